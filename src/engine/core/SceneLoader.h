@@ -1,0 +1,69 @@
+#pragma once
+// Scenes and templates as data.
+//
+// A scene file (assets/scenes/<name>.json) is {"objects": [ ... ]}; a template file
+// (assets/templates/<resource path>.json) is one object. An object is
+//   {"name": "Exit", "tag": "Untagged", "layer": 0, "active": true,
+//    "transform": {"position": [x, y, z], "rotation": degrees, "scale": [sx, sy]},
+//    "components": [{"type": "LevelExit", "enabled": true, "waitToLoad": 5, ...}],
+//    "children": [ ... ]}
+// or a copy of a template, with the same keys as overrides:
+//   {"template": "prefabs/Enemies/Slime", "name": "Slime 2", "transform": {...},
+//    "components": [{"type": "EnemyController", "health": 200}]}
+// where each listed component sets fields on the copy's first component of that type (or is
+// added when the copy has none). A field that refers to an object holds a path in the same file
+// ("/Camp/Exit" from the top, "Arm/Gun" or "../Door" from the object itself), or
+// {"template": "prefabs/..."} for a template. Comments are allowed.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace md {
+
+namespace Assets {
+// The folder holding scenes/, templates/, sprites/ ... Defaults to the source tree's assets/
+// (or $MD_ASSETS_DIR).
+const std::string& root();
+void setRoot(std::string path);
+// "assets/scenes/0.json" style name of a file below the root, for messages.
+std::string displayName(const std::string& fullPath);
+}  // namespace Assets
+
+class SceneBuilder {
+public:
+    // Reads a scene into dormant objects. On failure nothing is kept and `errors` lists every
+    // problem found, one per line.
+    static bool buildScene(std::string_view name, std::vector<GameObject*>& roots,
+                           std::string& errors);
+    // Reads scene data from text (tests, tools). `fileName` is only used in messages.
+    static bool buildSceneFromText(const std::string& text, const std::string& fileName,
+                                   std::vector<GameObject*>& roots, std::string& errors);
+    // A dormant copy of an object tree whose references into the tree point into the copy.
+    static GameObject* cloneTree(const GameObject& original);
+    // Frees a dormant tree that never joined the world.
+    static void deleteTree(GameObject* root);
+};
+
+namespace Resources {
+// A template by resource path ("prefabs/Items/Weapon Pickups/Pistol"). Templates are read once
+// and shared for the session (changes to them show in later copies). nullptr, with a log line,
+// when missing or broken.
+GameObject* Load(std::string_view path);
+template <class T>
+T* Load(std::string_view path) {
+    GameObject* o = Load(path);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+// Every template below a folder ("prefabs/Items/Weapon Pickups/"), sorted by path.
+std::vector<GameObject*> LoadAll(std::string_view folder);
+// Like Load, with the reason instead of a log line.
+GameObject* LoadOrError(std::string_view path, std::string& error);
+// Registers a template built in code under a resource path (tests and tools).
+void Add(std::string_view path, GameObject* dormantRoot);
+// Forgets every loaded template (Engine::reset calls it).
+void clear();
+}  // namespace Resources
+
+}  // namespace md
