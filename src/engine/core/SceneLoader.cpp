@@ -207,16 +207,19 @@ public:
         else
             roots.push_back(o);
 
+        // The name first, so that every message about this object names it.
+        if (auto it = def.find("name"); it != def.end()) {
+            if (it->is_string())
+                o->name = it->get<std::string>();
+            else
+                error(o, "name: expected a string, got " + jsonKindName(*it));
+        }
         for (auto it = def.begin(); it != def.end(); ++it) {
             const std::string& key = it.key();
             const Json& v = it.value();
-            if (key == "template" || key == "components" || key == "children") continue;
-            if (key == "name") {
-                if (v.is_string())
-                    o->name = v.get<std::string>();
-                else
-                    error(o, "name: expected a string, got " + jsonKindName(v));
-            } else if (key == "tag") {
+            if (key == "template" || key == "components" || key == "children" || key == "name")
+                continue;
+            if (key == "tag") {
                 if (v.is_string())
                     EngineAccess::setTagRaw(o, v.get<std::string>());
                 else
