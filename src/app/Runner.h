@@ -1,0 +1,28 @@
+#pragma once
+// The game's main loop, windowed or headless.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace md {
+
+struct RunOptions {
+    std::string scene = "Title Scene";
+    std::string dataDir;
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    long frames = -1;  // -1: until the window closes (headless runs need a count)
+    std::string inputFile;
+    std::string dumpState;
+    std::string screenshot;
+    long screenshotEvery = 0;
+    std::string screenshotDir;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+};
+
+// Runs the game; returns the process exit code. Errors go to the log (stderr and
+// <data folder>/log.txt).
+int runGame(const RunOptions& options);
+
+}  // namespace md
