@@ -473,27 +473,30 @@ def tile(x, times):
     return Sig(x.d * times)
 
 
-def finish_loop(x, sr=SR):
-    """Loop: the signal is already periodic. Removing the mean and scaling keep it so; rotating it
-    to start on a quiet zero crossing means the first play starts softly too."""
+def finish_loop(x, anywhere=True, sr=SR):
+    """Loop: the signal is already periodic. Removing the mean and scaling keep it so, and so does
+    rotating it, which lets the first play start on a quiet zero crossing instead of a click.
+    Effects may start anywhere; music keeps its downbeat, so it may only start up to 60 ms early
+    (in the tail of the last bar)."""
     d = x.d
     n = len(d)
     mean = sum(d) / n
     d = [v - mean for v in d]
     w = max(1, secs(0.004, sr))
-    energy = sum(v * v for v in d[:w])
-    best, best_i = energy, 0
-    for i in range(1, n):
+    first = 0 if anywhere else n - secs(0.06, sr)
+    # The quietest few milliseconds in the allowed range...
+    energy = sum(d[i % n] ** 2 for i in range(first, first + w))
+    best, best_i = energy, first
+    for i in range(first + 1, n):
         energy += d[(i + w - 1) % n] ** 2 - d[i - 1] ** 2
         if energy < best:
             best, best_i = energy, i
-    # Nearest upward zero crossing after the quietest window.
-    start = best_i
-    for k in range(n):
-        i = (best_i + k) % n
-        if d[i - 1] <= 0.0 < d[i]:
-            start = i
-            break
+    # ...and in it the zero crossing with the smallest step.
+    start, step = best_i, float("inf")
+    for i in range(best_i, best_i + 4 * w):
+        a, b = d[(i - 1) % n], d[i % n]
+        if a <= 0.0 < b and abs(a) + abs(b) < step:
+            start, step = i % n, abs(a) + abs(b)
     return normalise(Sig(d[start:] + d[:start]))
 
 
@@ -616,7 +619,7 @@ def charge_up(r):
     # Pulsing 12 times a second (6 per period) so the charge feels like it is building energy.
     pulse = Sig([0.8 + 0.2 * math.sin(TAU * 12 * i / SR) for i in range(n)])
     hiss = last_period(bandpass(tile(noise(n, r), 3), 3200, 1.5), n)
-    return (tone * pulse + hiss * 0.08) * 1.0
+    return tone * pulse + hiss * 0.08
 
 
 @sound("charged_shot", "Shots", "Charged guns: the released blast")
@@ -679,11 +682,11 @@ def flame(r):
 def ice(r):
     d = detune(r)
     n = secs(0.5)
-    crystal = bell(n, 1150 * d, [(1, 1.0, 1.0), (2.76, 0.45, 0.6), (5.4, 0.2, 0.35)], 0.35)
+    crystal = bell(n, 1150 * d, [(1, 1.0, 1.0), (2.76, 0.4, 0.6), (5.4, 0.08, 0.35)], 0.35)
     pew = osc(glide(2400 * d, 900 * d, 0.03), n) * env(n, 0.0005, 0.09)
     frost = highpass(noise(n, r), 3500) * env(n, 0.001, 0.07)
     body = thump(n, 300 * d, 120 * d, 0.01, 0.06)
-    return saturate(crystal * 0.45 + pew * 0.5 + lowpass(frost, 8000) * 0.3 + body * 0.6, 1.3)
+    return lowpass(saturate(crystal * 0.45 + pew * 0.5 + frost * 0.25 + body * 0.6, 1.3), 7000)
 
 
 @sound("boomerang", "Shots", "Boomerang guns: a spinning whup-whup throw")
@@ -691,7 +694,7 @@ def boomerang(r):
     d = detune(r)
     n = secs(0.6)
     spin = Sig([abs(math.sin(TAU * 5.5 * i / SR)) ** 2 for i in range(n)])
-    air = bandpass(noise(n, r), lambda t: (1400 - 700 * t) * d, 1.3)
+    air = lowpass(bandpass(noise(n, r), lambda t: (1400 - 700 * t) * d, 1.3), 3500)
     hum = osc(lambda t: (260 - 80 * t) * d, n, "tri")
     return (air * 0.9 + hum * 0.25) * spin * swell(n, 0.08, 0.55)
 
@@ -808,8 +811,10 @@ def shield_break(r):
 def enemy_death_1(r):
     d = detune(r)
     n = secs(0.5)
-    pitch = lambda t: 520 * d * (120 / 520) ** min(1, t / 0.35) * (1 + 0.07 * math.sin(TAU * 24 * t))
-    warble = lowpass(osc(pitch, n, "square"), 1800) * env(n, 0.002, 0.42)
+    fall = sweep(520 * d, 120 * d, 0.35)
+    pitch = lambda t: fall(t) * (1 + 0.07 * math.sin(TAU * 24 * t))
+    warble = lowpass(osc(pitch, n, "square") * 0.5 + osc(pitch, n, "tri"), 1500)
+    warble = warble * env(n, 0.002, 0.42)
     poof = lowpass(noise(n, r), glide(1500, 400, 0.06)) * env(n, 0.002, 0.22)
     return saturate(warble * 0.6 + poof * 0.6, 1.5)
 
@@ -851,9 +856,10 @@ def slime_squish(r):
 def enemy_shoot(r):
     d = detune(r)
     n = secs(0.24)
-    pew = lowpass(osc(glide(680 * d, 200 * d, 0.04), n, "square", duty=0.35), 1900)
+    pitch = glide(680 * d, 200 * d, 0.04)
+    pew = lowpass(osc(pitch, n, "square", duty=0.35) * 0.6 + osc(pitch, n, "tri"), 1900)
     puff = lowpass(noise(n, r), 1500) * env(n, 0.001, 0.05)
-    return saturate(pew * env(n, 0.001, 0.19) + puff * 0.4, 1.4)
+    return saturate(pew * env(n, 0.001, 0.15) + puff * 0.4, 1.4)
 
 
 @sound("boss_roar", "Enemies", "Bosses entering or changing phase: a deep growling roar")
@@ -871,7 +877,7 @@ def boss_roar(r):
              bandpass(throat, 2300, 5.0) * 0.15 + lowpass(throat, 220) * 0.8)
     breath = bandpass(noise(n, r), 900, 0.8) * 0.25
     shape = adsr(n, 0.14, 0.5, 0.75, 0.75, 0.8)
-    return saturate((voice + breath) * shape, 2.4)
+    return lowpass(saturate((voice + breath) * shape, 2.4), 4000)
 
 
 # =================================================================================================
@@ -891,7 +897,7 @@ def coin(r):
 def gem(r):
     d = detune(r, 6)
     out = silence(0)
-    partials = [(1, 1.0, 1.0), (2.0, 0.25, 0.5), (3.01, 0.12, 0.3)]
+    partials = [(1, 1.0, 1.0), (2.0, 0.25, 0.5), (3.01, 0.06, 0.3)]
     for k, name in enumerate(["C6", "E6", "G6", "C7"]):
         n = secs(0.45)
         tone = bell(n, hz(name) * d, partials, 0.35 if k < 3 else 0.5)
@@ -904,9 +910,9 @@ def key(r):
     d = detune(r)
     n = secs(0.45)
     metal = [(1, 1.0, 1.0), (1.57, 0.6, 0.8), (2.23, 0.45, 0.6), (2.81, 0.25, 0.4)]
-    first = bell(n, 2050 * d, metal, 0.22)
-    second = bell(n, 2400 * d, metal, 0.3)
-    return lowpass(first + second.delayed(0.085) * 0.85 + burst(r, 0.02, 5000, 0.01) * 0.4, 8000)
+    first = bell(n, 1700 * d, metal, 0.22)
+    second = bell(n, 2000 * d, metal, 0.3)
+    return lowpass(first + second.delayed(0.085) * 0.85 + burst(r, 0.02, 4500, 0.01) * 0.4, 6500)
 
 
 @sound("parts", "Pickups", "Picking up machine parts: a clanky clink")
@@ -951,7 +957,7 @@ def gun_pickup(r):
     for k, name in enumerate(["G5", "D6", "G6"]):
         flourish = flourish + (note(hz(name) * d, 0.35, "square", 0.3, cutoff=3500, duty=0.25) *
                                (0.5 if k < 2 else 0.7)).delayed(0.06 * k)
-    return chk1 + chk2.delayed(0.09) + flourish.delayed(0.17) * 0.6
+    return chk1 + chk2.delayed(0.09) + flourish.delayed(0.17) * 1.1
 
 
 @sound("level_up", "Pickups", "Level up and upgrades: a short fanfare")
@@ -980,8 +986,9 @@ def level_up(r):
 def dash(r):
     d = detune(r)
     n = secs(0.32)
-    cut = lambda t: d * (500 + 2300 * math.sin(math.pi * min(1, t / 0.2)) ** 2 * math.exp(-t / 0.15))
-    air = bandpass(noise(n, r), cut, 1.4) * swell(n, 0.04, 0.26)
+    rush = lambda t: math.sin(math.pi * min(1, t / 0.2)) ** 2 * math.exp(-t / 0.15)
+    cut = lambda t: d * (500 + 2300 * rush(t))
+    air = lowpass(bandpass(noise(n, r), cut, 1.4), 5000) * swell(n, 0.04, 0.26)
     low = lowpass(noise(n, r), 400) * swell(n, 0.03, 0.2)
     return air + low * 0.6
 
@@ -1017,7 +1024,8 @@ def death(r):
         tone = osc(f, n, "tri") + lowpass(osc(f, n, "square"), 1500) * 0.25
         out = out + (tone * env(n, 0.005, 0.28)).delayed(0.18 * k)
     n = secs(0.9)
-    last = lambda t: hz("C4") * d * (0.7 ** max(0, (t - 0.25) / 0.6)) * (1 + 0.012 * math.sin(TAU * 5 * t))
+    sink = lambda t: hz("C4") * d * 0.7 ** max(0, (t - 0.25) / 0.6)
+    last = lambda t: sink(t) * (1 + 0.012 * math.sin(TAU * 5 * t))
     tail = (osc(last, n, "tri") + lowpass(osc(last, n, "square"), 1300) * 0.25) * adsr(
         n, 0.005, 0.4, 0.6, 0.35, 0.5)
     thud = thump(secs(0.3), 120 * d, 50 * d, 0.02, 0.2)
@@ -1035,8 +1043,7 @@ def revive(r):
         m = secs(0.5)
         chimes = chimes + (bell(m, hz(name) * d, [(1, 1, 1), (2, 0.2, 0.5)], 0.4) * 0.5).delayed(
             0.1 + 0.11 * k)
-    sparkle = highpass(noise(n, r), 5000) * swell(n, 0.5, 0.4) * 0.05
-    return rise * tremolo * 0.5 + chimes + sparkle
+    return rise * tremolo * 0.5 + chimes
 
 
 # =================================================================================================
@@ -1046,7 +1053,8 @@ def revive(r):
 @sound("click", "UI", "Buttons and menu items: a soft tick")
 def click(r):
     n = secs(0.05)
-    return osc(1500, n) * env(n, 0.0008, 0.025) + burst(r, 0.01, 3200, 0.005, q=1.0, mode="band") * 0.3
+    tick = burst(r, 0.01, 3200, 0.005, q=1.0, mode="band")
+    return osc(1500, n) * env(n, 0.0008, 0.025) + tick * 0.3
 
 
 @sound("back", "UI", "Closing a panel or going back")
@@ -1068,8 +1076,9 @@ def deny(r):
     out = silence(0)
     for k in range(2):
         n = secs(0.1)
-        tone = lowpass(osc(glide(hz("A3") * 1.03, hz("A3"), 0.02), n, "square"), 1100)
-        out = out + (tone * env(n, 0.002, 0.09, hold=0.03)).delayed(0.115 * k)
+        pitch = glide(hz("A3") * 1.03, hz("A3"), 0.02)
+        tone = lowpass(osc(pitch, n, "square") * 0.6 + osc(pitch, n, "tri"), 1100)
+        out = out + (tone * env(n, 0.002, 0.085, hold=0.012)).delayed(0.115 * k)
     return out
 
 
@@ -1127,7 +1136,8 @@ def door_open(r):
     slide_env = Sig([math.sin(math.pi * min(1, i / secs(0.6))) ** 0.7 if i < secs(0.6) else 0.0
                      for i in range(n)])
     grind = smooth_noise(n, r, 40)
-    scrape = bandpass(noise(n, r), 520 * d, 2.0) * Sig([0.7 + 0.3 * g for g in grind.d])
+    scrape = lowpass(bandpass(noise(n, r), 520 * d, 2.0), 2500)
+    scrape = scrape * Sig([0.7 + 0.3 * g for g in grind.d])
     rumble = lowpass(noise(n, r), 220) * 1.5
     clunk = (thump(secs(0.25), 130 * d, 60 * d, 0.015, 0.15) +
              knock(r, secs(0.25), [(280, 0.6, 1), (640, 0.3, 0.6)], 0.09, d))
@@ -1333,7 +1343,7 @@ def write_wav(path, x, sr):
 def render(entry):
     x = entry["fn"](rng_for(entry["name"]))
     if entry["loop"]:
-        return finish_loop(x, entry["sr"])
+        return finish_loop(x, entry["group"] != "Music", entry["sr"])
     return finish(x, sr=entry["sr"])
 
 
@@ -1345,13 +1355,14 @@ recorded or downloaded. To rebuild them all and this list:
     python3 tools/gen_sounds.py
 
 To rebuild some: `python3 tools/gen_sounds.py pistol coin` (this list is then left as it is).
-Each sound has its own fixed random seed, so the output is the same on every run.
+Each sound has its own fixed random seed, so every run gives the same files.
 
 Format: mono, 16-bit PCM WAV, peaks at {peak:.0f} dBFS. Effects are 22050 Hz and each under
 100 KB; the music loops are 11025 Hz (so 20-30 s fit in 600 KB) and each under 600 KB.
 Loops repeat without a seam: play them looped (`Mix_PlayChannel(ch, chunk, -1)`, or
-`Mix_PlayMusic(music, -1)` for the music) and fade them out on stop (`Mix_FadeOutChannel`,
-`Mix_FadeOutMusic`) rather than cutting them.
+`Mix_PlayMusic(music, -1)` for the music). They start on a zero crossing, but a steady tone
+starting at full level is still a small edge: fade them in and out over a few milliseconds
+(`Mix_FadeInChannel`, `Mix_FadeOutChannel`, `Mix_FadeInMusic`) rather than cutting them.
 
 `SoundAssetsTest` checks that every file listed below exists, is a valid WAV and keeps to its
 size cap.
