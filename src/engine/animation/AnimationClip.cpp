@@ -13,6 +13,10 @@ namespace md {
 
 // Animation files are small; anything bigger is a mistake, not data.
 static constexpr std::size_t kMaxAnimationFile = 4u << 20;
+// A clip shorter than a millisecond would loop hundreds of times a frame; one longer than a day
+// is a typing mistake.
+static constexpr double kMinClipLength = 0.001;
+static constexpr double kMaxClipLength = 86400;
 
 std::string animationsFolder() {
     return Assets::root() + "/animations";
@@ -205,7 +209,7 @@ bool readValue(const Json& v, AnimValueKind kind, AnimKey& key, std::string& err
 bool readTime(const Json& v, double& out) {
     if (!v.is_number()) return false;
     out = v.get<double>();
-    return std::isfinite(out) && out >= 0;
+    return out >= 0 && out <= kMaxClipLength;
 }
 
 struct TrackRead {
@@ -445,11 +449,13 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(const Json& j, const std:
     }
     bool explicitLength = false;
     if (auto it = j.find("length"); it != j.end()) {
-        if (it->is_number() && it->get<double>() > 0 && std::isfinite(it->get<double>())) {
+        if (it->is_number() && it->get<double>() >= kMinClipLength &&
+            it->get<double>() <= kMaxClipLength) {
             clip->length = it->get<double>();
             explicitLength = true;
         } else {
-            errors.add(join(where, "length"), "expected seconds above 0, got " + it->dump());
+            errors.add(join(where, "length"),
+                       "expected seconds from 0.001 to 86400, got " + it->dump());
         }
     }
     if (auto it = j.find("tracks"); it != j.end()) {

@@ -17,7 +17,8 @@ namespace {
 // sixty frames of 1/60 s reach an event at 1 s whatever the rounding.
 constexpr double kTimeSlack = 1e-6;
 // A clip far shorter than a frame must not loop thousands of times in one step.
-constexpr long kMaxLoopsPerStep = 1000;
+constexpr double kMaxLoopsPerStep = 1000;
+constexpr double kMaxSpeed = 1000;
 
 enum class Hook { Enter, Update, Exit };
 
@@ -512,14 +513,16 @@ bool AnimatorOps::fireEvents(Animator& a, std::size_t layer, double from, double
     const double lo = inclusive ? from - kTimeSlack : from + kTimeSlack;
     const double hi = to + kTimeSlack;
     const double len = clip->length;
-    long first = 0, last = 0;
+    // Passes are counted in doubles: a clip's length is at least a millisecond, so this stays
+    // exact for any time a session reaches.
+    double first = 0, last = 0;
     if (s.loop) {
-        first = std::max(0L, static_cast<long>(std::floor(lo / len)));
-        last = static_cast<long>(std::floor(hi / len));
+        first = std::max(0.0, std::floor(lo / len));
+        last = std::floor(hi / len);
         if (last - first > kMaxLoopsPerStep) first = last - kMaxLoopsPerStep;
     }
-    for (long k = first; k <= last; ++k) {
-        const double base = static_cast<double>(k) * len;
+    for (int pass = 0; first + pass <= last; ++pass) {
+        const double base = (first + pass) * len;
         for (const AnimEvent& e : clip->events) {
             const double at = base + e.time;
             if (at <= lo || at > hi) continue;
@@ -590,7 +593,10 @@ void Animator::advance(float dt) {
         AnimLayerRun& L = r.layers[li];
         const AnimState& s = r.ctrl->layers[li].states[static_cast<std::size_t>(L.state)];
         const double from = L.time;
-        const double to = from + static_cast<double>(dt) * s.speed * speed;
+        // A negative or broken speed holds the state still; an absurd one is cut.
+        double rate = static_cast<double>(s.speed) * speed;
+        rate = rate > 0 ? std::min(rate, kMaxSpeed) * dt : 0;
+        const double to = from + rate;
         const bool inclusive = L.fresh;
         L.lastFrom = from;
         L.time = to;
@@ -694,7 +700,9 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
                               "Play(\"" + std::string(state) + "\"): no usable controller");
         return;
     }
+    // From the start up to a million passes in; anything else (NaN included) is the start.
     if (!(normalizedTime >= 0)) normalizedTime = 0;
+    normalizedTime = std::min(normalizedTime, 1e6f);
     bool found = false;
     Ref<Animator> self(this);
     for (std::size_t li = 0; li < r.layers.size() && self; ++li) {
