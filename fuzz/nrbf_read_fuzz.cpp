@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/platform/nrbf/Nrbf.h"
 #include "progression/PlayerDataFormat.h"
 
@@ -45,11 +44,6 @@ bool sameValues(const md::nrbf::Record& a, const md::nrbf::Record& b, bool nanAs
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        md::Log::setConsoleLevel(md::LogLevel::Error);
-        return true;
-    }();
-    (void)quiet;
     const md::nrbf::Schema& schema = md::playerDataSchema();
     std::string error;
     auto record = md::nrbf::read(schema, {reinterpret_cast<const char*>(data), size}, &error);

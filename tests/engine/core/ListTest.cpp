@@ -105,7 +105,6 @@ TEST(List, InsertIntoAFullListGrowsItFirst) {
 }
 
 TEST(List, OutOfRangeUseLogsAndChangesNothing) {
-    md::Log::setConsoleLevel(md::LogLevel::Warning);
     List<int> l({1, 2, 0, 0}, 2, 5);
     int errors = md::Log::errorCount();
     EXPECT_FALSE(l.set(2, 9));
@@ -120,7 +119,6 @@ TEST(List, OutOfRangeUseLogsAndChangesNothing) {
 
     List<int> restored({1, 2, 3}, 7, 0);
     EXPECT_EQ(restored.size(), 3u) << "a stored count past the array is cut to it";
-    md::Log::setConsoleLevel(md::LogLevel::Info);
 }
 
 TEST(List, RestoredListsKeepTheirTailUntilTheyAreReallocated) {
