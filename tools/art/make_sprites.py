@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""Writes every generated .sprite file into assets/sprites/.
+
+    python3 tools/art/make_sprites.py            all groups
+    python3 tools/art/make_sprites.py heroes     only the named groups
+"""
+
+import sys
+
+import characters
+from spritekit import SPRITES
+
+GROUPS = {
+    "heroes": characters.build,
+}
+
+
+def main(argv):
+    names = argv[1:] or list(GROUPS)
+    for name in names:
+        if name not in GROUPS:
+            sys.exit("unknown group %s (have: %s)" % (name, ", ".join(GROUPS)))
+        for path in GROUPS[name](SPRITES):
+            print(path)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
