@@ -7,11 +7,15 @@
 
 import sys
 
-import characters
-from spritekit import SPRITES
+sys.dont_write_bytecode = True
+
+import characters  # noqa: E402
+import enemies  # noqa: E402
+from spritekit import SPRITES  # noqa: E402
 
 GROUPS = {
     "heroes": characters.build,
+    "enemies": enemies.build,
 }
 
 

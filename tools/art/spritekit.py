@@ -32,6 +32,27 @@ LIGHTER = {
 }
 
 
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+
+def pad(img, n=1):
+    return Img(img.w + 2 * n, img.h + 2 * n).paste(img, n, n)
+
+
+def outlined(img, c="k"):
+    """Outlined on a one-pixel margin (the result is two pixels wider and taller)."""
+    return pad(img).outline(c)
+
+
+def shaded(img, bottom=True, right=True):
+    out = img
+    if bottom:
+        out = out.edge_shade(0, 1)
+    if right:
+        out = out.edge_shade(1, 0)
+    return out
+
+
 class Img:
     def __init__(self, w, h, fill=T):
         self.w, self.h = w, h
@@ -63,7 +84,7 @@ class Img:
         if 0 <= x < self.w and 0 <= y < self.h and c is not None:
             self.px[y][x] = c
 
-    def paste(self, src, x, y, under=False):
+    def paste(self, src, x=0, y=0, under=False):
         """Draws src's opaque pixels with its top-left at (x, y); under=True keeps ours on top."""
         for sy in range(src.h):
             for sx in range(src.w):
@@ -202,6 +223,29 @@ class Img:
                         if ix * ix + iy * iy > 1.0:
                             self.set(x, y, c)
         return self
+
+    def resample(self, w, h):
+        """Nearest-neighbour resize (squash and stretch)."""
+        out = Img(w, h)
+        for y in range(h):
+            for x in range(w):
+                out.px[y][x] = self.px[min(self.h - 1, y * self.h // h)][min(self.w - 1,
+                                                                              x * self.w // w)]
+        return out
+
+    def dissolve(self, amount, keep=()):
+        """Removes pixels in a 4x4 ordered pattern: amount 0 keeps all, 1 removes all."""
+        out = self.copy()
+        for y in range(self.h):
+            for x in range(self.w):
+                if out.px[y][x] != T and out.px[y][x] not in keep:
+                    if (BAYER[y % 4][x % 4] + 0.5) / 16 < amount:
+                        out.px[y][x] = T
+        return out
+
+    def placed(self, w, h, x, y):
+        """This image on a w x h canvas with its top-left at (x, y)."""
+        return Img(w, h).paste(self, x, y)
 
     def rows(self):
         return ["".join(r) for r in self.px]
