@@ -11,11 +11,13 @@ sys.dont_write_bytecode = True
 
 import characters  # noqa: E402
 import enemies  # noqa: E402
+import guns  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
 
 GROUPS = {
     "heroes": characters.build,
     "enemies": enemies.build,
+    "guns": guns.build,
 }
 
 
