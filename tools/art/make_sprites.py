@@ -10,6 +10,7 @@ import sys
 sys.dont_write_bytecode = True
 
 import characters  # noqa: E402
+import effects  # noqa: E402
 import enemies  # noqa: E402
 import guns  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
@@ -18,6 +19,7 @@ GROUPS = {
     "heroes": characters.build,
     "enemies": enemies.build,
     "guns": guns.build,
+    "effects": effects.build,
 }
 
 
