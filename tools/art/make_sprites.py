@@ -13,6 +13,7 @@ import characters  # noqa: E402
 import effects  # noqa: E402
 import enemies  # noqa: E402
 import guns  # noqa: E402
+import tiles  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
 
 GROUPS = {
@@ -20,6 +21,7 @@ GROUPS = {
     "enemies": enemies.build,
     "guns": guns.build,
     "effects": effects.build,
+    "tiles": tiles.build,
 }
 
 
