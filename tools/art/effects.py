@@ -162,7 +162,8 @@ def debris(variant):
         nb
         """,
     ]
-    return outlined(Img.parse(shapes[variant]), "d")
+    part = outlined(Img.parse(shapes[variant]), "d")
+    return Img(5, 5).paste(part, (5 - part.w) // 2, (5 - part.h) // 2)
 
 
 def crumble(step):

@@ -310,9 +310,9 @@ def bullets():
         uuaaw.
     """, outline="N"))
     for i in range(2):
-        f.frame("Bullet_Energy_%d" % i, outlined(orb(2.6 - 0.4 * i, "w", "a", "u"), "N"))
+        f.frame("Bullet_Energy_%d" % i, outlined(orb(2.6 - 0.4 * i, "w", "a", "u", W=8), "N"))
     for i in range(2):
-        f.frame("Bullet_Charge_%d" % i, outlined(orb(4.6 - 0.6 * i, "w", "m", "v"), "V"))
+        f.frame("Bullet_Charge_%d" % i, outlined(orb(4.6 - 0.6 * i, "w", "m", "v", W=12), "V"))
     f.frame("Bullet_Rapid", bullet("""
         ooyhH.
         oyhHHH
@@ -417,6 +417,24 @@ def flashes():
     return f
 
 
+RARITY_GLOWS = (("Common", "j", "h"), ("Uncommon", "F", "L"), ("Rare", "A", "a"),
+                ("Legend", "M", "m"))
+
+
+def rarity_glow(soft, bright, pulse):
+    """Drawn under a pickup by rarity, in place of its own yellow glow."""
+    img = Img(28, 14)
+    img.ellipse(14, 7, 13.5 - pulse, 6.5 - pulse * 0.5, soft)
+    ring = Img(28, 14)
+    ring.ellipse(14, 7, 13.5 - pulse, 6.5 - pulse * 0.5, bright, ring=1)
+    for y in range(14):
+        for x in range(28):
+            # Dashes that shift each frame, so the ring seems to turn.
+            if ring.get(x, y) != T and (x + pulse * 2) % 6 < 3:
+                img.set(x, y, bright)
+    return img
+
+
 def build(folder):
     f = SpriteFile("guns", __doc__.strip().split("\n\n")[0] + "\n\nMuzzle offsets from the pivot (x y):\n" +
                    "\n".join("  %-18s %s" % (g.name, "%g %g" % (g.muzzle[0] + 3 - pivot_of(g)[0],
@@ -432,4 +450,7 @@ def build(folder):
             f.frame("TwinPistols_Recoil", twin.shifted(-1, 0), pivot=tp)
             for i in range(2):
                 f.frame("TwinPistols_Pickup_%d" % i, pickup(twin, i))
+    for name, soft, bright in RARITY_GLOWS:
+        for i in range(2):
+            f.frame("PickupGlow_%s_%d" % (name, i), rarity_glow(soft, bright, i))
     return [f.write(folder), bullets().write(folder), flashes().write(folder)]
