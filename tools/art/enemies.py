@@ -212,9 +212,9 @@ def ball(r, fill="i", W=16, H=16):
 def worm_head(r, mouth=0):
     img = ball(r)
     c = 8
-    for ex, ey in ((c + 1, c - 3), (c + 1, c + 2)):
-        img.set(ex, ey, "w")
-        img.set(ex + 1, ey, "k")
+    for ex, ey in ((c + 1, c - 4), (c + 1, c + 2)):
+        img.rect(ex, ey, ex + 1, ey + 1, "w")
+        img.set(ex + 1, ey + (1 if ey < c else 0), "k")
     if mouth:
         m = 1 + mouth
         img.rect(c + 5 - m, c - m, c + 6, c + m - 1, "R")
@@ -552,27 +552,30 @@ CHEST_BASE = """
 
 
 def mimic(open_=0, hop=0, peek=False):
-    img = Img(20, 20)
+    """open_ 0 shut, 1 and 2 wider bites; peek lifts the lid a crack to show its eyes."""
+    img = Img(20, 22)
     base = shaded(Img.parse(CHEST_BASE), right=False)
     lid = shaded(Img.parse(CHEST_LID), right=False)
-    by = 11 - hop
-    ly = by - 4 - open_ * 3
-    if open_ or peek:
-        inside = Img(20, 20)
-        inside.rect(3, ly + 4, 16, by, "R")
-        if open_:
-            for x in range(3, 17, 2):
-                inside.set(x, ly + 4, "w")
-                inside.set(x + 1, by - 1, "w")
-            inside.rect(8, by - 2, 11, by - 1, "i")
+    by = 13 - hop
+    lift = [0, 4, 7][open_] if not peek else 3
+    ly = by - 4 - lift
+    # The gap between the lid's outline (row ly + 4) and the base's (row by - 1).
+    g0, g1 = ly + 5, by - 2
+    if g1 >= g0:
+        inside = Img(20, 22)
+        inside.rect(3, g0, 16, g1, "q" if peek else "R")
+        if peek:
+            inside.set(7, g0, "e")
+            inside.set(12, g0, "e")
         else:
-            inside.set(6, by - 1, "e")
-            inside.set(12, by - 1, "e")
+            for x in range(3, 17):
+                if x % 2 == 1:
+                    inside.set(x, g0, "w")
+                    inside.set(x + 1, g1, "w")
+            inside.rect(8, g1 - 1, 11, g1, "i") if g1 - g0 >= 3 else None
         img.paste(inside.outline("k"), 0, 0)
     img.paste(outlined(base), 2, by - 1)
     img.paste(outlined(lid), 2, ly - 1)
-    if hop:
-        img.set(5, 18, T)
     return img
 
 

@@ -44,17 +44,10 @@ def pivot_of(gun):
 
 
 def pickup(img, pulse):
-    """The gun (already outlined) lying on the ground with a soft glow under it."""
+    """The gun (already outlined) lying on the ground over the common glow; it bobs a pixel."""
     w, h = img.w + 6, img.h + 6
-    out = Img(w, h)
-    out.ellipse(w / 2, h / 2 + 1, w / 2 - (1 if pulse else 0), h / 2 - (1 if pulse else 0), "j")
-    out.ellipse(w / 2, h / 2 + 1, w / 2 - 3, h / 2 - 2.5, "j")
+    out = rarity_glow("j", "h", pulse, w, h)
     out.paste(img, 3, 3 - (1 if pulse else 0))
-    # A glint that travels along the gun.
-    gx = 5 + (img.w // 3 if pulse else img.w * 2 // 3)
-    for x, y in ((gx, 4), ):
-        if out.get(x, y - (1 if pulse else 0)) not in (T, "j"):
-            out.set(x, y - (1 if pulse else 0), "w")
     return out
 
 
@@ -421,14 +414,14 @@ RARITY_GLOWS = (("Common", "j", "h"), ("Uncommon", "F", "L"), ("Rare", "A", "a")
                 ("Legend", "M", "m"))
 
 
-def rarity_glow(soft, bright, pulse):
-    """Drawn under a pickup by rarity, in place of its own yellow glow."""
-    img = Img(28, 14)
-    img.ellipse(14, 7, 13.5 - pulse, 6.5 - pulse * 0.5, soft)
-    ring = Img(28, 14)
-    ring.ellipse(14, 7, 13.5 - pulse, 6.5 - pulse * 0.5, bright, ring=1)
-    for y in range(14):
-        for x in range(28):
+def rarity_glow(soft, bright, pulse, w=28, h=14):
+    """A soft pool with a turning dashed rim, drawn under a gun on the ground."""
+    img = Img(w, h)
+    img.ellipse(w / 2, h / 2, w / 2 - 0.5 - pulse, h / 2 - 0.5 - pulse * 0.5, soft)
+    ring = Img(w, h)
+    ring.ellipse(w / 2, h / 2, w / 2 - 0.5 - pulse, h / 2 - 0.5 - pulse * 0.5, bright, ring=1)
+    for y in range(h):
+        for x in range(w):
             # Dashes that shift each frame, so the ring seems to turn.
             if ring.get(x, y) != T and (x + pulse * 2) % 6 < 3:
                 img.set(x, y, bright)
