@@ -141,9 +141,17 @@ def stone_face(seed):
 
 
 def cave_floor(seed):
+    """Packed earth: a few soft specks and, on one variant, a small crack. Kept quiet so that
+    it tiles without a visible pattern and everything on it stands out."""
     rng = random.Random(seed)
     img = Img(S, S, "d")
-    pebbles(img, rng, 5, ["b", "q"], area=(0, 0, 16, 16), sizes=((1, 1), (2, 1)))
+    for _ in range(4):
+        x, y = rng.randint(0, 14), rng.randint(0, 15)
+        img.set(x, y, "b")
+        if rng.random() < 0.5:
+            img.set(x + 1, y, "b")
+    for _ in range(2):
+        img.set(rng.randint(0, 15), rng.randint(0, 15), "q")
     if seed % 3 == 2:
         img.line(4, 11, 6, 12, "z")
         img.set(7, 13, "z")
