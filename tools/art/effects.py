@@ -6,7 +6,7 @@ bright floors; drops and enemy bullets are outlined like every other object.
 
 import math
 
-from spritekit import Img, SpriteFile, T, DARKER, outlined, shaded
+from spritekit import Img, SpriteFile, T, outlined
 
 GEN = "effects.py"
 

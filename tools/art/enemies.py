@@ -72,14 +72,15 @@ class Enemy:
         for i, img in enumerate(frames):
             self.file.frame("%s_%s_%d" % (self.name, clip, i), img)
 
-    def standard(self, first, idle=False):
+    def standard(self, first):
         """Hit and death from the first frame."""
         self.clip("Hit", [flash(first)])
         self.clip("Death", death(first))
 
 
-def canvas(w, h, part, x, y):
-    return Img(w, h).paste(part, x, y)
+def bobbing(draw):
+    """Four walking frames from two leg poses: the second pair a pixel lower."""
+    return [draw(0), draw(1), draw(0).shifted(0, 1), draw(1).shifted(0, 1)]
 
 
 # --- Slime ------------------------------------------------------------------------------------
@@ -309,8 +310,6 @@ def beetle(step, jaws=0, lunge=0):
 
 def build_beetle():
     e = Enemy("Beetle", "Beetle: an armoured crawler that rams with its mandibles.")
-    move = [beetle(0), beetle(1), beetle(0, jaws=0), beetle(1)]
-    move[2] = beetle(0).shifted(0, -1).shifted(0, 1)
     e.clip("Move", [beetle(0), beetle(1)])
     e.clip("Attack", [beetle(0, jaws=1), beetle(1, jaws=0, lunge=2)])
     e.standard(beetle(0))
@@ -421,9 +420,7 @@ def molerat(step, bite=0, lunge=0):
 
 def build_molerat():
     e = Enemy("MoleRat", "Mole rat: a fast pink burrower with big teeth.")
-    e.clip("Move", [molerat(0), molerat(1), molerat(0), molerat(1)])
-    e.file.frames[2] = (e.file.frames[2][0], molerat(0).shifted(0, 1), None, 1)
-    e.file.frames[3] = (e.file.frames[3][0], molerat(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(molerat))
     e.clip("Attack", [molerat(0, bite=1), molerat(1, bite=2, lunge=2)])
     e.standard(molerat(0))
     return e
@@ -694,9 +691,7 @@ def crab(step, snap=None):
 
 def build_crab():
     e = Enemy("Crab", "Crab: scuttles sideways and snaps its claws.")
-    e.clip("Move", [crab(0), crab(1), crab(0), crab(1)])
-    e.file.frames[-2] = (e.file.frames[-2][0], crab(0).shifted(0, 1), None, 1)
-    e.file.frames[-1] = (e.file.frames[-1][0], crab(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(crab))
     e.clip("Attack", [crab(0, snap="open"), crab(0, snap="shut")])
     e.standard(crab(0))
     return e
@@ -743,9 +738,7 @@ def spider(step, rear=0):
 
 def build_spider():
     e = Enemy("Spider", "Spider: skitters fast, rears up and bites.")
-    e.clip("Move", [spider(0), spider(1), spider(0), spider(1)])
-    e.file.frames[-2] = (e.file.frames[-2][0], spider(0).shifted(0, 1), None, 1)
-    e.file.frames[-1] = (e.file.frames[-1][0], spider(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(spider))
     e.clip("Attack", [spider(0, rear=1), spider(1, rear=2)])
     e.standard(spider(0))
     return e

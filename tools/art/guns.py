@@ -9,7 +9,7 @@ needs them (Revolver_Still_n idle and Revolver_Fire_n, <Gun>_Charge_n), and <Gun
 (lying on the ground over a pulsing glow).
 """
 
-from spritekit import Img, SpriteFile, T, DARKER, LIGHTER, outlined, shaded
+from spritekit import Img, SpriteFile, T, DARKER, outlined
 
 GEN = "guns.py"
 

@@ -8,7 +8,7 @@ pebbles from a fixed seed, never per-pixel noise.
 import math
 import random
 
-from spritekit import Img, SpriteFile, T, DARKER, LIGHTER, outlined, shaded
+from spritekit import Img, SpriteFile, DARKER, LIGHTER, outlined
 
 GEN = "tiles.py"
 S = 16
