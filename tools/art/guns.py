@@ -431,7 +431,7 @@ def rarity_glow(soft, bright, pulse, w=28, h=14):
 def build(folder):
     f = SpriteFile("guns", __doc__.strip().split("\n\n")[0] + "\n\nMuzzle offsets from the pivot (x y):\n" +
                    "\n".join("  %-18s %s" % (g.name, "%g %g" % (g.muzzle[0] + 3 - pivot_of(g)[0],
-                                                                 g.muzzle[1] + 1 - pivot_of(g)[1]))
+                                                                 g.muzzle[1] + 1.5 - pivot_of(g)[1]))
                              for g in GUNS), GEN)
     for gun in GUNS:
         for name, img, pv in gun_frames(gun):
