@@ -44,23 +44,68 @@ bool GridGraph::setDimensions(int width, int depth, float nodeSize, Vec2 center)
                center.y - 0.5f * nodeSize * static_cast<float>(depth)};
     walkable_.assign(static_cast<std::size_t>(width) * depth, 1);
     regions_.assign(walkable_.size(), 0);
-    floodStack_.clear();
-    floodStack_.reserve(walkable_.size());
-    markChanged();
+    // Labels never outnumber the nodes between two relabellings: a node opens once before it
+    // must close again, and closing forces a relabel.
+    labelParent_.assign(walkable_.size() + 1, 0);
+    sizeVersion_ = ++version_;
+    regionsDirty_ = true;
     return true;
 }
 
-void GridGraph::markChanged() {
+void GridGraph::markChanged(GridCell min, GridCell max) {
     ++version_;
+    changes_[version_ % kChangeLog] = {version_, min, max};
+}
+
+bool GridGraph::changesSince(std::uint32_t version, GridCell& min, GridCell& max) const {
+    min = {width_, depth_};
+    max = {-1, -1};
+    if (version < sizeVersion_ || version > version_) return false;
+    if (version_ - version > static_cast<std::uint32_t>(kChangeLog)) return false;
+    for (std::uint32_t v = version + 1; v <= version_ && v > version; ++v) {
+        const Change& c = changes_[v % kChangeLog];
+        min = {std::min(min.x, c.min.x), std::min(min.y, c.min.y)};
+        max = {std::max(max.x, c.max.x), std::max(max.y, c.max.y)};
+    }
+    return true;
+}
+
+void GridGraph::nodeClosed() {
     regionsDirty_ = true;
+}
+
+void GridGraph::nodeOpened(int index) {
+    if (regionsDirty_) return;
+    const int x = index % width_;
+    std::int32_t label = 0;
+    auto join = [&](int j) {
+        if (walkable_[j] == 0) return;
+        const std::int32_t r = findRoot(regions_[j]);
+        label = label == 0 ? r : unite(label, r);
+    };
+    if (x > 0) join(index - 1);
+    if (x < width_ - 1) join(index + 1);
+    if (index >= width_) join(index - width_);
+    if (index + width_ < nodeCount()) join(index + width_);
+    if (label == 0) {
+        label = nextLabel_++;
+        labelParent_[label] = label;
+    }
+    regions_[index] = label;
 }
 
 void GridGraph::setWalkable(GridCell c, bool walkable) {
     if (!inBounds(c)) return;
-    std::uint8_t& w = walkable_[indexOf(c)];
+    const int index = indexOf(c);
+    std::uint8_t& w = walkable_[index];
     if ((w != 0) == walkable) return;
     w = walkable ? 1 : 0;
-    markChanged();
+    if (walkable) {
+        nodeOpened(index);
+    } else {
+        nodeClosed();
+    }
+    markChanged(c, c);
 }
 
 bool GridGraph::contains(Vec2 p) const {
@@ -109,14 +154,20 @@ int GridGraph::updateCells(GridCell min, GridCell max, const BlockedTest& isBloc
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             const std::uint8_t walkable = isBlocked(cellToWorld({x, y}), nodeSize_) ? 0 : 1;
-            std::uint8_t& w = walkable_[indexOf({x, y})];
+            const int index = indexOf({x, y});
+            std::uint8_t& w = walkable_[index];
             if (w != walkable) {
                 w = walkable;
                 ++changed;
+                if (walkable) {
+                    nodeOpened(index);
+                } else {
+                    nodeClosed();
+                }
             }
         }
     }
-    if (changed > 0) markChanged();
+    if (changed > 0) markChanged({x0, y0}, {x1, y1});
     return changed;
 }
 
@@ -164,36 +215,58 @@ bool GridGraph::isLineWalkable(Vec2 a, Vec2 b) const {
 }
 
 int GridGraph::regionOf(int index) const {
-    if (index < 0 || index >= nodeCount()) return 0;
+    if (index < 0 || index >= nodeCount() || walkable_[index] == 0) return 0;
     if (regionsDirty_) labelRegions();
-    return regions_[index];
+    return findRoot(regions_[index]);
+}
+
+std::int32_t GridGraph::findRoot(std::int32_t label) const {
+    std::int32_t root = label;
+    while (labelParent_[root] != root) root = labelParent_[root];
+    while (labelParent_[label] != root) {
+        const std::int32_t next = labelParent_[label];
+        labelParent_[label] = root;
+        label = next;
+    }
+    return root;
+}
+
+std::int32_t GridGraph::unite(std::int32_t a, std::int32_t b) const {
+    a = findRoot(a);
+    b = findRoot(b);
+    // The lower label stays the root, so labels do not depend on the order of merges.
+    if (a == b) return a;
+    if (b < a) std::swap(a, b);
+    labelParent_[b] = a;
+    return a;
 }
 
 void GridGraph::labelRegions() const {
-    std::fill(regions_.begin(), regions_.end(), 0);
-    int next = 0;
+    // Two passes: label each row from its left and lower neighbours, joining labels that meet,
+    // then point every node at its label's root.
+    nextLabel_ = 1;
     const int n = nodeCount();
-    for (int seed = 0; seed < n; ++seed) {
-        if (walkable_[seed] == 0 || regions_[seed] != 0) continue;
-        const int label = ++next;
-        regions_[seed] = label;
-        floodStack_.clear();
-        floodStack_.push_back(seed);
-        while (!floodStack_.empty()) {
-            const int i = floodStack_.back();
-            floodStack_.pop_back();
-            const int x = i % width_;
-            auto visit = [&](int j) {
-                if (walkable_[j] != 0 && regions_[j] == 0) {
-                    regions_[j] = label;
-                    floodStack_.push_back(j);
-                }
-            };
-            if (x > 0) visit(i - 1);
-            if (x < width_ - 1) visit(i + 1);
-            if (i >= width_) visit(i - width_);
-            if (i + width_ < n) visit(i + width_);
+    for (int y = 0, i = 0; y < depth_; ++y) {
+        for (int x = 0; x < width_; ++x, ++i) {
+            if (walkable_[i] == 0) {
+                regions_[i] = 0;
+                continue;
+            }
+            const std::int32_t left = x > 0 ? regions_[i - 1] : 0;
+            const std::int32_t down = y > 0 ? regions_[i - width_] : 0;
+            if (left != 0 && down != 0) {
+                regions_[i] = left == down ? left : unite(left, down);
+            } else if (left != 0 || down != 0) {
+                regions_[i] = left != 0 ? left : down;
+            } else {
+                const std::int32_t label = nextLabel_++;
+                labelParent_[label] = label;
+                regions_[i] = label;
+            }
         }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (regions_[i] != 0) regions_[i] = findRoot(regions_[i]);
     }
     regionsDirty_ = false;
 }

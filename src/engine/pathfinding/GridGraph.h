@@ -76,24 +76,45 @@ class GridGraph {
 
     // Connected region of a walkable node (moves never cut corners, so a region is what four
     // neighbours reach). Two nodes with different regions have no path between them; an
-    // unwalkable node has region 0. Regions are relabelled lazily after a change.
+    // unwalkable node has region 0. Opening nodes (digging) merges regions at once; closing one
+    // may split a region, so the next query relabels the whole grid.
     int regionOf(int index) const;
 
     // Changes whenever walkability or the grid's size changes, so path users know to re-plan.
     std::uint32_t version() const { return version_; }
 
+    // The smallest cell rectangle [min, max] holding every walkability change made after
+    // `version` (min > max when there is none). False when the grid was resized since, or the
+    // changes go back further than the graph remembers: the caller then rereads everything.
+    bool changesSince(std::uint32_t version, GridCell& min, GridCell& max) const;
+
   private:
-    void markChanged();
+    struct Change {
+        std::uint32_t version;
+        GridCell min, max;
+    };
+    static constexpr int kChangeLog = 64;
+
+    void markChanged(GridCell min, GridCell max);
+    void nodeOpened(int index);
+    void nodeClosed();
     void labelRegions() const;
+    std::int32_t findRoot(std::int32_t label) const;
+    std::int32_t unite(std::int32_t a, std::int32_t b) const;
 
     int width_ = 0, depth_ = 0;
     float nodeSize_ = 1.0f;
     Vec2 center_{}, origin_{};
     std::vector<std::uint8_t> walkable_;
     std::uint32_t version_ = 0;
+    std::uint32_t sizeVersion_ = 0;  // version at the last resize
+    Change changes_[kChangeLog] = {};
 
+    // Region labels per node, joined through a union-find over labels so that opening a node
+    // between two regions merges them without touching either.
     mutable std::vector<std::int32_t> regions_;
-    mutable std::vector<std::int32_t> floodStack_;
+    mutable std::vector<std::int32_t> labelParent_;
+    mutable std::int32_t nextLabel_ = 1;
     mutable bool regionsDirty_ = true;
 };
 

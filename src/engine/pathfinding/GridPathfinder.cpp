@@ -7,16 +7,31 @@
 namespace md {
 namespace {
 
-constexpr std::int32_t kClosed = -1;
+// Lowest total first; among equal totals the entry nearer the goal (its path is further along,
+// which keeps A* from flooding plateaus of equal cost), then the lower node index, so the same
+// query always expands the same nodes in the same order.
+struct Before {
+    template <class E>
+    bool operator()(const E& a, const E& b) const {
+        return a.key != b.key ? a.key < b.key : a.node < b.node;
+    }
+};
 
-bool entryBefore(std::uint32_t fa, std::uint32_t ha, std::int32_t na, std::uint32_t fb,
-                 std::uint32_t hb, std::int32_t nb) {
-    // Lowest total first; among equals the node nearer the goal (it finishes sooner), then the
-    // lower index, so the same query always expands the same nodes in the same order.
-    if (fa != fb) return fa < fb;
-    if (ha != hb) return ha < hb;
-    return na < nb;
+std::uint32_t octile(int dx, int dy) {
+    dx = dx < 0 ? -dx : dx;
+    dy = dy < 0 ? -dy : dy;
+    const auto lo = static_cast<std::uint32_t>(dx < dy ? dx : dy);
+    const auto hi = static_cast<std::uint32_t>(dx < dy ? dy : dx);
+    return GridPathfinder::kStraightCost * hi +
+           (GridPathfinder::kDiagonalCost - GridPathfinder::kStraightCost) * lo;
 }
+
+// Node flags in the finder's padded copy of the grid.
+constexpr std::uint8_t kOpen = 1;
+constexpr std::uint8_t kGoal = 2;
+// A straight run entering the node in this direction finds an opening beside it that the node
+// behind could not reach diagonally (an obstacle just ended), so the run must branch here.
+constexpr std::uint8_t kForcedEast = 4, kForcedWest = 8, kForcedNorth = 16, kForcedSouth = 32;
 
 bool finite(Vec2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
@@ -41,22 +56,54 @@ bool GridPathfinder::prepare() {
 }
 
 void GridPathfinder::syncWithGraph() {
-    if (syncedGraph_ == graph_ && syncedVersion_ == graph_->version()) return;
     const int w = graph_->width(), d = graph_->depth();
-    stride_ = w + 2;
-    const std::size_t padded = static_cast<std::size_t>(stride_) * (d + 2);
-    if (open_.size() != padded) {
-        open_.assign(padded, 0);
-        nodes_.assign(padded, Node{0, -1, 0, kClosed});
-        heap_.assign(padded, HeapEntry{0, 0, 0});
+    const std::size_t padded = static_cast<std::size_t>(w + 2) * (d + 2);
+    GridCell lo{0, 0}, hi{w - 1, d - 1};
+    if (cells_.size() != padded || stride_ != w + 2) {
+        stride_ = w + 2;
+        cells_.assign(padded, 0);
+        nodes_.assign(padded, Node{0, -1, 0, 0, 0, 0});
+        heap_.clear();
+        heap_.reserve(padded);
         generation_ = 0;
-    }
-    for (int y = 0; y < d; ++y) {
-        const int row = (y + 1) * stride_ + 1;
-        for (int x = 0; x < w; ++x) open_[row + x] = graph_->isWalkable(y * w + x) ? 1 : 0;
+    } else if (syncedGraph_ == graph_) {
+        if (syncedVersion_ == graph_->version()) return;
+        // A dug tile changes a few nodes: reread only those, not the whole grid.
+        if (!graph_->changesSince(syncedVersion_, lo, hi)) {
+            lo = {0, 0};
+            hi = {w - 1, d - 1};
+        }
     }
     syncedGraph_ = graph_;
     syncedVersion_ = graph_->version();
+    if (lo.x > hi.x || lo.y > hi.y) return;
+
+    const int S = stride_;
+    std::uint8_t* c = cells_.data();
+    for (int y = lo.y; y <= hi.y; ++y) {
+        const int row = (y + 1) * S + 1;
+        for (int x = lo.x; x <= hi.x; ++x) c[row + x] = graph_->isWalkable(y * w + x) ? kOpen : 0;
+    }
+    // A node's branch marks depend on its neighbours, so they are redone one node further out.
+    auto open = [c](int n) { return (c[n] & kOpen) != 0; };
+    auto forced = [&](int n, int step, int side) {
+        return (open(n + side) && !open(n - step + side)) ||
+               (open(n - side) && !open(n - step - side));
+    };
+    const int x0 = std::max(0, lo.x - 1), x1 = std::min(w - 1, hi.x + 1);
+    const int y0 = std::max(0, lo.y - 1), y1 = std::min(d - 1, hi.y + 1);
+    for (int y = y0; y <= y1; ++y) {
+        const int row = (y + 1) * S + 1;
+        for (int x = x0; x <= x1; ++x) {
+            const int n = row + x;
+            c[n] &= kOpen;
+            if (!open(n)) continue;
+            if (forced(n, 1, S)) c[n] |= kForcedEast;
+            if (forced(n, -1, S)) c[n] |= kForcedWest;
+            if (forced(n, S, 1)) c[n] |= kForcedNorth;
+            if (forced(n, -S, 1)) c[n] |= kForcedSouth;
+        }
+    }
 }
 
 bool GridPathfinder::snapToWalkable(Vec2 point, GridCell from, int requiredRegion,
@@ -130,13 +177,26 @@ bool GridPathfinder::resolveEnds(Vec2 fromPoint, GridCell from, Vec2 toPoint, Gr
     return true;
 }
 
-std::uint32_t GridPathfinder::heuristic(int padded) const {
-    // Octile distance: diagonal steps for the shorter axis, straight ones for the rest.
-    const int dx = std::abs(padded % stride_ - goalX_);
-    const int dy = std::abs(padded / stride_ - goalY_);
-    const auto lo = static_cast<std::uint32_t>(std::min(dx, dy));
-    const auto hi = static_cast<std::uint32_t>(std::max(dx, dy));
-    return kStraightCost * hi + (kDiagonalCost - kStraightCost) * lo;
+// Walks from `from` in a straight line (step = +-1 along x or +-stride along y) and returns the
+// first node worth branching at: the goal, or a node beside which an opening appears right after
+// an obstacle. -1 when the line runs into a wall first; the unwalkable border guarantees the
+// walk stops.
+int GridPathfinder::jumpStraight(int from, int step, std::uint8_t forcedFlag, int& steps) const {
+    const std::uint8_t* c = cells_.data();
+    const std::uint8_t stop = kOpen | kGoal | forcedFlag;
+    int n = from;
+    steps = 0;
+    for (;;) {
+        n += step;
+        const std::uint8_t f = c[n] & stop;
+        if (f == kOpen) {
+            ++steps;
+            continue;
+        }
+        if (f == 0) return -1;
+        ++steps;
+        return n;
+    }
 }
 
 bool GridPathfinder::search() {
@@ -146,69 +206,144 @@ bool GridPathfinder::search() {
         generation_ = 1;
     }
     const std::uint32_t gen = generation_;
-    heapSize_ = 0;
-
-    {
-        Node& s = nodes_[startPadded_];
-        s = {0, -1, gen, kClosed};
-        heapPush({heuristic(startPadded_), heuristic(startPadded_), startPadded_});
-    }
+    heap_.clear();
 
     const int S = stride_;
-    const std::uint8_t* open = open_.data();
+    nodes_[startPadded_] = {0, -1, gen, 0, 0, 0};
+    {
+        const std::uint32_t h = octile(startPadded_ % S - goalX_, startPadded_ / S - goalY_);
+        heapPush({(std::uint64_t{h} << 32) | h, startPadded_});
+    }
+
+    std::uint8_t* cells = cells_.data();
+    auto open = [cells](int n) { return (cells[n] & kOpen) != 0; };
+    // Straight runs stop on the goal by its flag, set for this query only.
+    cells[goalPadded_] |= kGoal;
+    Node* nodes = nodes_.data();
     int expanded = 0;
-    while (heapSize_ > 0) {
-        const HeapEntry top = heapPop();
-        const int cur = top.node;
-        Node& cn = nodes_[cur];
-        cn.heapIndex = kClosed;
+    while (!heap_.empty()) {
+        const int cur = heapPop().node;
+        Node& cn = nodes[cur];
+        // A node can sit in the open list more than once (each cheaper way in pushes it again);
+        // only its first, cheapest pop counts.
+        if (cn.closed) continue;
+        cn.closed = 1;
         ++expanded;
         if (cur == goalPadded_) {
+            cells[goalPadded_] &= static_cast<std::uint8_t>(~kGoal);
             info_.expandedNodes = expanded;
             return true;
         }
         const std::uint32_t g = cn.g;
+        const int cx = cur % S - goalX_, cy = cur / S - goalY_;  // offset from the goal
 
-        auto relax = [&](int n, std::uint32_t cost) {
-            Node& nd = nodes_[n];
+        // Successors are reached by a diagonal run followed by a straight one (either may be
+        // empty), and their cost is exactly their octile distance along it, so the estimate
+        // stays consistent and no closed node ever needs reopening.
+        auto relax = [&](int n, int dx, int dy, std::uint32_t cost, int x, int y) {
+            Node& nd = nodes[n];
             const std::uint32_t ng = g + cost;
-            if (nd.generation != gen) {
-                nd = {ng, cur, gen, kClosed};
-                const std::uint32_t h = heuristic(n);
-                heapPush({ng + h, h, n});
-            } else if (nd.heapIndex != kClosed && ng < nd.g) {
-                nd.g = ng;
-                nd.parent = cur;
-                HeapEntry& e = heap_[nd.heapIndex];
-                e.f = ng + e.h;
-                heapSiftUp(nd.heapIndex);
+            if (nd.generation == gen && (nd.closed || ng >= nd.g)) return;
+            nd = {ng, cur, gen, 0, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy)};
+            const std::uint32_t h = octile(x, y);
+            heapPush({(std::uint64_t{ng + h} << 32) | h, n});
+        };
+        // Straight run from node `from` (offset fx, fy from the goal), `before` away from cur.
+        auto straight = [&](int from, int fx, int fy, std::uint32_t before, int dx, int dy) {
+            int steps = 0;
+            const int j = dx > 0   ? jumpStraight(from, 1, kForcedEast, steps)
+                          : dx < 0 ? jumpStraight(from, -1, kForcedWest, steps)
+                          : dy > 0 ? jumpStraight(from, S, kForcedNorth, steps)
+                                   : jumpStraight(from, -S, kForcedSouth, steps);
+            if (j < 0) return;
+            relax(j, dx, dy, before + kStraightCost * static_cast<std::uint32_t>(steps),
+                  fx + dx * steps, fy + dy * steps);
+        };
+        // Diagonal run: every node on it sends out the two straight runs along the diagonal's
+        // components, and whatever they find becomes a successor of cur directly. The diagonal
+        // nodes themselves never enter the open list (only the goal can end a diagonal run).
+        auto diagonal = [&](int dx, int dy) {
+            const int step = dx + dy * S;
+            int n = cur, x = cx, y = cy;
+            std::uint32_t cost = 0;
+            for (;;) {
+                if (!open(n + dx) || !open(n + dy * S) || !open(n + step)) return;
+                n += step;
+                x += dx;
+                y += dy;
+                cost += kDiagonalCost;
+                if (n == goalPadded_) {
+                    relax(n, dx, dy, cost, x, y);
+                    return;
+                }
+                straight(n, x, y, cost, dx, 0);
+                straight(n, x, y, cost, 0, dy);
             }
-            // A closed node already has its best cost: the octile estimate never overstates
-            // and never drops by more than a step costs, so nothing needs reopening.
         };
 
-        const bool east = open[cur + 1] != 0, west = open[cur - 1] != 0;
-        const bool north = open[cur + S] != 0, south = open[cur - S] != 0;
-        if (east) relax(cur + 1, kStraightCost);
-        if (west) relax(cur - 1, kStraightCost);
-        if (north) relax(cur + S, kStraightCost);
-        if (south) relax(cur - S, kStraightCost);
-        // A diagonal needs both side nodes open, so no move slips between two corners.
-        if (north && east && open[cur + S + 1]) relax(cur + S + 1, kDiagonalCost);
-        if (north && west && open[cur + S - 1]) relax(cur + S - 1, kDiagonalCost);
-        if (south && east && open[cur - S + 1]) relax(cur - S + 1, kDiagonalCost);
-        if (south && west && open[cur - S - 1]) relax(cur - S - 1, kDiagonalCost);
+        const int dx = cn.dx, dy = cn.dy;
+        if (dx == 0 && dy == 0) {
+            straight(cur, cx, cy, 0, 1, 0);
+            straight(cur, cx, cy, 0, -1, 0);
+            straight(cur, cx, cy, 0, 0, 1);
+            straight(cur, cx, cy, 0, 0, -1);
+            diagonal(1, 1);
+            diagonal(-1, 1);
+            diagonal(1, -1);
+            diagonal(-1, -1);
+        } else if (dx != 0) {
+            straight(cur, cx, cy, 0, dx, 0);
+            // An opening above or below that the node behind could not reach diagonally.
+            if (open(cur + S) && !open(cur - dx + S)) {
+                straight(cur, cx, cy, 0, 0, 1);
+                diagonal(dx, 1);
+            }
+            if (open(cur - S) && !open(cur - dx - S)) {
+                straight(cur, cx, cy, 0, 0, -1);
+                diagonal(dx, -1);
+            }
+        } else {
+            straight(cur, cx, cy, 0, 0, dy);
+            if (open(cur + 1) && !open(cur - dy * S + 1)) {
+                straight(cur, cx, cy, 0, 1, 0);
+                diagonal(1, dy);
+            }
+            if (open(cur - 1) && !open(cur - dy * S - 1)) {
+                straight(cur, cx, cy, 0, -1, 0);
+                diagonal(-1, dy);
+            }
+        }
     }
+    cells[goalPadded_] &= static_cast<std::uint8_t>(~kGoal);
     info_.expandedNodes = expanded;
     return false;
 }
 
 void GridPathfinder::buildCellPath() {
-    const int w = graph_->width();
+    // Each jump point links to the node it was found from: straight back along the direction it
+    // was entered in until level with that node's diagonal, then diagonally back to it.
+    const int w = graph_->width(), S = stride_;
     cellPath_.clear();
-    for (int n = goalPadded_; n >= 0; n = nodes_[n].parent) {
-        cellPath_.push_back((n / stride_ - 1) * w + (n % stride_ - 1));
+    auto unpadded = [&](int n) { return (n / S - 1) * w + (n % S - 1); };
+    int n = goalPadded_;
+    while (nodes_[n].parent >= 0) {
+        const Node& nd = nodes_[n];
+        const int px = nd.parent % S, py = nd.parent / S;
+        int x = n % S, y = n / S;
+        while (std::abs(x - px) != std::abs(y - py)) {
+            cellPath_.push_back(unpadded(y * S + x));
+            x -= nd.dx;
+            y -= nd.dy;
+        }
+        const int sx = px > x ? 1 : -1, sy = py > y ? 1 : -1;
+        while (x != px) {
+            cellPath_.push_back(unpadded(y * S + x));
+            x += sx;
+            y += sy;
+        }
+        n = nd.parent;
     }
+    cellPath_.push_back(unpadded(n));
     std::reverse(cellPath_.begin(), cellPath_.end());
 }
 
@@ -298,55 +433,41 @@ void GridPathfinder::buildWorldPath(Vec2 from, Vec2 to, std::vector<Vec2>& out) 
 }
 
 void GridPathfinder::heapPush(HeapEntry e) {
-    const int i = heapSize_++;
-    heap_[i] = e;
-    nodes_[e.node].heapIndex = i;
-    heapSiftUp(i);
+    // push_back only allocates while the open list grows past anything seen before.
+    heap_.push_back(e);
+    HeapEntry* h = heap_.data();
+    std::size_t i = heap_.size() - 1;
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (!Before{}(e, h[parent])) break;
+        h[i] = h[parent];
+        i = parent;
+    }
+    h[i] = e;
 }
 
 GridPathfinder::HeapEntry GridPathfinder::heapPop() {
-    const HeapEntry top = heap_[0];
-    --heapSize_;
-    if (heapSize_ > 0) {
-        heap_[0] = heap_[heapSize_];
-        nodes_[heap_[0].node].heapIndex = 0;
-        heapSiftDown(0);
-    }
-    return top;
-}
-
-void GridPathfinder::heapSiftUp(int i) {
-    const HeapEntry e = heap_[i];
-    while (i > 0) {
-        const int parent = (i - 1) / 2;
-        const HeapEntry& p = heap_[parent];
-        if (!entryBefore(e.f, e.h, e.node, p.f, p.h, p.node)) break;
-        heap_[i] = p;
-        nodes_[p.node].heapIndex = i;
-        i = parent;
-    }
-    heap_[i] = e;
-    nodes_[e.node].heapIndex = i;
-}
-
-void GridPathfinder::heapSiftDown(int i) {
-    const HeapEntry e = heap_[i];
+    HeapEntry* h = heap_.data();
+    const HeapEntry top = h[0];
+    const HeapEntry last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    // Four children per entry: half the depth of a binary heap, and the smallest child is
+    // picked without branches, which is where a binary heap spends its time on mispredictions.
+    std::size_t i = 0;
     for (;;) {
-        int child = 2 * i + 1;
-        if (child >= heapSize_) break;
-        if (child + 1 < heapSize_) {
-            const HeapEntry& l = heap_[child];
-            const HeapEntry& r = heap_[child + 1];
-            if (entryBefore(r.f, r.h, r.node, l.f, l.h, l.node)) ++child;
-        }
-        const HeapEntry& c = heap_[child];
-        if (!entryBefore(c.f, c.h, c.node, e.f, e.h, e.node)) break;
-        heap_[i] = c;
-        nodes_[c.node].heapIndex = i;
-        i = child;
+        const std::size_t first = 4 * i + 1;
+        if (first >= n) break;
+        std::size_t best = first;
+        const std::size_t end = first + 4 < n ? first + 4 : n;
+        for (std::size_t c = first + 1; c < end; ++c) best = Before{}(h[c], h[best]) ? c : best;
+        if (!Before{}(h[best], last)) break;
+        h[i] = h[best];
+        i = best;
     }
-    heap_[i] = e;
-    nodes_[e.node].heapIndex = i;
+    h[i] = last;
+    return top;
 }
 
 }  // namespace md

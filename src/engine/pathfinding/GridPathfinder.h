@@ -1,8 +1,11 @@
 #pragma once
 // A* over a GridGraph with eight-neighbour moves. A diagonal move needs both orthogonal
-// neighbours walkable, so paths never cut a corner. Every buffer is sized to the grid once and
-// reused, so a warmed-up finder allocates nothing per query (the caller's output vector keeps
-// its capacity too). One finder serves any number of agents on one thread.
+// neighbours walkable, so paths never cut a corner. The search jumps along straight and diagonal
+// runs and only puts the nodes where a path must branch on the open list (jump points), which
+// gives paths exactly as short as node-by-node A* for a fraction of the queue work. Every buffer is
+// sized to the grid once and reused, so a warmed-up finder allocates nothing per query (the
+// caller's output vector keeps its capacity too). One finder serves any number of agents on one
+// thread.
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +26,7 @@ struct PathQueryInfo {
     PathStatus status = PathStatus::NoGrid;
     GridCell startCell, endCell;  // nodes the search actually ran between
     bool startSnapped = false, endSnapped = false;
-    int expandedNodes = 0;
+    int expandedNodes = 0;  // jump points taken off the open list
 };
 
 class GridPathfinder {
@@ -59,11 +62,14 @@ class GridPathfinder {
     struct Node {
         std::uint32_t g;
         std::int32_t parent;
-        std::uint32_t generation;
-        std::int32_t heapIndex;  // position in the open heap, or kClosed
+        std::uint32_t generation;  // the node belongs to the query with this number
+        std::uint8_t closed;
+        std::int8_t dx, dy;  // direction in which the node was entered (0, 0 at the start)
     };
+    // Open-list entry: total cost in the high half of the key, remaining estimate in the low
+    // half, so one integer comparison orders by total and then by nearness to the goal.
     struct HeapEntry {
-        std::uint32_t f, h;
+        std::uint64_t key;
         std::int32_t node;
     };
 
@@ -72,31 +78,30 @@ class GridPathfinder {
     bool snapToWalkable(Vec2 point, GridCell from, int requiredRegion, GridCell& out) const;
     bool resolveEnds(Vec2 fromPoint, GridCell from, Vec2 toPoint, GridCell to);
     bool search();
+    int jumpStraight(int from, int step, std::uint8_t forcedFlag, int& steps) const;
     void buildCellPath();
     void buildWorldPath(Vec2 from, Vec2 to, std::vector<Vec2>& out);
 
-    std::uint32_t heuristic(int padded) const;
     void heapPush(HeapEntry e);
     HeapEntry heapPop();
-    void heapSiftUp(int i);
-    void heapSiftDown(int i);
 
     const GridGraph* graph_ = nullptr;
     PathQueryInfo info_;
 
     // The finder keeps its own copy of walkability with a one-node unwalkable border, so the
-    // inner loop needs no bounds checks. It is refreshed when the graph's version changes.
+    // inner loop needs no bounds checks, and marks on every node where a straight run in each
+    // direction must stop and branch, so a run reads one byte per node. It is refreshed when the
+    // graph's version changes.
     std::uint32_t syncedVersion_ = 0;
     const GridGraph* syncedGraph_ = nullptr;
     int stride_ = 0;
-    std::vector<std::uint8_t> open_;
+    std::vector<std::uint8_t> cells_;
     std::vector<Node> nodes_;
     std::vector<HeapEntry> heap_;
-    int heapSize_ = 0;
     std::uint32_t generation_ = 0;
 
     int startPadded_ = 0, goalPadded_ = 0;
-    int goalX_ = 0, goalY_ = 0;
+    int goalX_ = 0, goalY_ = 0;           // in padded coordinates
     std::vector<std::int32_t> cellPath_;  // unpadded node indices, start first
     std::vector<Vec2> scratch_;
 };

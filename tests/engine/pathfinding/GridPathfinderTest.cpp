@@ -269,3 +269,56 @@ TEST(GridPathfinder, FindsOptimalLegalPathsAndRepeatsThemExactly) {
     EXPECT_GT(found, 50);
     EXPECT_GT(unreachable, 5);
 }
+
+TEST(GridPathfinder, KeepsUpWithEveryKindOfGridChange) {
+    // The finder rereads only what changed since its last query; whatever the history (single
+    // digs, a burst longer than the graph remembers, a rescan, a resize to the same node count
+    // with the sides swapped), its answers must match a search over the grid as it is now.
+    GridGraph g = randomGrid(99, 20, 12, 25);
+    GridPathfinder finder(&g);
+    std::mt19937 rng(4242);
+    auto check = [&](const char* stage) {
+        for (int q = 0; q < 30; ++q) {
+            // Starts on the left, where the long burst below begins.
+            const GridCell a{static_cast<int>(rng() % 6), static_cast<int>(rng() % g.depth())};
+            const GridCell b{static_cast<int>(rng() % g.width()),
+                             static_cast<int>(rng() % g.depth())};
+            if (!g.isWalkable(a) || !g.isWalkable(b)) continue;
+            const std::uint64_t best = referenceCost(g, a, b);
+            std::vector<GridCell> path;
+            const PathStatus status = finder.findCellPath(a, b, path);
+            if (best == std::numeric_limits<std::uint64_t>::max()) {
+                EXPECT_EQ(status, PathStatus::Unreachable) << stage;
+            } else {
+                ASSERT_EQ(status, PathStatus::Found) << stage;
+                EXPECT_EQ(pathCost(path), best) << stage;
+                for (std::size_t i = 1; i < path.size(); ++i)
+                    EXPECT_TRUE(legalStep(g, path[i - 1], path[i])) << stage;
+            }
+        }
+    };
+    auto flip = [&](int count, int x0, int x1) {
+        for (int i = 0; i < count; ++i) {
+            const GridCell c{x0 + static_cast<int>(rng() % (x1 - x0 + 1)),
+                             static_cast<int>(rng() % g.depth())};
+            g.setWalkable(c, !g.isWalkable(c));
+        }
+    };
+    check("initial");
+    for (int round = 0; round < 10; ++round) {
+        flip(1, 0, g.width() - 1);
+        check("one node");
+    }
+    // Changes on the left, then more on the right than the graph remembers one by one.
+    flip(100, 0, 5);
+    flip(80, 14, 19);
+    check("long burst");
+    TextMap stripes{{"#.#.#.#.#.#.#.#.#.#.", "....................", ".#.#.#.#.#.#.#.#.#.#"}};
+    g.scan([&](Vec2 c, float) {
+        return stripes.solid(static_cast<int>(c.x), static_cast<int>(c.y) % 3);
+    });
+    check("rescan");
+    g.setDimensions(12, 20, 1.0f, {6, 10});
+    flip(60, 0, g.width() - 1);
+    check("resized");
+}
