@@ -47,11 +47,8 @@ PathStep PathAgent::update(Vec2 position, float deltaTime) {
         velocity_ = {};
         return {{}, position};
     }
-    if (maxSpeed > 0.0f && wantsSearch(position)) {
-        searchPath(position);
-    } else {
-        followMovingDestination();
-    }
+    followMovingDestination();
+    if (maxSpeed > 0.0f && wantsSearch(position)) searchPath(position);
     return steer(position, deltaTime);
 }
 
