@@ -2,8 +2,11 @@
 // paths on a room-sized grid, and the rescan that follows a dug tile.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -12,6 +15,24 @@
 #include "engine/pathfinding/PathAgent.h"
 
 using namespace md;
+
+// Every allocation in the program is counted, so the benches can show that warmed-up queries
+// allocate nothing.
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -80,10 +101,12 @@ void crossGrid(benchmark::State& state, GridGraph g, bool simplify) {
         state.SkipWithError("no path across the test level");
         return;
     }
+    const long long before = gAllocations;
     for (auto _ : state) {
         finder.findPath(from, to, path);
         benchmark::DoNotOptimize(path.data());
     }
+    state.counters["allocs"] = static_cast<double>(gAllocations - before);
     state.counters["expanded"] = finder.lastQuery().expandedNodes;
     state.counters["waypoints"] = static_cast<double>(path.size());
 }
@@ -117,6 +140,10 @@ void BM_Paths200Agents64(benchmark::State& state) {
     const Vec2 players[] = {{32.5f, 32.5f}, {5.5f, 60.5f}, {58.5f, 3.5f}};
     std::vector<Vec2> path;
     int round = 0, found = 0;
+    for (const Vec2& p : players) {
+        for (const Vec2& s : starts) finder.findPath(s, p, path);  // warm up
+    }
+    const long long before = gAllocations;
     for (auto _ : state) {
         const Vec2 player = players[round++ % 3];
         for (const Vec2& s : starts) {
@@ -124,6 +151,7 @@ void BM_Paths200Agents64(benchmark::State& state) {
             benchmark::DoNotOptimize(path.data());
         }
     }
+    state.counters["allocs"] = static_cast<double>(gAllocations - before);
     state.counters["found/batch"] = static_cast<double>(found) / state.iterations();
     state.counters["paths"] =
         benchmark::Counter(200.0 * state.iterations(), benchmark::Counter::kIsRate);
