@@ -40,15 +40,17 @@ static void BM_UpdateComponents(benchmark::State& state) {
     }
     e.frame(1.0 / 60);  // Start everything
     e.frame(1.0 / 60);
+    // Allocations are counted over a run of frames of our own, outside the timing loop, so the
+    // benchmark library's bookkeeping does not show up in the figure.
     long long before = gAllocations.load();
+    for (int i = 0; i < 1000; ++i) e.frame(1.0 / 60);
+    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / 1000.0;
     long long frames = 0;
     for (auto _ : state) {
         e.frame(1.0 / 60);
         ++frames;
     }
     state.SetItemsProcessed(frames * count);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
     e.reset();
 }
 BENCHMARK(BM_UpdateComponents);
