@@ -12,6 +12,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
 
 namespace md {
@@ -88,7 +89,12 @@ int runGame(const RunOptions& options) {
         double dt = options.headless ? kHeadlessDelta : frameStart - lastStart;
         if (frame == 1 && !options.headless) dt = kHeadlessDelta;
         lastStart = frameStart;
+        const std::uint64_t loadsBefore = Engine::get().sceneLoadCount();
         Engine::get().frame(dt);
+        // Settings changed during play are written when a scene changes and at exit, not on
+        // every slider step.
+        if (Engine::get().sceneLoadCount() != loadsBefore && Settings::shared().isDirty())
+            Settings::shared().save();
         if (presenter) {
             presenter->draw();
             if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
@@ -114,6 +120,7 @@ int runGame(const RunOptions& options) {
         Log::error("--dump-state: " + error);
         exitCode = 1;
     }
+    if (Settings::shared().isDirty()) Settings::shared().save();
     if (presenter) presenter->close();
     Engine::get().reset();
     return exitCode;

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "app/SaveCommand.h"
 
 int main(int argc, char** argv) {
+    // marrowdeep save dump FILE | save write JSON OUT
+    if (argc >= 2 && std::string(argv[1]) == "save")
+        return md::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                  std::cerr);
     CLI::App app{"Marrowdeep: a top-down shooter in the dirt.", "marrowdeep"};
     app.set_version_flag("--version", std::string("marrowdeep ") + MD_VERSION);
     md::RunOptions o;

@@ -782,6 +782,13 @@ bool Engine::switchScene(std::string_view name, std::string* error) {
         if (error) *error = err;
         return false;
     }
+    enterScene(name, roots);
+    return true;
+}
+
+// The old scene goes, the new one's objects join the world, and every creation hook of the new
+// scene runs before any of its start hooks (those wait for the next frame).
+void Engine::enterScene(std::string_view name, const std::vector<GameObject*>& roots) {
     unloadScene();
     activeScene_ = std::string(name);
     ++sceneLoads_;
@@ -795,7 +802,6 @@ bool Engine::switchScene(std::string_view name, std::string* error) {
         if (alive && r->activeSelf_ && !r->activeInHierarchy_) activate(r);
     }
     for (EngineSystem* s : impl_->systems) s->afterSceneLoad();
-    return true;
 }
 
 bool Engine::loadSceneNow(std::string_view name, std::string* error) {
@@ -838,19 +844,7 @@ void Engine::advanceAsyncLoads() {
             auto op = l.op;
             std::vector<GameObject*> roots = std::move(l.roots);
             loads.erase(loads.begin() + static_cast<std::ptrdiff_t>(i));
-            unloadScene();
-            activeScene_ = op->sceneName;
-            ++sceneLoads_;
-            for (GameObject* r : roots) {
-                std::vector<GameObject*> tree;
-                collectTree(r, tree);
-                for (GameObject* o : tree) register_(o);
-            }
-            for (GameObject* r : roots) {
-                Ref<GameObject> alive(r);
-                if (alive && r->activeSelf_ && !r->activeInHierarchy_) activate(r);
-            }
-            for (EngineSystem* s : impl_->systems) s->afterSceneLoad();
+            enterScene(op->sceneName, roots);
             op->progress = 1.0f;
             op->isDone = true;
         }

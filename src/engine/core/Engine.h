@@ -118,6 +118,7 @@ private:
     void forgetQueuedStart(Component* c);
     void unloadScene();
     bool switchScene(std::string_view name, std::string* error);
+    void enterScene(std::string_view name, const std::vector<GameObject*>& roots);
     void advanceAsyncLoads();
     void compactLists();
     void register_(GameObject* o);

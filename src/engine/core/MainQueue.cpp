@@ -40,6 +40,10 @@ void pump(double nowSeconds) {
     {
         std::lock_guard lock(s.mutex);
         s.now = nowSeconds;
+        // Most frames have nothing due: leave without touching the allocator.
+        if (std::none_of(s.items.begin(), s.items.end(),
+                         [&](const Item& i) { return i.due <= nowSeconds; }))
+            return;
         auto split = std::stable_partition(s.items.begin(), s.items.end(),
                                            [&](const Item& i) { return i.due > nowSeconds; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(s.items.end()));

@@ -7,29 +7,8 @@ struct State {
     std::uint32_t s[4];
 };
 
-State& state() {
-    static State st = [] {
-        State x{};
-        std::uint64_t z = 0x9E3779B97F4A7C15ull;
-        for (auto& w : x.s) {
-            z += 0x9E3779B97F4A7C15ull;
-            std::uint64_t r = z;
-            r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
-            r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
-            w = static_cast<std::uint32_t>(r ^ (r >> 31));
-        }
-        return x;
-    }();
-    return st;
-}
-
-inline std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
-}  // namespace
-
-void seed(std::uint64_t seed) {
-    State& st = state();
-    std::uint64_t z = seed;
+// The four state words come from splitmix64, the usual way to spread a small seed.
+void fill(State& st, std::uint64_t z) {
     for (auto& w : st.s) {
         z += 0x9E3779B97F4A7C15ull;
         std::uint64_t r = z;
@@ -39,6 +18,21 @@ void seed(std::uint64_t seed) {
     }
     if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0) st.s[0] = 1;
 }
+
+State& state() {
+    static State st = [] {
+        State x{};
+        fill(x, 0);
+        return x;
+    }();
+    return st;
+}
+
+inline std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+}  // namespace
+
+void seed(std::uint64_t seed) { fill(state(), seed); }
 
 std::uint32_t nextU32() {
     State& st = state();
