@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/SpriteSheet.h"
 #include "support/EngineTest.h"
 
 namespace md {
@@ -57,6 +59,24 @@ class AnimEventEcho : public Component {
     void Mark(int) { ++marks; }
 };
 MD_REGISTER_COMPONENT(AnimEventEcho)
+
+// Traces where in the frame the animator's work happens.
+class AnimOrderProbe : public Component {
+    MD_COMPONENT(AnimOrderProbe, Component)
+    static void describe(ClassBuilder<AnimOrderProbe>& b) {
+        b.op("OnShot", &AnimOrderProbe::OnShot).op("Tick", &AnimOrderProbe::Tick);
+    }
+    void Update() override {
+        gTrace.push_back("Update");
+        if (Time::frameCount() != 2) return;
+        GetComponent<Animator>()->SetTrigger("Fire");
+        Invoke("Tick", 0);
+    }
+    void LateUpdate() override { gTrace.push_back("LateUpdate"); }
+    void OnShot() { gTrace.push_back("OnShot"); }
+    void Tick() { gTrace.push_back("Tick"); }
+};
+MD_REGISTER_COMPONENT(AnimOrderProbe)
 
 std::vector<std::string> gStates;
 
@@ -193,6 +213,17 @@ TEST_F(AnimatorTest, AnimatorsStepInSceneOrder) {
     gTrace.clear();
     frames(14);
     EXPECT_EQ(gTrace, S({"A 1", "B 1", "C 1"}));
+}
+
+TEST_F(AnimatorTest, AnimationRunsAfterUpdatesAndDelayedCallsAndBeforeLateUpdate) {
+    Rig r = spawn("Gun", "Rig", /*withProbe=*/false);
+    r.object->AddComponent<AnimOrderProbe>();
+    frames(1);
+    gTrace.clear();
+    frames(1);
+    // The trigger set in this frame's Update starts the recoil in this frame, and its first
+    // event comes before LateUpdate.
+    EXPECT_EQ(gTrace, S({"Update", "Tick", "OnShot", "LateUpdate"}));
 }
 
 TEST_F(AnimatorTest, AnEventWithNoReceiverIsLoggedOnce) {
@@ -633,27 +664,47 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
     EXPECT_NE(loggedErrors()[1].find("\"Fire\" is a trigger parameter"), std::string::npos);
 }
 
-// The example data the game and the demo use must always load.
-TEST_F(AnimatorTest, EveryShippedClipAndControllerLoads) {
-    Assets::setRoot(std::string(MD_SOURCE_DIR) + "/assets");
+// The example data the game and the demo use must always load, and show frames that exist.
+TEST_F(AnimatorTest, EveryShippedClipAndControllerLoadsAndShowsExistingFrames) {
+    const std::string assets = std::string(MD_SOURCE_DIR) + "/assets";
+    Assets::setRoot(assets);
+    std::set<std::string> frameNames;
+    for (const auto& entry : std::filesystem::directory_iterator(assets + "/sprites")) {
+        if (entry.path().extension() != ".sprite") continue;
+        std::string error;
+        auto sheet = SpriteSheet::load(entry.path().string(), &error);
+        ASSERT_TRUE(sheet) << error;
+        for (const SpriteFrame& f : sheet->frames()) frameNames.insert(f.name);
+    }
+    auto checkFrames = [&](const AnimationClip& clip) {
+        for (const AnimTrack& t : clip.tracks) {
+            if (t.property != AnimProperty::Field || t.field != "sprite") continue;
+            for (const AnimKey& k : t.keys)
+                EXPECT_TRUE(frameNames.count(k.s)) << clip.file << ": no frame \"" << k.s << "\"";
+        }
+    };
     const std::string root = animationsFolder();
     int controllers = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string file = entry.path().string();
-        const std::string rel = file.substr(root.size() + 1);
-        auto ends = [&](const std::string& s) {
-            return rel.size() > s.size() && rel.compare(rel.size() - s.size(), s.size(), s) == 0;
+        const std::string rel = entry.path().string().substr(root.size() + 1);
+        auto cut = [&](const std::string& suffix) {
+            const bool match = rel.size() > suffix.size() &&
+                               rel.compare(rel.size() - suffix.size(), suffix.size(), suffix) == 0;
+            return match ? rel.substr(0, rel.size() - suffix.size()) : std::string();
         };
         std::string error;
-        if (ends(".controller.json")) {
+        if (const std::string path = cut(".controller.json"); !path.empty()) {
             ++controllers;
-            EXPECT_NE(AnimatorController::load(rel.substr(0, rel.size() - 16), error), nullptr)
-                << error;
-        } else if (ends(".clip.json")) {
-            EXPECT_NE(AnimationClip::load(rel.substr(0, rel.size() - 10), error), nullptr) << error;
+            auto c = AnimatorController::load(path, error);
+            ASSERT_NE(c, nullptr) << error;
+            for (const AnimLayer& l : c->layers)
+                for (const AnimState& s : l.states) checkFrames(*s.clip);
+        } else if (const std::string clipPath = cut(".clip.json"); !clipPath.empty()) {
+            auto clip = AnimationClip::load(clipPath, error);
+            ASSERT_NE(clip, nullptr) << error;
         }
     }
-    EXPECT_GE(controllers, 3);
+    EXPECT_GE(controllers, 5);
 }
 
 }  // namespace
