@@ -189,7 +189,7 @@ Json valueJson(const AnimTrack& t, const AnimKey& key, const float v[4]) {
 
 }  // namespace
 
-// The Animator's private steps, as free functions with access through a friend-free runtime.
+// The Animator's private steps (a friend of Animator, so that its header stays small).
 struct AnimatorOps {
     static bool ensureBound(const Animator& a);
     static void changeState(Animator& a, std::size_t layer, int state, float normalizedTime);
@@ -621,25 +621,24 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     Runtime& r = rt();
-    if (AnimatorOps::ensureBound(*this)) {
-        if (r.everRan && !keepStateOnDisable && !r.changedWhileStopped) {
-            for (std::size_t li = 0; li < r.layers.size(); ++li) {
-                r.layers[li].entered = false;  // left while stopped: no exit hook now
-                AnimatorOps::changeState(*this, li, r.ctrl->layers[li].defaultState, 0);
-            }
-        }
-        Ref<Animator> self(this);
-        for (std::size_t li = 0; li < r.layers.size() && self && isRunning(); ++li) {
-            if (r.layers[li].entered) continue;
-            r.layers[li].entered = true;
-            AnimatorOps::callHooks(*this, Hook::Enter, li, r.layers[li].state);
-        }
-        if (!self || !isRunning()) return;
-        AnimatorOps::applyPose(*this);
-    }
+    const bool restart = r.everRan && !keepStateOnDisable && !r.changedWhileStopped;
     r.everRan = true;
     r.changedWhileStopped = false;
     AnimationSystem::instance().add(this);
+    if (!AnimatorOps::ensureBound(*this)) return;
+    Ref<Animator> self(this);
+    if (restart) {
+        for (std::size_t li = 0; li < r.layers.size() && self && isRunning(); ++li) {
+            r.layers[li].entered = false;  // it was left while stopped: no exit hook now
+            AnimatorOps::changeState(*this, li, r.ctrl->layers[li].defaultState, 0);
+        }
+    }
+    for (std::size_t li = 0; li < r.layers.size() && self && isRunning(); ++li) {
+        if (r.layers[li].entered) continue;
+        r.layers[li].entered = true;
+        AnimatorOps::callHooks(*this, Hook::Enter, li, r.layers[li].state);
+    }
+    if (self && isRunning()) AnimatorOps::applyPose(*this);
 }
 
 void Animator::OnDisable() {
