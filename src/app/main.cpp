@@ -1,13 +1,19 @@
 // marrowdeep: the game, its headless runner and the save-file tool.
 #include <CLI/CLI.hpp>
-
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/Runner.h"
+#include "app/SaveCommand.h"
 
 int main(int argc, char** argv) {
+    // The save tool has its own argument grammar, so it is dispatched before the game's flags.
+    if (argc >= 2 && std::strcmp(argv[1], "save") == 0) {
+        return md::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout,
+                                  std::cerr);
+    }
     CLI::App app{"Marrowdeep: a top-down shooter in the dirt.", "marrowdeep"};
     app.set_version_flag("--version", std::string("marrowdeep ") + MD_VERSION);
     md::RunOptions o;
