@@ -33,6 +33,10 @@ constexpr float kBuffDuration = 30;
 // A raid wave that falls in (29, 30] seconds of the run timer brings an elite wave along.
 constexpr float kEliteWaveFrom = 29, kEliteWaveTo = 30;
 constexpr float kPartsPanelSeconds = 3;
+// The panel's countdown runs on summed frame deltas and its delayed hide on the clock; rounding
+// can leave the countdown a few microseconds short of 0 when the last hide comes, which would
+// keep the panel up for good. Within a millisecond of its end the countdown counts as run out.
+constexpr float kCountdownSlack = 0.001f;
 constexpr float kEnemyGatherDelay = 3;
 constexpr float kBuffedExpFactor = 1.3f;
 // The 20th merchant purchase unlocks the character at this entry (state 2 = unlocked).
@@ -429,7 +433,7 @@ void LevelManager::AddCombo(int exp) {
 }
 
 void LevelManager::HidePartsUI() {
-    if (Seconds > 0) return;
+    if (Seconds > kCountdownSlack) return;
     if (UIController* ui = UIController::instance.get()) setActive(ui->partsUI, false);
 }
 
