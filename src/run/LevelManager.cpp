@@ -153,19 +153,19 @@ void LevelManager::Start() {
     PlayerController* player = PlayerController::instance.get();
     UIController* ui = UIController::instance.get();
 
-    // 1. The story flag comes from the profile; the tutorial flag is the scene's own.
+    // The story flag comes from the profile; the tutorial flag is the scene's own.
     if (profile) storyCode = profile->storyCode;
 
-    // 2.
+    // Whatever the last scene ignored, these two layers collide again in every scene.
     bridge.IgnoreLayerCollision(kLayerA, kLayerB, false);
 
-    // 3. The scan waits a moment so that rooms built in other start hooks are on the grid.
+    // The scan waits a moment so that rooms built in other start hooks are on the grid.
     if (dontScan)
         setActive(Pathfinder, false);
     else
         Invoke("CreatePathfind", kPathScanDelay);
 
-    // 4. Coins are a run's: the camp starts the run from nothing.
+    // Coins are a run's: the camp starts the run from nothing.
     const std::string& scene = SceneManager::activeSceneName();
     if (scene != kTitleScene) {
         if (scene == kCampScene) {
@@ -182,7 +182,7 @@ void LevelManager::Start() {
         }
     }
 
-    // 5.
+    // The player's camera and start; companions that travel with the player follow it.
     if (player) {
         // A boss scene gets 9 even when also wide; a tall boss scene keeps its stored size.
         GameObject* camera = player->mainCam.get();
@@ -215,13 +215,13 @@ void LevelManager::Start() {
         player->canMove = true;
     }
 
-    // 6 to 9.
+    // The exit, an artefact, a companion and a special shop at random designer points.
     if (!randomEndPoint.empty()) placeExit();
     spawnAtRandomPoint(randomArtPoint, Artifact);
     spawnAtRandomPoint(randomCompanionPoint, Companion);
     spawnAtRandomPoint(randomShopPoint, specialShop);
 
-    // 10. Keys and the tutorial flag stay the scene's own.
+    // The run's counters come from the profile; keys and the tutorial flag stay the scene's.
     if (profile) {
         currentCoins = profile->currentCoins;
         currentGems = profile->currentGems;
@@ -229,10 +229,10 @@ void LevelManager::Start() {
         currentBuys = profile->currentBuys;
     }
 
-    // 11.
+    // Only now, after placement: start hooks before this still see the previous session.
     instance = this;
 
-    // 12.
+    // The HUD's counters.
     if (ui) {
         setText(ui->coins, counter(currentCoins));
         setText(ui->gems, counter(currentGems));
@@ -245,7 +245,7 @@ void LevelManager::Start() {
         }
     }
 
-    // 13. The combo lives in raid and defense scenes; story levels start it from 0 and hide it.
+    // The combo lives in raid and defense scenes; story levels start it from 0 and hide it.
     if (ui) {
         if (isRaid || isDefense) {
             setActive(ui->comboText, true);
@@ -261,7 +261,7 @@ void LevelManager::Start() {
         comboCount = 0;
     }
 
-    // 14.
+    // The dual-gun buff never carries into a new scene.
     if (player) {
         player->isDual = false;
         player->buffDuration = kBuffDuration;

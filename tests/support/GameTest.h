@@ -21,7 +21,7 @@ class GameTest : public EngineTest {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot create " << pattern;
         dataDir_ = pattern;
         DataFolder::setOverride(dataDir_);
-        previousListener_ = Log::setListener([this](LogLevel level, std::string_view line) {
+        Log::setListener([this](LogLevel level, std::string_view line) {
             lines_.emplace_back(line);
             if (level == LogLevel::Error) errors_.emplace_back(line);
         });
@@ -49,7 +49,6 @@ class GameTest : public EngineTest {
   private:
     std::string dataDir_;
     std::vector<std::string> lines_, errors_;
-    Log::Listener previousListener_;
 };
 
 }  // namespace md::test
