@@ -1,0 +1,18 @@
+#include "player/PlayerHealth.h"
+
+namespace md {
+
+Ref<PlayerHealth> PlayerHealth::instance;
+
+void PlayerHealth::describe(ClassBuilder<PlayerHealth>& b) {
+    b.field("currentHealth", &PlayerHealth::currentHealth)
+        .field("maxHealth", &PlayerHealth::maxHealth);
+}
+
+void PlayerHealth::Awake() {
+    instance = this;
+}
+
+MD_REGISTER_COMPONENT(PlayerHealth)
+
+}  // namespace md

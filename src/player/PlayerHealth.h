@@ -1,0 +1,19 @@
+#pragma once
+// The player's health. Only the two counters that the level session hands to the profile are
+// here yet; hits, invincibility, death and revive arrive with their own issue.
+#include "engine/core/GameObject.h"
+
+namespace md {
+
+class PlayerHealth : public Component {
+    MD_COMPONENT(PlayerHealth, Component)
+    static Ref<PlayerHealth> instance;
+
+    int currentHealth = 0;
+    int maxHealth = 0;
+
+    static void describe(ClassBuilder<PlayerHealth>& b);
+    void Awake() override;  // registers the live player health
+};
+
+}  // namespace md

@@ -1,0 +1,19 @@
+#pragma once
+// The first gem vending machine. Only the time of its last sale, which the profile keeps, is here
+// yet; registering `instance` at its start, selling and cooling down arrive with its own issue.
+#include <string>
+
+#include "engine/core/GameObject.h"
+
+namespace md {
+
+class VendingMachine : public Component {
+    MD_COMPONENT(VendingMachine, Component)
+    static Ref<VendingMachine> instance;
+
+    std::string lastVendTime;  // UTC date-and-time text; empty = no running timer
+
+    static void describe(ClassBuilder<VendingMachine>& b);
+};
+
+}  // namespace md

@@ -1,0 +1,48 @@
+#pragma once
+// The level session's calls into parts of the system that are still being built: the engine's
+// physics layer pairs, grid path-finding scan, cameras and HUD widgets (text labels, buttons, the
+// HUD animator), and the game's wave routines, experience manager and camera controller.
+//
+// The session makes each call at its place in its algorithm. The default bridge does nothing;
+// when a part lands, the session calls it directly and its entry leaves this interface. Tests
+// install a bridge of their own to see the calls.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace md {
+
+class LevelManager;
+
+class LevelBridge {
+  public:
+    virtual ~LevelBridge() = default;
+
+    // Physics: collisions between two layers are ignored or restored (global, kept across loads).
+    virtual void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {}
+    // Path-finding: scan the grid carried by this object.
+    virtual void ScanGrid(GameObject* pathfinder) {}
+    // Cameras: the orthographic size of the camera on this object.
+    virtual void SetOrthographicSize(GameObject* camera, float size) {}
+    // HUD widgets.
+    virtual void SetText(GameObject* label, const std::string& text) {}
+    virtual void SetTextColor(GameObject* label, Color color) {}
+    virtual void SetButtonEnabled(GameObject* button, bool enabled) {}
+    virtual void SetTrigger(GameObject* animator, const std::string& trigger) {}
+
+    // The wave routines: one mob wave (raid and defense; a defense wave starts its own elite
+    // waves) and one raid elite wave. The session starts the returned routine on itself.
+    virtual Routine SpawnMob(LevelManager& session) { return {}; }
+    virtual Routine SpawnElite(LevelManager& session) { return {}; }
+    // Experience handed to the experience manager, which applies its own multipliers.
+    virtual void CollectExp(int exp) {}
+    // The camera controller on this camera object goes back to its normal framing.
+    virtual void resetCam(GameObject* camera) {}
+};
+
+// The bridge in use; setLevelBridge(nullptr) puts the default back.
+LevelBridge& levelBridge();
+void setLevelBridge(LevelBridge* bridge);
+
+}  // namespace md

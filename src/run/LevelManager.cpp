@@ -1,0 +1,501 @@
+#include "run/LevelManager.h"
+
+#include <algorithm>
+
+#include "allies/CompanionController.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
+#include "progression/ContentManager.h"
+#include "run/LevelBridge.h"
+#include "run/TimerController.h"
+#include "ui/UIController.h"
+
+namespace md {
+
+Ref<LevelManager> LevelManager::instance;
+
+namespace {
+
+constexpr const char* kTitleScene = "Title Scene";
+constexpr const char* kCampScene = "0";
+constexpr int kTargetFrameRate = 60;
+constexpr float kPathScanDelay = 0.01f;
+// An end point closer than this to the player gives way to the next one.
+constexpr float kExitMinDistance = 3;
+constexpr float kCameraSize = 7.5f;
+constexpr float kBossCameraSize = 9;
+constexpr float kWideBossCameraSize = 10;
+constexpr float kBuffDuration = 30;
+// A raid wave that falls in (29, 30] seconds of the run timer brings an elite wave along.
+constexpr float kEliteWaveFrom = 29, kEliteWaveTo = 30;
+constexpr float kPartsPanelSeconds = 3;
+// The panel's countdown runs on summed frame deltas and its delayed hide on the clock; rounding
+// can leave the countdown a few microseconds short of 0 when the last hide comes, which would
+// keep the panel up for good. Within a millisecond of its end the countdown counts as run out.
+constexpr float kCountdownSlack = 0.001f;
+constexpr float kEnemyGatherDelay = 3;
+constexpr float kBuffedExpFactor = 1.3f;
+// The 20th merchant purchase unlocks the character at this entry (state 2 = unlocked).
+constexpr int kUnlockPurchase = 20;
+constexpr std::size_t kUnlockedCharEntry = 1;
+constexpr int kCharFound = 1, kCharUnlocked = 2;
+constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
+constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kComboRed{1, 0, 0, 1};
+// Layer pairs whose collisions the session sets up at every scene start.
+constexpr int kLayerA = 8, kLayerB = 7, kLayerCamp = 15, kLayerCompanion = 19;
+
+std::string counter(int value) {
+    return "x" + std::to_string(value);
+}
+
+void setText(const Ref<GameObject>& label, const std::string& text) {
+    if (GameObject* o = label.get()) levelBridge().SetText(o, text);
+}
+
+void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->SetActive(active);
+}
+
+// A random entry of a designer array, or nothing when the array is empty.
+GameObject* drawFrom(const std::vector<Ref<GameObject>>& array) {
+    if (array.empty()) return nullptr;
+    return array[Random::Range(0, static_cast<int>(array.size()))].get();
+}
+
+bool playerAlive() {
+    PlayerHealth* health = PlayerHealth::instance.get();
+    return health && health->currentHealth > 0;
+}
+
+}  // namespace
+
+void LevelManager::describe(ClassBuilder<LevelManager>& b) {
+    b.field("raidMobs", &LevelManager::raidMobs)
+        .field("raidHordes", &LevelManager::raidHordes)
+        .field("raidElites", &LevelManager::raidElites)
+        .field("defenseMobs", &LevelManager::defenseMobs)
+        .field("defenseElites", &LevelManager::defenseElites)
+        .field("shopItems", &LevelManager::shopItems)
+        .field("Player", &LevelManager::Player)
+        .field("levelExit", &LevelManager::levelExit)
+        .field("Artifact", &LevelManager::Artifact)
+        .field("Companion", &LevelManager::Companion)
+        .field("specialShop", &LevelManager::specialShop)
+        .field("waitToLoad", &LevelManager::waitToLoad)
+        .field("nextLevel", &LevelManager::nextLevel)
+        .field("raidLevels", &LevelManager::raidLevels)
+        .field("bonusLevels", &LevelManager::bonusLevels)
+        .field("currentCoins", &LevelManager::currentCoins)
+        .field("currentGems", &LevelManager::currentGems)
+        .field("currentParts", &LevelManager::currentParts)
+        .field("currentKeys", &LevelManager::currentKeys)
+        .field("currentBuys", &LevelManager::currentBuys)
+        .field("tutorialCode", &LevelManager::tutorialCode)
+        .field("storyCode", &LevelManager::storyCode)
+        .field("startPoint", &LevelManager::startPoint)
+        .field("randomStartPoint", &LevelManager::randomStartPoint)
+        .field("randomEndPoint", &LevelManager::randomEndPoint)
+        .field("randomArtPoint", &LevelManager::randomArtPoint)
+        .field("randomShopPoint", &LevelManager::randomShopPoint)
+        .field("randomCompanionPoint", &LevelManager::randomCompanionPoint)
+        .field("spawnPoints", &LevelManager::spawnPoints)
+        .field("isTitle", &LevelManager::isTitle)
+        .field("isBoss", &LevelManager::isBoss)
+        .field("isRaid", &LevelManager::isRaid)
+        .field("isRounds", &LevelManager::isRounds)
+        .field("isDefense", &LevelManager::isDefense)
+        .field("isCamp", &LevelManager::isCamp)
+        .field("isWideBoss", &LevelManager::isWideBoss)
+        .field("isTallBoss", &LevelManager::isTallBoss)
+        .field("isChangeLight", &LevelManager::isChangeLight)
+        .field("spawnTime", &LevelManager::spawnTime)
+        .field("comboCount", &LevelManager::comboCount)
+        .field("expBonus", &LevelManager::expBonus)
+        .field("unlockMsg", &LevelManager::unlockMsg)
+        .field("Pathfinder", &LevelManager::Pathfinder)
+        .field("dontScan", &LevelManager::dontScan)
+        .field("isCutscene", &LevelManager::isCutscene)
+        .field("enemies", &LevelManager::enemies)
+        .field("totalRounds", &LevelManager::totalRounds)
+        .field("totalExp", &LevelManager::totalExp)
+        .op("GetCoins", &LevelManager::GetCoins)
+        .op("GetKeys", &LevelManager::GetKeys)
+        .op("GetGems", &LevelManager::GetGems)
+        .op("GetParts", &LevelManager::GetParts)
+        .op("GetBuys", &LevelManager::GetBuys)
+        .op("SpendCoins", &LevelManager::SpendCoins)
+        .op("SpendGems", &LevelManager::SpendGems)
+        .op("AddCombo", &LevelManager::AddCombo)
+        .op("HidePartsUI", &LevelManager::HidePartsUI)
+        .op("CreatePathfind", &LevelManager::CreatePathfind)
+        .op("CreateExit", &LevelManager::CreateExit)
+        .op("restart", &LevelManager::restart)
+        .op("LevelEnd", &LevelManager::LevelEnd)
+        .op("BonusLevel", &LevelManager::BonusLevel)
+        .op("SpawnMob", &LevelManager::SpawnMob)
+        .op("SpawnElite", &LevelManager::SpawnElite)
+        .op("AddEnemies", &LevelManager::AddEnemies);
+}
+
+void LevelManager::Awake() {
+    Screen::SetResolution(Screen::width(), Screen::height(), true);
+    Application::setTargetFrameRate(kTargetFrameRate);
+}
+
+void LevelManager::Start() {
+    LevelBridge& bridge = levelBridge();
+    CharTracker* profile = CharTracker::instance.get();
+    PlayerController* player = PlayerController::instance.get();
+    UIController* ui = UIController::instance.get();
+
+    // The story flag comes from the profile; the tutorial flag is the scene's own.
+    if (profile) storyCode = profile->storyCode;
+
+    // Whatever the last scene ignored, these two layers collide again in every scene.
+    bridge.IgnoreLayerCollision(kLayerA, kLayerB, false);
+
+    // The scan waits a moment so that rooms built in other start hooks are on the grid.
+    if (dontScan)
+        setActive(Pathfinder, false);
+    else
+        Invoke("CreatePathfind", kPathScanDelay);
+
+    // Coins are a run's: the camp starts the run from nothing.
+    const std::string& scene = SceneManager::activeSceneName();
+    if (scene != kTitleScene) {
+        if (scene == kCampScene) {
+            currentCoins = 0;
+            if (profile) profile->currentCoins = 0;
+            if (ui) {
+                if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, false);
+                if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, false);
+            }
+            bridge.IgnoreLayerCollision(kLayerA, kLayerCamp, false);
+        } else if (ui) {
+            if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, !isCamp);
+            if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, !isCamp);
+        }
+    }
+
+    // The player's camera and start; companions that travel with the player follow it.
+    if (player) {
+        // A boss scene gets 9 even when also wide; a tall boss scene keeps its stored size.
+        GameObject* camera = player->mainCam.get();
+        if (camera) {
+            if (isWideBoss) bridge.SetOrthographicSize(camera, kWideBossCameraSize);
+            if (isBoss) {
+                bridge.SetOrthographicSize(camera, kBossCameraSize);
+            } else if (!isWideBoss && !isTallBoss) {
+                bridge.SetOrthographicSize(camera, kCameraSize);
+                bridge.resetCam(camera);
+            }
+        }
+
+        GameObject* start =
+            randomStartPoint.empty() ? startPoint.get() : drawFrom(randomStartPoint);
+        if (start) {
+            const Vec3 at = start->transform().position();
+            player->transform().setPosition(at);
+            if (CompanionController::instance) {
+                for (GameObject* o : FindGameObjectsWithTag("Companion")) {
+                    CompanionController* companion = o->GetComponent<CompanionController>();
+                    if (companion && !companion->isUnit) o->transform().setPosition(at);
+                }
+            }
+        }
+
+        const bool companionDefends = CompanionController::instance && isDefense;
+        bridge.IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
+
+        player->canMove = true;
+    }
+
+    // The exit, an artefact, a companion and a special shop at random designer points.
+    if (!randomEndPoint.empty()) placeExit();
+    spawnAtRandomPoint(randomArtPoint, Artifact);
+    spawnAtRandomPoint(randomCompanionPoint, Companion);
+    spawnAtRandomPoint(randomShopPoint, specialShop);
+
+    // The run's counters come from the profile; keys and the tutorial flag stay the scene's.
+    if (profile) {
+        currentCoins = profile->currentCoins;
+        currentGems = profile->currentGems;
+        currentParts = profile->currentParts;
+        currentBuys = profile->currentBuys;
+    }
+
+    // Only now, after placement: start hooks before this still see the previous session.
+    instance = this;
+
+    // The HUD's counters.
+    if (ui) {
+        setText(ui->coins, counter(currentCoins));
+        setText(ui->gems, counter(currentGems));
+        setText(ui->parts, counter(currentParts));
+        if (player) {
+            const auto gun = static_cast<std::size_t>(player->currentGun);
+            if (player->currentGun >= 0 && gun < player->Ammo.size())
+                setText(ui->ammo1, counter(player->Ammo[gun]));
+            setText(ui->bomb1, counter(player->bomb1));
+        }
+    }
+
+    // The combo lives in raid and defense scenes; story levels start it from 0 and hide it.
+    if (ui) {
+        if (isRaid || isDefense) {
+            setActive(ui->comboText, true);
+            setActive(ui->comboNumber, true);
+        } else if (!isCamp && !isTitle) {
+            comboCount = 0;
+            setText(ui->comboNumber, "0");
+            setActive(ui->comboText, false);
+            setActive(ui->comboNumber, false);
+            setActive(ui->comboEXP, false);
+        }
+    } else if (!isRaid && !isDefense && !isCamp && !isTitle) {
+        comboCount = 0;
+    }
+
+    // The dual-gun buff never carries into a new scene.
+    if (player) {
+        player->isDual = false;
+        player->buffDuration = kBuffDuration;
+    }
+}
+
+// The drawn end point gives way to the next one (or the first) when it lies under the player;
+// the replacement is not tested again.
+void LevelManager::placeExit() {
+    const int n = static_cast<int>(randomEndPoint.size());
+    if (n == 0) return;
+    int i = Random::Range(0, n);
+    if (PlayerController* player = PlayerController::instance.get()) {
+        GameObject* point = randomEndPoint[i].get();
+        if (point && math::distance(point->transform().position(), player->transform().position()) <
+                         kExitMinDistance)
+            i = i + 1 < n ? i + 1 : 0;
+    }
+    GameObject* point = randomEndPoint[i].get();
+    if (!point) return;
+    Instantiate(levelExit.get(), point->transform().position(), point->transform().rotation());
+}
+
+void LevelManager::spawnAtRandomPoint(const std::vector<Ref<GameObject>>& points,
+                                      const Ref<GameObject>& original) {
+    GameObject* point = drawFrom(points);
+    if (!point) return;
+    Instantiate(original.get(), point->transform().position(), point->transform().rotation());
+}
+
+void LevelManager::Update() {
+    if (Seconds > 0) Seconds -= Time::deltaTime();
+    waveCadence();
+    if (isRounds) roundsCadence();
+}
+
+// Raid and defense scenes send a wave every spawnTime seconds while the run timer runs and the
+// player lives; the first one on the first frame.
+void LevelManager::waveCadence() {
+    if (!(isRaid || isDefense) || !playerAlive()) return;
+    if (spawnTimeSeconds > 0) {
+        spawnTimeSeconds -= Time::deltaTime();
+        return;
+    }
+    TimerController* timer = TimerController::instance.get();
+    if (!timer || timer->timeValue <= 0) return;
+    const float timeLeft = timer->timeValue;
+    StartCoroutine(SpawnMob(), "SpawnMob");
+    spawnTimeSeconds = spawnTime;
+    if (isRaid && timeLeft > kEliteWaveFrom && timeLeft <= kEliteWaveTo)
+        StartCoroutine(SpawnElite(), "SpawnElite");
+}
+
+void LevelManager::roundsCadence() {
+    UIController* ui = UIController::instance.get();
+    GameObject* fade = ui ? ui->fadeScreen.get() : nullptr;
+    if (fade && fade->activeInHierarchy()) return;
+
+    if (spawnTimeSeconds > 0) {
+        spawnTimeSeconds -= Time::deltaTime();
+        roundGoing = false;
+    } else if (roundGoing) {
+        bool over = enemies.empty() && enemiesCollected;
+        for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
+            if (!enemies[i]) enemies.erase(enemies.begin() + i);
+            if (enemies.empty()) over = true;
+        }
+        if (!over) return;
+        enemiesCollected = false;
+        ++rounds;
+        if (rounds == totalRounds)
+            grantFinalReward();
+        else
+            spawnTimeSeconds = spawnTime;
+    } else {
+        startRound();
+    }
+}
+
+void LevelManager::startRound() {
+    GameObject* mob = drawFrom(raidMobs);
+    GameObject* elite = drawFrom(raidElites);
+    GameObject* original = rounds + 1 == totalRounds ? elite : mob;
+    GameObject* point = spawnPoints.empty() ? nullptr : spawnPoints[0].get();
+    if (original && point) Instantiate(original, point->transform().position(), 0);
+    enemiesCollected = false;
+    StartCoroutine(AddEnemies(), "AddEnemies");
+    roundGoing = true;
+}
+
+void LevelManager::grantFinalReward() {
+    PlayerController* player = PlayerController::instance.get();
+    const int shown = player && player->expBuff
+                          ? math::roundHalfEven(static_cast<float>(totalExp) * kBuffedExpFactor)
+                          : totalExp;
+    if (UIController* ui = UIController::instance.get()) {
+        setText(ui->comboEXP, "EXP +" + std::to_string(shown));
+        setActive(ui->comboEXP, true);
+    }
+    // The experience manager applies its own multipliers to the plain amount.
+    levelBridge().CollectExp(totalExp);
+    setActive(levelExit, true);
+}
+
+void LevelManager::GetCoins(int amount) {
+    currentCoins += amount;
+}
+
+void LevelManager::GetKeys(int amount) {
+    currentKeys += amount;
+}
+
+void LevelManager::GetGems(int amount) {
+    currentGems += amount;
+    if (UIController* ui = UIController::instance.get()) setText(ui->gems, counter(currentGems));
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+}
+
+// Every gain keeps the parts panel up for another 3 seconds: a delayed hide that finds the
+// countdown still running leaves the panel to the later one.
+void LevelManager::GetParts(int amount) {
+    Seconds = kPartsPanelSeconds;
+    currentParts += amount;
+    if (!isCamp) {
+        if (UIController* ui = UIController::instance.get()) setActive(ui->partsUI, true);
+        Invoke("HidePartsUI", kPartsPanelSeconds);
+    }
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+}
+
+void LevelManager::GetBuys() {
+    ++currentBuys;
+    CharTracker* profile = CharTracker::instance.get();
+    if (currentBuys < kUnlockPurchase) {
+        if (profile) profile->SavePlayer();
+    } else if (currentBuys == kUnlockPurchase) {
+        ContentManager* content = ContentManager::instance.get();
+        IntList* chars = content ? content->unlockedChars.get() : nullptr;
+        if (!chars || chars->size() <= kUnlockedCharEntry) return;
+        if ((*chars)[kUnlockedCharEntry] == kCharFound) return;
+        chars->set(kUnlockedCharEntry, kCharUnlocked);
+        setActive(unlockMsg, true);
+        if (profile) profile->SavePlayer();
+    }
+}
+
+void LevelManager::SpendCoins(int amount) {
+    currentCoins = std::max(0, currentCoins - amount);
+}
+
+void LevelManager::SpendGems(int amount) {
+    currentGems = std::max(0, currentGems - amount);
+}
+
+// The colour marks the combo's tiers and is never reset within the scene.
+void LevelManager::AddCombo(int exp) {
+    UIController* ui = UIController::instance.get();
+    if (ui)
+        if (GameObject* anim = ui->anim.get()) levelBridge().SetTrigger(anim, "ComboUp");
+    comboCount += exp;
+    if (!ui) return;
+    setText(ui->comboNumber, std::to_string(comboCount));
+    GameObject* number = ui->comboNumber.get();
+    if (!number) return;
+    if (comboCount >= kComboRedFrom)
+        levelBridge().SetTextColor(number, kComboRed);
+    else if (comboCount >= kComboYellowFrom)
+        levelBridge().SetTextColor(number, kComboYellow);
+}
+
+void LevelManager::HidePartsUI() {
+    if (Seconds > kCountdownSlack) return;
+    if (UIController* ui = UIController::instance.get()) setActive(ui->partsUI, false);
+}
+
+void LevelManager::CreatePathfind() {
+    if (GameObject* holder = Pathfinder.get()) levelBridge().ScanGrid(holder);
+}
+
+void LevelManager::CreateExit() {
+    placeExit();
+}
+
+void LevelManager::restart() {
+    Time::setTimeScale(1);
+    SceneManager::LoadScene(kCampScene);
+    if (PlayerController* player = PlayerController::instance.get()) Destroy(player->gameObject());
+}
+
+Routine LevelManager::LevelEnd() {
+    return leaveLevel(false);
+}
+
+Routine LevelManager::BonusLevel() {
+    return leaveLevel(true);
+}
+
+// Coins and health pass to the next level through the profile; parts, keys and purchases were
+// saved by the exit before it started this.
+Routine LevelManager::leaveLevel(bool bonus) {
+    Ref<LevelManager> self(this);
+    co_await Wait(waitToLoad);
+    if (!self) co_return;
+    if (CharTracker* profile = CharTracker::instance.get()) {
+        profile->currentCoins = currentCoins;
+        profile->currentGems = currentGems;
+        if (PlayerHealth* health = PlayerHealth::instance.get()) {
+            profile->currentHealth = health->currentHealth;
+            profile->maxHealth = health->maxHealth;
+        }
+    }
+    const std::vector<std::string>& choices = bonus ? bonusLevels : raidLevels;
+    SceneManager::LoadScene(
+        choices.empty() ? nextLevel : choices[Random::Range(0, static_cast<int>(choices.size()))]);
+    if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = true;
+}
+
+Routine LevelManager::SpawnMob() {
+    return levelBridge().SpawnMob(*this);
+}
+
+Routine LevelManager::SpawnElite() {
+    return levelBridge().SpawnElite(*this);
+}
+
+Routine LevelManager::AddEnemies() {
+    Ref<LevelManager> self(this);
+    co_await Wait(kEnemyGatherDelay);
+    if (!self) co_return;
+    for (GameObject* enemy : FindGameObjectsWithTag("Enemy")) enemies.emplace_back(enemy);
+    enemiesCollected = true;
+    roundGoing = true;
+}
+
+MD_REGISTER_COMPONENT(LevelManager)
+
+}  // namespace md
