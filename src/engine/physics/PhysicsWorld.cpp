@@ -10,7 +10,7 @@
 namespace md {
 namespace {
 
-// Unity-like solver effort; enough for piles of enemies without visible overlap.
+// Solver effort: enough for piles of enemies without visible overlap.
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kFriction = 0.4f;
@@ -114,6 +114,7 @@ void PhysicsWorld::reset() {
     world_->SetContactFilter(this);
     world_->SetContactListener(this);
     stepIndex_ = 0;
+    pairSearch_ = false;
     stats_ = {};
     busy_ = 0;
     inStep_ = dispatching_ = flushing_ = unloading_ = false;
@@ -411,6 +412,7 @@ void PhysicsWorld::refreshShapes(std::uint32_t colliderId) {
         }
         // Refreshes the broad-phase bounds of every fixture on the body.
         br.body->SetTransform(br.body->GetPosition(), br.body->GetAngle());
+        wakeAround(colliderId);
     } else {
         std::vector<LocalShape> shapes = shapeScratch_;
         for (b2Fixture* f : cr.fixtures) br.body->DestroyFixture(f);
@@ -481,6 +483,7 @@ void PhysicsWorld::attachCollider(Collider2D* c) {
         childColliders_.push_back(id);
     }
     createFixtures(id);
+    wakeAround(id);
     if (bodies_[bodyId].projectile) {
         ColliderRec& pc = colliders_[id];
         const BodyRec& pb = bodies_[bodyId];
@@ -772,6 +775,7 @@ void PhysicsWorld::setPose(Rigidbody2D* rb, const Vec2* p, const float* rotDeg) 
         b->angle = na;
     } else {
         b->body->SetTransform(tob2(np), na);
+        for (std::uint32_t cid : b->colliders) wakeAround(cid);
     }
     b->poseKey = chainKey(&t, nullptr);
     b->lastPos = np;
@@ -876,6 +880,23 @@ void PhysicsWorld::refilterCollider(std::uint32_t id) {
     // Existing contacts are tested again at the next step and pairs that were refused before
     // are looked for again.
     for (b2Fixture* f : colliders_[id].fixtures) f->Refilter();
+    if (!colliders_[id].fixtures.empty()) pairSearch_ = true;
+    wakeAround(id);
+}
+
+void PhysicsWorld::wakeAround(std::uint32_t id) {
+    // Box2D leaves the contacts of sleeping bodies alone: a collider that appears, moves or
+    // changes its filter next to a body at rest would never be noticed by it.
+    struct Wake final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } wake;
+    for (b2Fixture* f : colliders_[id].fixtures) {
+        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+        world_->QueryAABB(&wake, f->GetAABB(0));
+    }
 }
 
 static std::uint64_t refKey(const Collider2D* c) {
@@ -957,6 +978,8 @@ std::uint32_t PhysicsWorld::findTouch(std::uint32_t a, std::uint32_t b) const {
 
 std::uint32_t PhysicsWorld::addTouch(std::uint32_t a, std::uint32_t b, TouchKind kind,
                                      Source source) {
+    // The older collider is side 0, so both sides hear a pair's hooks in creation order.
+    if (colliders_[b].col->creationOrder() < colliders_[a].col->creationOrder()) std::swap(a, b);
     std::uint32_t tid = newTouch();
     Touch& t = touches_[tid];
     t.kind = kind;
@@ -1041,6 +1064,12 @@ void PhysicsWorld::fixedStep(float dt) {
     ++stats_.steps;
     inStep_ = true;
     syncIn();
+    if (pairSearch_) {
+        // Box2D looks for the pairs of refiltered fixtures only after its next solve; look now
+        // so that a restored pair touches in this step.
+        pairSearch_ = false;
+        const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
+    }
     world_->Step(dt, kVelocityIterations, kPositionIterations);
     for (std::uint32_t tid : maybeEnding_) {
         const Touch& t = touches_[tid];
@@ -1094,6 +1123,7 @@ void PhysicsWorld::teleport(std::uint32_t bodyId) {
         b.angle = a;
     } else {
         b.body->SetTransform(tob2(p), a);
+        for (std::uint32_t cid : b.colliders) wakeAround(cid);
     }
     b.lastPos = p;
     b.lastAngle = a;

@@ -206,6 +206,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     Vec2 velocityOf(const ColliderRec& c) const;
     void refilterLayer(int a, int b);
     void refilterCollider(std::uint32_t id);
+    void wakeAround(std::uint32_t id);
 
     // Touches.
     std::uint32_t findTouch(std::uint32_t a, std::uint32_t b) const;
@@ -264,6 +265,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     bool dispatching_ = false;
     bool flushing_ = false;
     bool unloading_ = false;
+    bool pairSearch_ = false;
     PhysicsStats stats_;
 };
 
