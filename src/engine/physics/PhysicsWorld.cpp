@@ -647,8 +647,8 @@ void PhysicsWorld::bodySimulated(Rigidbody2D* rb) {
         for (std::uint32_t cid : cols) endAllTouches(cid);
     } else {
         // The body comes back where its transform is now.
-        teleport(bodyId);
         if (bodies_[bodyId].body) bodies_[bodyId].body->SetEnabled(true);
+        teleport(bodyId);
     }
 }
 
@@ -894,8 +894,12 @@ void PhysicsWorld::wakeAround(std::uint32_t id) {
         }
     } wake;
     for (b2Fixture* f : colliders_[id].fixtures) {
-        if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
-        world_->QueryAABB(&wake, f->GetAABB(0));
+        b2Body* body = f->GetBody();
+        if (!body->IsEnabled()) continue;
+        if (body->GetType() != b2_staticBody) body->SetAwake(true);
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, body->GetTransform(), 0);
+        world_->QueryAABB(&wake, box);
     }
 }
 
