@@ -1264,6 +1264,7 @@ void PhysicsWorld::castShape(const LocalShape& s, const b2Transform& xf0, b2Vec2
 
 void PhysicsWorld::sweepProjectiles(float dt) {
     for (std::size_t i = 0; i < projectiles_.size(); ++i) sweepOne(projectiles_[i], dt);
+    sweepProjectilePairs();
     for (std::uint32_t bid : projectiles_)
         for (std::uint32_t cid : bodies_[bid].colliders)
             endTouchesOfSource(cid, Source::Sweep, true);
@@ -1285,6 +1286,7 @@ void PhysicsWorld::sweepOne(std::uint32_t bodyId, float dt) {
     if (rb->freezeRotation_) b.angVel = 0;
     const b2Vec2 delta = tob2(b.vel * dt);
     const b2Transform xf0(tob2(b.pos), b2Rot(b.angle));
+    b.startPos = b.pos;
 
     auto& hits = hitScratch_;
     hits.clear();
@@ -1363,6 +1365,69 @@ void PhysicsWorld::sweepOne(std::uint32_t bodyId, float dt) {
         bb.lastPos = bb.pos;
         bb.lastAngle = bb.angle;
         bb.poseKey = chainKey(&t, nullptr);
+    }
+}
+
+void PhysicsWorld::sweepProjectilePairs() {
+    // Projectiles are not in Box2D's tree, so pairs of them are found here. Bullet layers
+    // usually ignore each other; then there is nothing to do.
+    std::uint32_t present = 0;
+    for (std::uint32_t bid : projectiles_)
+        for (std::uint32_t cid : bodies_[bid].colliders)
+            present |= 1u << (colliders_[cid].layer & 31);
+    bool any = false;
+    for (int l = 0; l < 32 && !any; ++l) any = ((present >> l) & 1u) && (layerMask_[l] & present);
+    if (!any) return;
+
+    // Sweep and prune along x over the boxes each projectile covered during the step.
+    auto& boxes = sweptScratch_;
+    boxes.clear();
+    for (std::uint32_t bid : projectiles_) {
+        const BodyRec& b = bodies_[bid];
+        if (!b.simulated || b.colliders.empty()) continue;
+        Vec2 back = b.startPos - b.pos;
+        SweptBox s{1e30f, -1e30f, 1e30f, -1e30f, bid};
+        for (std::uint32_t cid : b.colliders) {
+            const b2AABB& a = colliders_[cid].aabb;
+            s.x0 = std::min({s.x0, a.lowerBound.x, a.lowerBound.x + back.x});
+            s.x1 = std::max({s.x1, a.upperBound.x, a.upperBound.x + back.x});
+            s.y0 = std::min({s.y0, a.lowerBound.y, a.lowerBound.y + back.y});
+            s.y1 = std::max({s.y1, a.upperBound.y, a.upperBound.y + back.y});
+        }
+        boxes.push_back(s);
+    }
+    std::sort(boxes.begin(), boxes.end(),
+              [](const SweptBox& a, const SweptBox& b) { return a.x0 < b.x0; });
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size() && boxes[j].x0 <= boxes[i].x1; ++j) {
+            if (boxes[j].y0 > boxes[i].y1 || boxes[j].y1 < boxes[i].y0) continue;
+            const BodyRec& a = bodies_[boxes[i].body];
+            const BodyRec& b = bodies_[boxes[j].body];
+            // In b's frame a moves by the difference of the two moves.
+            const b2Vec2 da = tob2(a.pos - a.startPos), db = tob2(b.pos - b.startPos);
+            const b2Transform xa(tob2(a.startPos), b2Rot(a.angle));
+            const b2Transform xb(tob2(b.startPos), b2Rot(b.angle));
+            auto touchPair = [&](std::uint32_t ca, std::uint32_t cb) {
+                const ColliderRec& ra = colliders_[ca];
+                const ColliderRec& rb = colliders_[cb];
+                TouchKind kind;
+                if (!pairKind(ra, rb, kind) || !pairAllowed(ra, rb)) return;
+                for (const LocalShape& sa : ra.shapes)
+                    for (const LocalShape& sb : rb.shapes) {
+                        SweepHit h;
+                        if (!castAgainst(sb.shape(), xb, sa, xa, da - db, h)) continue;
+                        h.self = ca;
+                        h.other = cb;
+                        h.kind = kind;
+                        h.blocks = false;  // two projectiles pass through each other
+                        h.point += fromb2(db) * h.t;
+                        touchSwept(h);
+                        return;
+                    }
+            };
+            for (std::uint32_t ca : a.colliders)
+                for (std::uint32_t cb : b.colliders) touchPair(ca, cb);
+        }
     }
 }
 

@@ -105,6 +105,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
         float lastAngle = 0;
         // Projectile motion (radians, metres per second).
         Vec2 pos{}, vel{}, force{};
+        Vec2 startPos{};  // where this step's sweep began
         float angle = 0, angVel = 0, torque = 0;
         float mass = 1, invMass = 1, invInertia = 0;
         std::uint32_t listIndex = kNone;  // place in projectiles_ or movers_
@@ -220,6 +221,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     void writeBack();
     void sweepProjectiles(float dt);
     void sweepOne(std::uint32_t bodyId, float dt);
+    void sweepProjectilePairs();
     void castShape(const LocalShape& s, const b2Transform& xf0, b2Vec2 delta, std::uint32_t self,
                    std::uint32_t skipBody, std::vector<SweepHit>& hits, bool solidOnly,
                    std::uint32_t mask);
@@ -249,6 +251,11 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     std::vector<std::uint32_t> exitQueue_;
     std::vector<std::uint32_t> maybeEnding_;
     std::vector<SweepHit> hitScratch_;
+    struct SweptBox {
+        float x0, x1, y0, y1;
+        std::uint32_t body;
+    };
+    std::vector<SweptBox> sweptScratch_;
     std::vector<LocalShape> shapeScratch_;
     std::vector<ColliderShape> colliderShapeScratch_;
     std::vector<std::uint32_t> idScratch_;

@@ -167,6 +167,33 @@ TEST_F(ProjectileTest, SolidBulletHandsItsMomentumToTheBodyItHits) {
     EXPECT_NEAR(shot->GetComponent<Rigidbody2D>()->velocity().x, 4, 0.2);
 }
 
+TEST_F(ProjectileTest, ProjectilesMeetEachOtherOnlyWhereTheyAreAtTheSameTime) {
+    auto shoot = [](const char* name, Vec2 from, Vec2 v, int layer) {
+        GameObject* o =
+            makeCircle(name, from, 0.1f, {.projectile = true, .trigger = true, .layer = layer});
+        o->GetComponent<Rigidbody2D>()->setVelocity(v);
+        return o;
+    };
+    // Head on at 100 m/s between them: they cross inside one step.
+    shoot("Shot", {0, 0}, {50, 0}, 9);
+    shoot("Spit", {1.2f, 0}, {-50, 0}, 10);
+    // Paths that cross inside one step, but not at the same moment.
+    shoot("Early", {0, 5}, {60, 0}, 9);
+    shoot("Late", {0.9f, 4.5f}, {0, 60}, 10);
+    steps(1);
+    EXPECT_EQ(takeLog(), (Log{"Shot TriggerEnter Spit", "Spit TriggerEnter Shot"}));
+    steps(1);
+    EXPECT_EQ(takeLog(), (Log{"Shot TriggerExit Spit", "Spit TriggerExit Shot"}));
+    steps(8);
+    EXPECT_TRUE(takeLog().empty());
+
+    Physics2D::IgnoreLayerCollision(9, 10);
+    shoot("Shot2", {0, -20}, {50, 0}, 9);
+    shoot("Spit2", {1.2f, -20}, {-50, 0}, 10);
+    steps(2);
+    EXPECT_TRUE(takeLog().empty());
+}
+
 TEST_F(ProjectileTest, QueriesFindProjectilesToo) {
     GameObject* shot = makeCircle("Shot", {1, 1}, 0.2f, {.projectile = true, .trigger = true});
     EXPECT_EQ(Physics2D::OverlapCircle({1.3f, 1}, 0.2f), shot->GetComponent<Collider2D>());
