@@ -37,6 +37,11 @@ std::uint64_t chainKey(const Transform* t, const Transform* stop) {
     return k;
 }
 
+// Turns a normal round without leaving a negative zero in data and dumps.
+Vec2 flip(Vec2 v) {
+    return {0.0f - v.x, 0.0f - v.y};
+}
+
 bool finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -1437,7 +1442,7 @@ void PhysicsWorld::touchSwept(const SweepHit& hit) {
     Touch& t = touches_[tid];
     t.seenStep = stepIndex_;
     t.pointCount = 1;
-    Vec2 n = t.col[0] == hit.self ? hit.normal : -hit.normal;
+    Vec2 n = t.col[0] == hit.self ? hit.normal : flip(hit.normal);
     t.points[0] = {hit.point, n, hit.separation};
 }
 
@@ -1606,7 +1611,7 @@ void PhysicsWorld::fillCollision(const Touch& t, int side, Phase phase, Collisio
         out.contactCount = t.pointCount;
         for (int i = 0; i < t.pointCount; ++i) {
             out.contacts[i] = t.points[i];
-            if (side == 1) out.contacts[i].normal = -out.contacts[i].normal;
+            if (side == 1) out.contacts[i].normal = flip(out.contacts[i].normal);
         }
         return;
     }
@@ -1636,7 +1641,7 @@ void PhysicsWorld::fillCollision(const Touch& t, int side, Phase phase, Collisio
     const bool selfIsA = colliderId(contact->GetFixtureA()) == t.col[side];
     // Box2D's normal points from A to B; the receiver wants it pointing at itself.
     Vec2 n = fromb2(wm.normal);
-    if (selfIsA) n = -n;
+    if (selfIsA) n = flip(n);
     int count = contact->GetManifold()->pointCount;
     out.contactCount = count;
     for (int i = 0; i < count && i < 2; ++i)

@@ -5,6 +5,7 @@
 #include "PhysicsProbe.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CompositeCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 
 namespace md::test {
 namespace {
@@ -65,6 +66,30 @@ TEST_F(QueryTest, BoxOverlapTurnsAndCompositeCountsOnce) {
     EXPECT_EQ(Physics2D::OverlapBox({0, 3}, {0.1f, 0.1f}, 0), comp);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 1.5f})->gameObject()->name, "Post");
     EXPECT_EQ(Physics2D::OverlapPoint({0, 2}), nullptr);
+}
+
+TEST_F(QueryTest, PolygonsOfAnyShapeAndWindingCoverTheirOutline) {
+    GameObject* o = Engine::get().createObject("Ell");
+    o->transform().setPosition({10, 0});
+    auto* poly = o->AddComponent<PolygonCollider2D>();
+    // An L, clockwise: concave, so it is cut into triangles.
+    poly->setPoints({{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}});
+    EXPECT_EQ(Physics2D::OverlapPoint({10.5f, 1.5f}), poly);
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 0.5f}), poly);
+    EXPECT_EQ(Physics2D::OverlapPoint({11.5f, 1.5f}), nullptr) << "the notch is empty";
+    std::vector<Collider2D*> out;
+    EXPECT_EQ(Physics2D::OverlapCircleAll({11, 1}, 1.5f, out), 1) << "one collider, many pieces";
+    // A convex outline of ten points is cut into pieces Box2D accepts.
+    std::vector<Vec2> ring;
+    for (int i = 0; i < 10; ++i) ring.push_back(math::directionFromDeg(i * 36.0f) * 2);
+    poly->setPoints(ring);
+    EXPECT_EQ(Physics2D::OverlapPoint({10 + 1.8f, 0}), poly);
+    EXPECT_EQ(Physics2D::OverlapPoint({10 - 1.8f, 0.1f}), poly);
+    EXPECT_EQ(Physics2D::OverlapPoint({10 + 2.1f, 0}), nullptr);
+    // Degenerate outlines take no part (and say so) instead of becoming a default box.
+    poly->setPoints({{0, 0}, {1, 1}, {2, 2}});
+    EXPECT_EQ(Physics2D::OverlapPoint({11, 1}), nullptr);
+    EXPECT_FALSE(poly->inWorld() && poly->bounds().size().x > 0);
 }
 
 TEST_F(QueryTest, RaycastFindsTheNearestAndReportsTheColliderItStartsIn) {
