@@ -608,6 +608,8 @@ void PhysicsWorld::bodyDisabled(Rigidbody2D* rb) {
     if (!rb->inWorld()) return;
     Busy busy(*this);
     auto bodyId = static_cast<std::uint32_t>(rb->slot_.value);
+    rb->velocity_ = velocity(rb);
+    rb->angularVelocity_ = angularVelocity(rb);
     std::vector<Collider2D*> keep;
     std::vector<std::uint32_t> cols = bodies_[bodyId].colliders;
     for (std::uint32_t cid : cols) {
@@ -1093,6 +1095,8 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::syncIn() {
+    auto& reattach = reattachScratch_;
+    reattach.clear();
     for (std::uint32_t id = 0; id < bodies_.size(); ++id) {
         BodyRec& b = bodies_[id];
         if (!b.live) continue;
@@ -1105,17 +1109,32 @@ void PhysicsWorld::syncIn() {
             }
         }
         if (!b.simulated) continue;
-        if (chainKey(&b.object->transform(), nullptr) != b.poseKey) teleport(id);
+        if (chainKey(&b.object->transform(), nullptr) == b.poseKey) continue;
+        // A static collider moved under a body (a gun put in a hand) becomes part of it.
+        if (!b.rb && !b.colliders.empty() &&
+            colliders_[b.colliders[0]].col->GetComponentInParent<Rigidbody2D>()) {
+            reattach.push_back(colliders_[b.colliders[0]].col);
+            continue;
+        }
+        teleport(id);
     }
     for (std::size_t i = 0; i < childColliders_.size(); ++i) {
         std::uint32_t cid = childColliders_[i];
         ColliderRec& c = colliders_[cid];
-        std::uint64_t key = chainKey(&c.col->transform(), &bodies_[c.body].object->transform());
-        if (key != c.relKey) {
-            c.relKey = key;
+        const BodyRec& b = bodies_[c.body];
+        std::uint64_t key = chainKey(&c.col->transform(), &b.object->transform());
+        if (key == c.relKey) continue;
+        c.relKey = key;
+        if (c.col->GetComponentInParent<Rigidbody2D>() != b.rb)
+            reattach.push_back(c.col);  // moved out from under its body
+        else
             refreshShapes(cid);
-        }
     }
+    for (Collider2D* c : reattach) {
+        removeCollider(static_cast<std::uint32_t>(c->slot_.value));
+        attachCollider(c);
+    }
+    reattach.clear();
 }
 
 void PhysicsWorld::teleport(std::uint32_t bodyId) {

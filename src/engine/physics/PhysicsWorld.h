@@ -262,6 +262,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     std::vector<RaycastHit2D> rayScratch_;
     std::vector<RaycastHit2D> particleScratch_;
     std::vector<Collider2D*> colliderScratch_;
+    std::vector<Collider2D*> reattachScratch_;
     std::unordered_set<IgnoreKey, IgnoreHash> ignores_;
     std::uint32_t layerMask_[32];
     std::uint32_t nextSerial_ = 1;

@@ -297,6 +297,29 @@ TEST_F(ContactTest, CollidersOfOneBodyNeverTouchButAChildWithItsOwnBodyDoes) {
     }
 }
 
+TEST_F(ContactTest, ColliderPutUnderABodyJoinsItAndLeavesItWhenTakenOut) {
+    GameObject* player = makeCircle("Player", {0, 0}, 0.5f);
+    GameObject* gun = makeBox("Gun", {0.4f, 0}, {0.5f, 0.5f}, {.body = false, .trigger = true});
+    steps(1);
+    EXPECT_EQ(count(takeLog(), "Gun TriggerEnter Player"), 1);
+    // Picked up: the gun is now one of the player's colliders and stops touching it.
+    gun->transform().SetParent(&player->transform());
+    steps(1);
+    EXPECT_EQ(count(takeLog(), "Gun TriggerExit Player"), 1);
+    EXPECT_EQ(gun->GetComponent<Collider2D>()->attachedRigidbody(),
+              player->GetComponent<Rigidbody2D>());
+    player->GetComponent<Rigidbody2D>()->setVelocity({6, 0});
+    steps(10);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_NEAR(gun->GetComponent<Collider2D>()->bounds().center().x, 1.4f, 0.01f);
+    // Dropped: static again, and touching the player once more.
+    player->GetComponent<Rigidbody2D>()->setVelocity({});
+    gun->transform().SetParent(nullptr);
+    steps(1);
+    EXPECT_EQ(gun->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(count(takeLog(), "Gun TriggerEnter Player"), 1);
+}
+
 TEST_F(ContactTest, CollisionCarriesOtherSideVelocityAndNormalsFacingTheReceiver) {
     GameObject* wall = makeBox("Wall", {3, 0}, {1, 4}, {.body = false});
     GameObject* ball = makeCircle("Ball", {0, 0}, 0.5f);
