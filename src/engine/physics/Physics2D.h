@@ -5,19 +5,22 @@
 // Each fixed step (after every FixedUpdate) the world moves its bodies, sweeps its projectiles
 // and then delivers the contact hooks of that step, in this order: enters, stays, exits. A pair
 // that starts touching gets its enter in that step and its stays from the next step on, every
-// step while it touches (resting bodies included). Hooks go to every component of both objects
-// (and of the body's object, when a collider sits on a child of its body); inside them the
-// frame delta is the fixed step.
+// step while it touches (resting and sleeping bodies included). Within a pair the older
+// collider's side hears each hook first. Hooks go to every component of both objects, enabled
+// or not (and to the body's object too, when a collider sits on a child of its body); inside
+// them the frame delta is the fixed step.
 //
 // Rules of contact:
 //   - collision hooks between two solid colliders when at least one body is dynamic;
 //   - trigger hooks when either collider is a trigger and at least one side has a dynamic or
-//     kinematic body;
+//     kinematic body (a kinematic trigger notices static colliders, a static one does not);
 //   - never between two colliders of one body, nor between layers the matrix ignores (that also
 //     silences trigger hooks), nor between two colliders told to ignore each other.
 // A collider that leaves the world while touching (disabled, its object deactivated or
-// destroyed, its body switched off) sends the exits at once, or at the end of the step's hooks
-// when that happens inside one; enabling it again while overlapping gives a new enter.
+// destroyed, its body switched off) sends the exits at once, or after the step's stays when that
+// happens inside a hook; an object being destroyed hears no exits itself. Enabling a collider
+// again while it overlaps gives a new enter at the next step. While a scene unloads, only
+// objects kept across the load hear about the colliders that go.
 #include <cstdint>
 #include <limits>
 #include <vector>

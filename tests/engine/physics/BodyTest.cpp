@@ -184,5 +184,17 @@ TEST_F(BodyDataTest, SceneDataSetsBodiesAndLayerIgnoresOutliveSceneLoads) {
     EXPECT_NE(error.find("Sideways"), std::string::npos) << error;
 }
 
+TEST_F(BodyDataTest, KeptPlayerHearsTheOldSceneLeaveAndMeetsTheNewOne) {
+    ASSERT_TRUE(Engine::get().loadSceneNow("Bodies"));
+    GameObject* player = makeCircle("Player", {5, 0}, 0.4f);  // inside the gate
+    DontDestroyOnLoad(player);
+    steps(1);
+    EXPECT_EQ(count(takeLog(), "Player TriggerEnter Gate"), 1);
+    ASSERT_TRUE(Engine::get().loadSceneNow("Bodies"));
+    EXPECT_EQ(takeLog(), (Log{"Player TriggerExit Gate"}));
+    steps(1);
+    EXPECT_EQ(takeLog(), (Log{"Player TriggerEnter Gate"})) << "the new scene's gate";
+}
+
 }  // namespace
 }  // namespace md::test
