@@ -66,7 +66,7 @@ Layout makeLayout() {
         c = 1;
         l.tiles.push_back(cellCenter(i, j));
     };
-    auto arena = [](int i, int j) { return std::abs(i - 32) < 10 && std::abs(j - 32) < 10; };
+    auto arena = [](int i, int j) { return std::abs(i - 32) < 14 && std::abs(j - 32) < 14; };
     for (int i = 0; i < kMapSize; ++i) {
         put(i, 0), put(i, kMapSize - 1), put(0, i), put(kMapSize - 1, i);
     }
@@ -83,11 +83,13 @@ Layout makeLayout() {
         int i = cell(rng), j = cell(rng);
         if (!arena(i, j)) put(i, j);
     }
-    // Enemies start on free cells around the arena.
+    // Enemies start on the open ring of the arena round the player's path, so that they reach
+    // the player and crowd round it.
     for (int j = 1; j < kMapSize - 1 && static_cast<int>(l.enemies.size()) < kEnemies; ++j)
         for (int i = 1; i < kMapSize - 1 && static_cast<int>(l.enemies.size()) < kEnemies; ++i) {
-            if (solid[static_cast<std::size_t>(j * kMapSize + i)] || arena(i, j)) continue;
-            if ((i * 7 + j * 13) % 5 != 0) continue;
+            if (solid[static_cast<std::size_t>(j * kMapSize + i)]) continue;
+            int d2 = (i - 32) * (i - 32) + (j - 32) * (j - 32);
+            if (d2 < 8 * 8 || d2 > 14 * 14) continue;
             l.enemies.push_back(cellCenter(i, j));
         }
     return l;
@@ -448,6 +450,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        for (auto& [name, t] : medians_) times_[name] = t;
         auto g = times_.find("BM_RaidPeak_Game"), b = times_.find("BM_RaidPeak_BareBox2D");
         if (g == times_.end() || b == times_.end() || b->second <= 0) return;
         std::printf(
@@ -456,7 +459,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> times_, medians_;
 };
 
 }  // namespace
