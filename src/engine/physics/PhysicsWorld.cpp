@@ -1865,6 +1865,10 @@ int PhysicsWorld::raycast(Vec2 origin, Vec2 dir, float distance, std::uint32_t m
 RaycastHit2D PhysicsWorld::particleContact(GameObject* system, Vec2 from, Vec2 to, float radius,
                                            std::uint32_t mask) {
     RaycastHit2D result;
+    if (!system) {
+        Log::error("particleContact: the particle system's object is missing");
+        return result;
+    }
     if (!finite(from) || !finite(to) || !std::isfinite(radius)) return result;
     Vec2 move = to - from;
     const float len = move.magnitude();
@@ -1895,7 +1899,7 @@ RaycastHit2D PhysicsWorld::particleContact(GameObject* system, Vec2 from, Vec2 t
     }
     GameObject* touched = result.collider->gameObject();
     Ref<GameObject> keep(touched);
-    if (system) forEachComponent(system, [&](Component* c) { c->OnParticleCollision(touched); });
+    forEachComponent(system, [&](Component* c) { c->OnParticleCollision(touched); });
     if (keep) forEachComponent(touched, [&](Component* c) { c->OnParticleCollision(system); });
     return result;
 }

@@ -50,6 +50,11 @@ TEST_F(ContactTest, HooksSeeTheFixedStepAsFrameDelta) {
     auto& deltas = crate->GetComponent<ContactProbe>()->hookDeltas;
     ASSERT_FALSE(deltas.empty());
     for (float d : deltas) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
+    // A disabled component still hears its object's contacts.
+    crate->GetComponent<ContactProbe>()->setEnabled(false);
+    deltas.clear();
+    steps(1);
+    EXPECT_EQ(deltas.size(), 1u);
 }
 
 struct PairCase {
