@@ -64,6 +64,14 @@ bool validPolygon(b2Vec2* pts, int& n) {
     return std::fabs(area) * 0.5f > b2_linearSlop * b2_linearSlop;
 }
 
+void grow(b2AABB& box, const b2AABB& add, bool& first) {
+    if (first)
+        box = add;
+    else
+        box.Combine(add);
+    first = false;
+}
+
 template <class Fn>
 void forEachComponent(GameObject* o, Fn&& fn) {
     // Hooks may add components: index afresh each time.
@@ -497,11 +505,7 @@ void PhysicsWorld::attachCollider(Collider2D* c) {
         for (const LocalShape& s : pc.shapes) {
             b2AABB box;
             s.shape()->ComputeAABB(&box, xf, 0);
-            if (first)
-                pc.aabb = box;
-            else
-                pc.aabb.Combine(box);
-            first = false;
+            grow(pc.aabb, box, first);
         }
         if (first) pc.aabb.lowerBound = pc.aabb.upperBound = xf.p;
     }
@@ -808,15 +812,13 @@ Bounds2D PhysicsWorld::bounds(const Collider2D* c) const {
         for (const LocalShape& s : cr.shapes) {
             b2AABB a;
             s.shape()->ComputeAABB(&a, xf, 0);
-            first ? (box = a) : (box.Combine(a), box);
-            first = false;
+            grow(box, a, first);
         }
     } else {
         for (const b2Fixture* f : cr.fixtures) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, br.body->GetTransform(), 0);
-            first ? (box = a) : (box.Combine(a), box);
-            first = false;
+            grow(box, a, first);
         }
     }
     if (first) {
@@ -1253,9 +1255,12 @@ void PhysicsWorld::castShape(const LocalShape& s, const b2Transform& xf0, b2Vec2
             const ColliderRec& oc = w->colliders_[o];
             if (oc.body == skipBody) return true;
             TouchKind kind = TouchKind::Collision;
+            bool stoppable = true;
             if (self != kNone) {
                 const ColliderRec& sc = w->colliders_[self];
                 if (!w->pairKind(sc, oc, kind) || !w->pairAllowed(sc, oc)) return true;
+                // Only a dynamic mover is stopped; a kinematic one goes where it is sent.
+                stoppable = w->bodies_[sc.body].type == RigidbodyType2D::Dynamic;
             } else if (oc.trigger || !((mask >> (oc.layer & 31)) & 1u)) {
                 return true;
             }
@@ -1266,7 +1271,7 @@ void PhysicsWorld::castShape(const LocalShape& s, const b2Transform& xf0, b2Vec2
             h.self = self;
             h.kind = kind;
             // A touch from the start only stops a mover that is heading into the surface.
-            h.blocks = kind == TouchKind::Collision &&
+            h.blocks = kind == TouchKind::Collision && stoppable &&
                        (!h.initial || (h.normal.sqrMagnitude() > 0 &&
                                        h.normal.x * delta.x + h.normal.y * delta.y < 0));
             if (solidOnly) h.blocks = h.blocks || h.initial;
@@ -1374,8 +1379,7 @@ void PhysicsWorld::sweepOne(std::uint32_t bodyId, float dt) {
         for (const LocalShape& s : c.shapes) {
             b2AABB a;
             s.shape()->ComputeAABB(&a, xf, 0);
-            first ? (c.aabb = a) : (c.aabb.Combine(a), c.aabb);
-            first = false;
+            grow(c.aabb, a, first);
         }
         if (first) c.aabb.lowerBound = c.aabb.upperBound = xf.p;
     }
