@@ -130,6 +130,10 @@ void Engine::frame(double deltaSeconds) {
 
     MainQueue::pump(unscaledTime_);
 
+    // Components created since the last frame start before the physics steps, so that nothing
+    // meets a contact hook (a bullet its first touch) before its Start has set it up.
+    runStarts();
+
     // 1. Fixed steps.
     fixedAccumulator_ += deltaSeconds * timeScale_;
     while (fixedAccumulator_ + kTimeSlack >= fixedDelta_) {
@@ -146,7 +150,7 @@ void Engine::frame(double deltaSeconds) {
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    // 2. Start.
+    // 2. Start of what the fixed steps created.
     runStarts();
 
     // 3. Update.

@@ -1,8 +1,9 @@
 #pragma once
 // The running world and its frame. One frame, in this order:
+//   0. Start of every component created or first activated since the last frame;
 //   1. fixed steps at 60 Hz, 0..n per frame from an accumulator: FixedUpdate of every running
 //      component, then the systems' fixed step (physics and its contact hooks);
-//   2. Start of every component created or first activated since the last frame;
+//   2. Start of whatever the fixed steps created;
 //   3. Update of every running component, in scene order;
 //   4. due timed routines, then due named delayed calls;
 //   5. the systems' animation step, LateUpdate, deferred destruction, the scene switch.

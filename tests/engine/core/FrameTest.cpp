@@ -67,10 +67,10 @@ TEST_F(FrameTest, OneFrameRunsFixedStartUpdateRoutinesCallsLateInThatOrder) {
     p->StartCoroutine("Blink");  // first step at once
     p->Invoke("Ping", 0);
     gTrace.clear();
-    // A component gets no fixed step before its Start.
+    // Start comes first in the frame, before the fixed step.
     Engine::get().frame(test::kFrame);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"p.Start", "p.Update", "p.Blink1", "p.Ping",
-                                                 "p.LateUpdate"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.Blink1",
+                                                 "p.Ping", "p.LateUpdate"}));
     gTrace.clear();
     p->Invoke("Ping", 0);
     Engine::get().frame(test::kFrame);
@@ -127,7 +127,7 @@ TEST_F(FrameTest, StartRunsAfterTheSpawnerWroteItsFieldsAndBeforeTheFirstUpdate)
     gTrace.clear();
     frames(1);
     EXPECT_EQ(spawner->spawned->seenInStart, 42);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"b.Start", "b.Update", "b.LateUpdate"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"b.Start", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
     // The copy keeps the template's name and sits where it was spawned; the template is untouched.
     EXPECT_EQ(spawner->spawned->gameObject()->name, "Bullet");
     EXPECT_EQ(spawner->spawned->transform().position(), Vec3(1, 2, 0));
