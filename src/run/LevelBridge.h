@@ -1,7 +1,7 @@
 #pragma once
-// The level session's calls into parts of the system that are still being built: the engine's
-// physics layer pairs, grid path-finding scan, cameras and HUD widgets (text labels, buttons, the
-// HUD animator), and the game's wave routines, experience manager and camera controller.
+// The level session's calls into parts of the system that are still being built: cameras and HUD
+// widgets (text labels, buttons, the HUD animator), and the game's wave routines, experience
+// manager and camera controller.
 //
 // The session makes each call at its place in its algorithm. The default bridge does nothing;
 // when a part lands, the session calls it directly and its entry leaves this interface. Tests
@@ -19,10 +19,6 @@ class LevelBridge {
   public:
     virtual ~LevelBridge() = default;
 
-    // Physics: collisions between two layers are ignored or restored (global, kept across loads).
-    virtual void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {}
-    // Path-finding: scan the grid carried by this object.
-    virtual void ScanGrid(GameObject* pathfinder) {}
     // Cameras: the orthographic size of the camera on this object.
     virtual void SetOrthographicSize(GameObject* camera, float size) {}
     // HUD widgets.

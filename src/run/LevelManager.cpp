@@ -1,5 +1,8 @@
 #include "run/LevelManager.h"
 
+#include "engine/pathfinding/PathComponents.h"
+#include "engine/physics/Physics2D.h"
+
 #include <algorithm>
 
 #include "allies/CompanionController.h"
@@ -157,7 +160,7 @@ void LevelManager::Start() {
     if (profile) storyCode = profile->storyCode;
 
     // Whatever the last scene ignored, these two layers collide again in every scene.
-    bridge.IgnoreLayerCollision(kLayerA, kLayerB, false);
+    Physics2D::IgnoreLayerCollision(kLayerA, kLayerB, false);
 
     // The scan waits a moment so that rooms built in other start hooks are on the grid.
     if (dontScan)
@@ -175,7 +178,7 @@ void LevelManager::Start() {
                 if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, false);
                 if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, false);
             }
-            bridge.IgnoreLayerCollision(kLayerA, kLayerCamp, false);
+            Physics2D::IgnoreLayerCollision(kLayerA, kLayerCamp, false);
         } else if (ui) {
             if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, !isCamp);
             if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, !isCamp);
@@ -210,7 +213,7 @@ void LevelManager::Start() {
         }
 
         const bool companionDefends = CompanionController::instance && isDefense;
-        bridge.IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
+        Physics2D::IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
 
         player->canMove = true;
     }
@@ -438,7 +441,9 @@ void LevelManager::HidePartsUI() {
 }
 
 void LevelManager::CreatePathfind() {
-    if (GameObject* holder = Pathfinder.get()) levelBridge().ScanGrid(holder);
+    if (GameObject* holder = Pathfinder.get())
+        if (holder->activeInHierarchy())
+            if (PathGrid* grid = holder->GetComponent<PathGrid>()) grid->Scan();
 }
 
 void LevelManager::CreateExit() {

@@ -5,6 +5,8 @@
 #include "allies/CompanionController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/pathfinding/PathComponents.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Files.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
@@ -68,6 +70,7 @@ class LevelManagerTest : public test::GameTest {
 };
 
 TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
+    Physics2D::IgnoreLayerCollision(8, 7, true);  // left over from an earlier scene
     LevelManager* s = start("Level");
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(LevelManager::instance.get(), s);
@@ -98,26 +101,26 @@ TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
         EXPECT_FALSE(find(hidden)->activeSelf()) << hidden;
     EXPECT_TRUE(bridge.buttons["Grenade Button"]);
     EXPECT_TRUE(bridge.buttons["Ult Button"]);
-    using L = std::tuple<int, int, bool>;
-    EXPECT_EQ(bridge.layerCalls, (std::vector<L>{{8, 7, false}, {19, 8, true}}));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 7)) << "restored at every start";
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, 8)) << "no defending companion";
     EXPECT_EQ(bridge.cameraSizes, std::vector<float>{7.5f});
     EXPECT_EQ(bridge.camResets, 1);
 
-    EXPECT_EQ(bridge.scans, 0) << "the grid is scanned a moment after the start";
+    PathGrid* grid = find("/Level Manager/Grid")->GetComponent<PathGrid>();
+    EXPECT_EQ(grid->scans, 0) << "the grid is scanned a moment after the start";
     frames(1);
-    EXPECT_EQ(bridge.scans, 1);
+    EXPECT_EQ(grid->scans, 1);
 }
 
 TEST_F(LevelManagerTest, TheCampStartsTheRunWithoutCoinsAndWithTheCombatButtonsOff) {
+    Physics2D::IgnoreLayerCollision(8, 15, true);
     LevelManager* s = start("0", [](LevelManager& m) { m.isCamp = true; });
     EXPECT_EQ(s->currentCoins, 0);
     EXPECT_EQ(CharTracker::instance->currentCoins, 0);
     EXPECT_EQ(s->currentGems, 3);
     EXPECT_FALSE(bridge.buttons["Grenade Button"]);
     EXPECT_FALSE(bridge.buttons["Ult Button"]);
-    EXPECT_EQ(std::count(bridge.layerCalls.begin(), bridge.layerCalls.end(),
-                         std::tuple<int, int, bool>{8, 15, false}),
-              1);
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 15));
     EXPECT_EQ(s->comboCount, 9) << "the camp leaves the combo alone";
 }
 
@@ -166,7 +169,7 @@ TEST_F(LevelManagerTest, CompanionsThatAreNotUnitsFollowThePlayerToTheDrawnStart
     EXPECT_EQ(PlayerController::instance->transform().position(), Vec3(20, 0));
     EXPECT_EQ(buddy->transform().position(), Vec3(20, 0));
     EXPECT_EQ(unit->transform().position(), Vec3(-5, -5));
-    EXPECT_EQ(bridge.layerCalls.back(), std::make_tuple(19, 8, false)) << "defenders collide";
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(19, 8)) << "defenders collide";
 }
 
 TEST_F(LevelManagerTest, TheExitGivesWayToTheNextPointWhenTheDrawnOneIsUnderThePlayer) {

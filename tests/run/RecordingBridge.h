@@ -20,19 +20,13 @@ class RecordingBridge : public LevelBridge {
     std::map<std::string, std::string> texts;          // by object name
     std::map<std::string, std::vector<Color>> colors;  // every colour set, in order
     std::map<std::string, bool> buttons;
-    std::vector<std::tuple<int, int, bool>> layerCalls;  // (a, b, ignore)
     std::vector<float> cameraSizes;
     std::vector<std::string> triggers;
     int camResets = 0;
-    int scans = 0;
     std::vector<float> mobWaves;  // the run timer's time left at each wave
     std::vector<float> eliteWaves;
     std::vector<int> expGiven;
 
-    void IgnoreLayerCollision(int a, int b, bool ignore) override {
-        layerCalls.emplace_back(a, b, ignore);
-    }
-    void ScanGrid(GameObject*) override { ++scans; }
     void SetOrthographicSize(GameObject*, float size) override { cameraSizes.push_back(size); }
     void SetText(GameObject* label, const std::string& text) override { texts[label->name] = text; }
     void SetTextColor(GameObject* label, Color c) override { colors[label->name].push_back(c); }
