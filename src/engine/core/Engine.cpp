@@ -129,6 +129,7 @@ void Engine::frame(double deltaSeconds) {
     time_ += deltaSeconds * timeScale_;
 
     MainQueue::pump(unscaledTime_);
+    for (EngineSystem* s : m.systems) s->inputStep();
 
     // 1. Fixed steps.
     fixedAccumulator_ += deltaSeconds * timeScale_;
