@@ -93,13 +93,14 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
         if (!j.contains(section)) return;
         const auto& t = j[section];
         if (!t.is_object()) {
-            err(std::string(section) + ": expected an object of action: [inputs]");
+            err(std::string(section) +
+                ": expected an object of action: [inputs]; the defaults are kept");
             return;
         }
         for (auto it = t.begin(); it != t.end(); ++it) {
             const auto& acts = actions();
             if (std::find(acts.begin(), acts.end(), it.key()) == acts.end()) {
-                err(std::string(section) + ": unknown action \"" + it.key() + "\"");
+                err(std::string(section) + ": unknown action \"" + it.key() + "\" (ignored)");
                 continue;
             }
             std::vector<std::string> inputs;
@@ -107,7 +108,8 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
             bool ok = true;
             auto add = [&](const nlohmann::json& e) {
                 if (!e.is_string()) {
-                    err(std::string(section) + "." + it.key() + ": inputs must be strings");
+                    err(std::string(section) + "." + it.key() +
+                        ": inputs must be strings; the default is kept");
                     ok = false;
                     return;
                 }
@@ -117,7 +119,8 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
                                        : validKeyName(name);
                 if (!known) {
                     err(std::string(section) + "." + it.key() + ": \"" + name + "\" is not " +
-                        (pad ? "a pad button or trigger name" : "a key name (lower case)"));
+                        (pad ? "a pad button or trigger name" : "a key name (lower case)") +
+                        "; the default is kept");
                     ok = false;
                     return;
                 }
@@ -139,7 +142,7 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
             v.get<float>() > hi) {
             char range[64];
             std::snprintf(range, sizeof range, "%g to %g", lo, hi);
-            err(std::string(key) + ": expected a number from " + range);
+            err(std::string(key) + ": expected a number from " + range + "; the default is kept");
             return;
         }
         out = v.get<float>();
@@ -151,14 +154,14 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
         if (j["mouseAim"].is_boolean())
             b.mouseAim = j["mouseAim"].get<bool>();
         else
-            err("mouseAim: expected true or false");
+            err("mouseAim: expected true or false; the default is kept");
     }
     static const char* known[] = {"keyboard",    "gamepad",  "deadZone",
                                   "padFireZone", "mouseAim", "mouseAimReach"};
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::none_of(std::begin(known), std::end(known),
                          [&](const char* k) { return it.key() == k; }))
-            err("unknown setting \"" + it.key() + "\"");
+            err("unknown setting \"" + it.key() + "\" (ignored)");
     return b;
 }
 
@@ -182,7 +185,7 @@ Bindings Bindings::loadOrCreate(const std::string& path) {
     if (r.status == jsonfile::Status::Loaded) {
         std::vector<std::string> errors;
         Bindings b = fromJson(r.value, &errors);
-        for (const auto& e : errors) Log::error(path + ": " + e + " (the default is used)");
+        for (const auto& e : errors) Log::error(path + ": " + e);
         return b;
     }
     if (r.status == jsonfile::Status::Damaged && !keptAside) return defaults();

@@ -143,6 +143,13 @@ void SdlPainter::ensureAtlas() {
         const float ph = static_cast<float>(pageHeights[static_cast<std::size_t>(pl.page)]);
         AtlasEntry e;
         e.page = pl.page;
+        e.src = {pl.x + 1, pl.y + 1, f.width, f.height};
+        e.opaque = true;
+        for (std::size_t i = 3; i < f.pixels.size(); i += 4)
+            if (f.pixels[i] != 255) {
+                e.opaque = false;
+                break;
+            }
         e.u0 = static_cast<float>(pl.x + 1) / kPageSize;
         e.v0 = static_cast<float>(pl.y + 1) / ph;
         e.u1 = static_cast<float>(pl.x + 1 + f.width) / kPageSize;
@@ -257,8 +264,40 @@ void SdlPainter::quad(const SpriteFrame* frame, const Vec2 corners[4], Color tin
                       PaintMaterial material) {
     const AtlasEntry* e = frame ? entryFor(frame) : nullptr;
     if (frame && !e) return;
-    batch(e ? textureFor(e, material) : nullptr, material);
+    SDL_Texture* texture = e ? textureFor(e, material) : nullptr;
     const SDL_Color c = toSdl(tint);
+    // Upright quads (tiles, most sprites, the interface) go through SDL_RenderCopyEx: the
+    // software renderer blits those many times faster than it fills triangles, and the
+    // accelerated renderers batch them just the same.
+    constexpr float kSame = 1e-3f;
+    const bool upright = std::fabs(corners[0].y - corners[1].y) < kSame &&
+                         std::fabs(corners[2].y - corners[3].y) < kSame &&
+                         std::fabs(corners[0].x - corners[3].x) < kSame &&
+                         std::fabs(corners[1].x - corners[2].x) < kSame;
+    if (upright && texture) {
+        flush();
+        const float x0 = std::min(corners[0].x, corners[1].x);
+        const float y0 = std::min(corners[0].y, corners[3].y);
+        const SDL_FRect dst{x0, y0, std::fabs(corners[1].x - corners[0].x),
+                            std::fabs(corners[3].y - corners[0].y)};
+        const SDL_Rect& src = e->src;
+        const int flip = (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) |
+                         (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);
+        // Opaque frames at full alpha need no blending (a much faster copy in software).
+        SDL_SetTextureBlendMode(texture,
+                                e->opaque && c.a == 255 && material != PaintMaterial::Additive
+                                    ? SDL_BLENDMODE_NONE
+                                    : blendOf(material));
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    batch(texture, material);
     const float u0 = e ? e->u0 : 0, v0 = e ? e->v0 : 0, u1 = e ? e->u1 : 1, v1 = e ? e->v1 : 1;
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({{corners[0].x, corners[0].y}, c, {u0, v0}});
@@ -292,10 +331,12 @@ void SdlPainter::beginLightMap(Color ambient) {
     flush();
     lightArea_ = hasClip_ ? clip_ : PixelRect{0, 0, width_, height_};
     if (lightArea_.w <= 0 || lightArea_.h <= 0) return;
-    if (!lightMap_ || lightW_ < lightArea_.w || lightH_ < lightArea_.h) {
+    lightMapW_ = std::max(1, static_cast<int>(std::ceil(lightArea_.w * lightScale_)));
+    lightMapH_ = std::max(1, static_cast<int>(std::ceil(lightArea_.h * lightScale_)));
+    if (!lightMap_ || lightW_ < lightMapW_ || lightH_ < lightMapH_) {
         if (lightMap_) SDL_DestroyTexture(lightMap_);
-        lightW_ = std::max(lightW_, lightArea_.w);
-        lightH_ = std::max(lightH_, lightArea_.h);
+        lightW_ = std::max(lightW_, lightMapW_);
+        lightH_ = std::max(lightH_, lightMapH_);
         lightMap_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                       lightW_, lightH_);
         if (!lightMap_) {
@@ -303,13 +344,14 @@ void SdlPainter::beginLightMap(Color ambient) {
             lightW_ = lightH_ = 0;
             return;
         }
+        SDL_SetTextureScaleMode(lightMap_, SDL_ScaleModeNearest);
     }
     SDL_SetRenderTarget(renderer_, lightMap_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color c = toSdl(ambient);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_Rect all{0, 0, lightArea_.w, lightArea_.h};
+    SDL_Rect all{0, 0, lightW_, lightH_};
     SDL_RenderFillRect(renderer_, &all);
     inLightMap_ = true;
 }
@@ -350,7 +392,7 @@ SDL_Texture* SdlPainter::lightTexture(float innerRatio, float intensity, float& 
     if (t) {
         SDL_UpdateTexture(t, nullptr, px.data(), kLightTextureSize * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     } else {
         Log::error(std::string("cannot create a light texture: ") + SDL_GetError());
     }
@@ -365,8 +407,10 @@ void SdlPainter::radialLight(Vec2 center, float inner, float outer, Color color,
     if (!t) return;
     const SDL_Color c = toSdl({color.r * scale, color.g * scale, color.b * scale, 1});
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    const SDL_FRect dst{center.x - static_cast<float>(lightArea_.x) - outer,
-                        center.y - static_cast<float>(lightArea_.y) - outer, outer * 2, outer * 2};
+    const float k = lightScale_;
+    const SDL_FRect dst{(center.x - static_cast<float>(lightArea_.x) - outer) * k,
+                        (center.y - static_cast<float>(lightArea_.y) - outer) * k, outer * 2 * k,
+                        outer * 2 * k};
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
@@ -376,9 +420,15 @@ void SdlPainter::endLightMap() {
     SDL_SetRenderTarget(renderer_, target_);
     applyClip();
     SDL_SetTextureBlendMode(lightMap_, SDL_BLENDMODE_MOD);
-    SDL_Rect src{0, 0, lightArea_.w, lightArea_.h};
-    SDL_Rect dst{lightArea_.x, lightArea_.y, lightArea_.w, lightArea_.h};
-    SDL_RenderCopy(renderer_, lightMap_, &src, &dst);
+    // The map covers ceil(area × scale) texels; stretch exactly that part over the area.
+    const SDL_FRect src{0, 0, static_cast<float>(lightArea_.w) * lightScale_,
+                        static_cast<float>(lightArea_.h) * lightScale_};
+    const SDL_Rect srcPixels{0, 0, lightMapW_, lightMapH_};
+    const SDL_FRect dst{static_cast<float>(lightArea_.x), static_cast<float>(lightArea_.y),
+                        static_cast<float>(lightMapW_) / lightScale_,
+                        static_cast<float>(lightMapH_) / lightScale_};
+    (void)src;
+    SDL_RenderCopyF(renderer_, lightMap_, &srcPixels, &dst);
 }
 
 // ---------------------------------------------------------------------------------------------

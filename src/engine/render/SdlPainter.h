@@ -45,6 +45,8 @@ class SdlPainter final : public Painter {
     struct AtlasEntry {
         int page = 0;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        SDL_Rect src{};       // the frame's pixels on its page
+        bool opaque = false;  // every pixel fully opaque: drawn without blending
     };
     struct Page {
         SDL_Texture* normal = nullptr;
@@ -101,6 +103,10 @@ class SdlPainter final : public Painter {
     int lightW_ = 0, lightH_ = 0;
     bool inLightMap_ = false;
     PixelRect lightArea_;
+    // The light map is drawn at a fraction of the viewport's resolution and stretched smoothly:
+    // light is soft anyway, and it costs a sixteenth of the fill.
+    float lightScale_ = 0.25f;
+    int lightMapW_ = 0, lightMapH_ = 0;
 
     bool ttfReady_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;

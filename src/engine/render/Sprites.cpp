@@ -11,11 +11,17 @@
 namespace md::Sprites {
 namespace {
 
+// Lookups by string_view without building a std::string (frames are looked up every frame).
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct Library {
     // A deque-like store: sheets are never moved once added, so frame pointers stay valid.
     std::vector<std::unique_ptr<Sheet>> owned;
     std::vector<const Sheet*> view;
-    std::unordered_map<std::string, const SpriteFrame*> byName;
+    std::unordered_map<std::string, const SpriteFrame*, NameHash, std::equal_to<>> byName;
     std::set<std::string, std::less<>> reportedMissing;
     std::string loadedRoot;
     bool loaded = false;
@@ -88,7 +94,7 @@ const SpriteFrame* tryFind(std::string_view frameName) {
     if (frameName.empty()) return nullptr;
     ensureLoaded();
     auto& m = lib().byName;
-    auto it = m.find(std::string(frameName));
+    auto it = m.find(frameName);
     return it == m.end() ? nullptr : it->second;
 }
 
