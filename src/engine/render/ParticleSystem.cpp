@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Sprites.h"
 
@@ -16,34 +17,16 @@ MD_REGISTER_COMPONENT(ParticleSystem)
 namespace {
 
 constexpr float kGravity = 9.81f;
+// How far a particle is kept off a surface it hit, in world units: more than the physics shapes'
+// own skin, so that the next sweep starts clear of the surface instead of touching it.
+constexpr float kContactSkin = 0.02f;
 // A pool larger than this is a data mistake; it would cost memory for nothing.
 constexpr int kMaxPool = 20000;
-
-ParticleSweep& sweepStorage() {
-    static ParticleSweep s;
-    return s;
-}
 
 std::uint32_t seedCounter() {
     static std::uint32_t n = 0x9e3779b9u;
     n = n * 1664525u + 1013904223u;
     return n ? n : 1;
-}
-
-// Objects one system touched this frame: each gets one message per frame, however many of the
-// system's particles hit it.
-std::vector<Ref<GameObject>>& touchedScratch() {
-    static std::vector<Ref<GameObject>> v;
-    return v;
-}
-
-void sendParticleCollision(GameObject* to, GameObject* other) {
-    if (!to || to->pendingDestroy()) return;
-    Ref<GameObject> alive(to);
-    for (std::size_t i = 0; alive && i < to->components().size(); ++i) {
-        Component* c = to->components()[i].get();
-        c->OnParticleCollision(other);
-    }
 }
 
 }  // namespace
@@ -79,15 +62,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       collidesWith(o.collidesWith),
       bounce(o.bounce),
       lifetimeLoss(o.lifetimeLoss),
-      radiusScale(o.radiusScale),
-      sendCollisionMessages(o.sendCollisionMessages) {}
-
-void ParticleSystem::setCollisionSweep(ParticleSweep sweep) {
-    sweepStorage() = std::move(sweep);
-}
-bool ParticleSystem::hasCollisionSweep() {
-    return static_cast<bool>(sweepStorage());
-}
+      radiusScale(o.radiusScale) {}
 
 float ParticleSystem::random01() {
     if (rng_ == 0) rng_ = seedCounter();
@@ -109,7 +84,7 @@ void ParticleSystem::ensurePool() {
                      std::to_string(maxParticles) + " is capped at " + std::to_string(kMaxPool));
         maxParticles = kMaxPool;
     }
-    if (static_cast<int>(pool_.size()) != want) {
+    if (static_cast<int>(pool_.size()) != want && !simulating_) {
         pool_.resize(static_cast<std::size_t>(want));
         alive_ = std::min(alive_, want);
     }
@@ -225,9 +200,9 @@ void ParticleSystem::simulate(float dt) {
 
     const float gravity = -gravityModifier * kGravity;
     const float keep = drag > 0 ? std::max(0.0f, 1 - drag * dt) : 1;
-    const bool collide = collision && dt > 0 && hasCollisionSweep();
-    auto& touched = touchedScratch();
-    touched.clear();
+    const bool collide = collision && dt > 0;
+    Ref<GameObject> self(gameObject());
+    simulating_ = true;
     for (int i = 0; i < alive_;) {
         Particle& p = pool_[static_cast<std::size_t>(i)];
         p.age += dt;
@@ -240,40 +215,39 @@ void ParticleSystem::simulate(float dt) {
         const Vec2 from = p.position;
         Vec2 to = from + p.velocity * dt;
         if (collide) {
-            ParticleContact contact;
-            const float radius = p.size * radiusScale;
-            if (sweepStorage()(*this, toWorld(from), toWorld(to), radius, collidesWith, contact)) {
-                // Reflect the part of the velocity along the normal and stop at the contact.
-                const Vec2 n = contact.normal.normalized();
-                const float along = math::dot(p.velocity, n);
-                if (along < 0) p.velocity -= n * (along * (1 + bounce));
-                to = localSpace() ? transform().InverseTransformPoint(Vec3(contact.point)).xy()
-                                  : contact.point;
-                p.age += p.lifetime * lifetimeLoss;
-                if (sendCollisionMessages && contact.other) {
-                    Ref<GameObject> other(contact.other);
-                    if (std::find(touched.begin(), touched.end(), other) == touched.end())
-                        touched.push_back(other);
+            const float radius = std::max(0.0f, p.size * radiusScale);
+            const RaycastHit2D hit =
+                Physics2D::particleContact(gameObject(), toWorld(from), toWorld(to), radius,
+                                           static_cast<std::uint32_t>(collidesWith));
+            // The contact hooks have run: they may have stopped, cleared or switched off this
+            // system, or destroyed its object.
+            if (!self || !isActiveAndEnabled()) break;
+            if (i >= alive_) continue;
+            if (hit) {
+                Particle& q = pool_[static_cast<std::size_t>(i)];
+                // Reflect the part of the velocity into the surface, and stop where the particle
+                // met it (backed off a hair, so that the next sweep starts outside).
+                Vec2 n = hit.normal.normalized();
+                if (math::dot(q.velocity, n) > 0) n = -n;
+                const float along = math::dot(q.velocity, n);
+                if (along < 0) q.velocity -= n * (along * (1 + bounce));
+                const float t = std::clamp(hit.fraction, 0.0f, 1.0f);
+                to = from + (to - from) * t;
+                if (localSpace()) {
+                    to += transform().localToWorld().inverse().applyVector(n) * kContactSkin;
+                } else {
+                    to += n * kContactSkin;
                 }
+                q.age += q.lifetime * lifetimeLoss;
             }
         }
-        p.position = to;
-        p.rotation += p.spin * dt;
+        Particle& q = pool_[static_cast<std::size_t>(i)];
+        q.position = to;
+        q.rotation += q.spin * dt;
         ++i;
     }
-
-    // Hooks run after the pool is consistent: they may stop, clear or destroy this system.
-    if (!touched.empty()) {
-        Ref<GameObject> self(gameObject());
-        for (std::size_t i = 0; i < touched.size(); ++i) {
-            GameObject* other = touched[i].get();
-            if (!other || !self) continue;
-            sendParticleCollision(other, self.get());
-            sendParticleCollision(self.get(), other);
-        }
-        touched.clear();
-        if (!self) return;
-    }
+    simulating_ = false;
+    if (!self) return;
 
     if (alive_ > 0) {
         Bounds2 b = Bounds2::at(toWorld(pool_[0].position));

@@ -1,10 +1,11 @@
 #pragma once
 // Simple particle systems: particles are emitted over time and in bursts from a point, a circle
 // or a cone around the object's up axis, fly with gravity and drag, change colour and size over
-// their life, and can collide with the world through the physics layer. Particles live in a pool
-// sized maxParticles, so a running system allocates nothing.
+// their life, and can collide with the world: with `collision` on, each particle is swept
+// through the physics layer (Physics2D::particleContact), which sends the particle-contact hooks
+// to both objects; the particle then bounces and loses lifetime. Particles live in a pool sized
+// maxParticles, so a running system allocates nothing.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,21 +20,6 @@ struct ParticleBurst {
         b.field("time", &ParticleBurst::time).field("count", &ParticleBurst::count);
     }
 };
-
-class ParticleSystem;
-
-// What a colliding particle touched.
-struct ParticleContact {
-    GameObject* other = nullptr;
-    Vec2 point;
-    Vec2 normal;
-};
-
-// The physics layer's sweep for colliding particles: from `from` to `to` with the given radius,
-// against colliders on the layers of layerMask; true with the first contact. Until one is
-// installed, particles with collision on fly through everything.
-using ParticleSweep = std::function<bool(const ParticleSystem& system, Vec2 from, Vec2 to,
-                                         float radius, int layerMask, ParticleContact& contact)>;
 
 class ParticleSystem : public Renderer {
     MD_COMPONENT(ParticleSystem, Renderer)
@@ -77,13 +63,12 @@ class ParticleSystem : public Renderer {
     bool alignToDirection = false;  // turn each particle along its velocity (bullets, sparks)
     std::string material = "Default";
 
-    // Collision with the world (through the physics layer's sweep).
+    // Collision with the world's solid colliders.
     bool collision = false;
     int collidesWith = -1;     // layer mask
     float bounce = 0.5f;       // share of the speed kept along the normal
     float lifetimeLoss = 0;    // share of the lifetime lost per contact (1 kills)
     float radiusScale = 0.5f;  // particle radius = size × radiusScale
-    bool sendCollisionMessages = true;
 
     // Control.
     void Play();
@@ -107,9 +92,6 @@ class ParticleSystem : public Renderer {
 
     bool worldBounds(Bounds2& out) const override;
     void draw(RenderContext& ctx) override;
-
-    static void setCollisionSweep(ParticleSweep sweep);
-    static bool hasCollisionSweep();
 
     static void describe(ClassBuilder<ParticleSystem>& b) {
         b.field("duration", &ParticleSystem::duration)
@@ -141,8 +123,7 @@ class ParticleSystem : public Renderer {
             .field("collidesWith", &ParticleSystem::collidesWith)
             .field("bounce", &ParticleSystem::bounce)
             .field("lifetimeLoss", &ParticleSystem::lifetimeLoss)
-            .field("radiusScale", &ParticleSystem::radiusScale)
-            .field("sendCollisionMessages", &ParticleSystem::sendCollisionMessages);
+            .field("radiusScale", &ParticleSystem::radiusScale);
     }
 
   private:
@@ -168,6 +149,7 @@ class ParticleSystem : public Renderer {
     float time_ = 0;
     float emitDebt_ = 0;
     std::uint32_t rng_ = 0;
+    bool simulating_ = false;  // the pool must not move while a contact hook runs
     Bounds2 bounds_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -373,6 +374,12 @@ void EventSystem::desktop() {
 }
 
 void EventSystem::inputStep() {
+    // The layer matrix starts over with every engine reset, so this is checked each frame.
+    if (!uiLayerApart_) {
+        for (int layer = 0; layer < 32; ++layer)
+            if (layer != kUiLayer) Physics2D::IgnoreLayerCollision(kUiLayer, layer, true);
+        uiLayerApart_ = true;
+    }
     layout();
     pointers();
     hover();
@@ -401,6 +408,7 @@ void EventSystem::beforeSceneUnload() {
 
 void EventSystem::reset() {
     dropAll();
+    uiLayerApart_ = false;
     hasAimOrigin_ = false;
     DesktopControls::get().reset();
 }

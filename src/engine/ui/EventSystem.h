@@ -26,6 +26,11 @@ class EventSystem final : public EngineSystem, public Overlay {
   public:
     static EventSystem& get();
 
+    // Interface objects that carry colliders (a stick's firing zone and its handle) go on this
+    // layer. Their colliders live in screen pixels, so the layer touches only itself: the world's
+    // colliders, in world units, never meet them.
+    static constexpr int kUiLayer = 5;
+
     // Lays out every root canvas for the current screen size.
     void layout();
 
@@ -83,6 +88,7 @@ class EventSystem final : public EngineSystem, public Overlay {
     Ref<UIBehaviour> hovered_;
     bool mouseDown_ = false;
     bool hasAimOrigin_ = false;
+    bool uiLayerApart_ = false;
     Vec2 aimOrigin_;
 };
 
