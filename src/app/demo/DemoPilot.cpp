@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace md {
@@ -13,6 +14,15 @@ MD_REGISTER_COMPONENT(DemoFireButton)
 MD_REGISTER_COMPONENT(DemoPilot)
 MD_REGISTER_COMPONENT(DemoFloor)
 MD_REGISTER_COMPONENT(DemoFlipbook)
+MD_REGISTER_COMPONENT(DemoFireZone)
+
+void DemoFireZone::OnTriggerEnter2D(Collider2D* other) {
+    if (other && other->gameObject()->CompareTag("Handle")) ++overlaps_;
+}
+
+void DemoFireZone::OnTriggerExit2D(Collider2D* other) {
+    if (other && other->gameObject()->CompareTag("Handle") && overlaps_ > 0) --overlaps_;
+}
 
 void DemoPilot::Dash() {
     if (dashLeft_ > 0) return;
@@ -50,7 +60,7 @@ void DemoPilot::Update() {
         arm->transform().setRotation(math::angleDeg(facing_));
     }
 
-    const bool firing = (aim.magnitude() >= fireZone) || (fireButton && fireButton->pressed);
+    const bool firing = (fireZone && fireZone->touched()) || (fireButton && fireButton->pressed);
     fireCooldown_ -= dt;
     if (firing && fireCooldown_ <= 0 && bullets) {
         fireCooldown_ = fireInterval;
@@ -110,7 +120,7 @@ void DemoFlipbook::Update() {
     }
     if (pulse > 0)
         if (auto* t = GetComponent<Text>())
-            t->color.a = 0.55f + 0.45f * std::cos(time_ * pulse * 6.2831853f);
+            t->color.a = 0.7f + 0.3f * std::cos(time_ * pulse * 6.2831853f);
 }
 
 }  // namespace md

@@ -26,11 +26,25 @@ class DemoFireButton : public Button {
     }
 };
 
+// The aiming stick's firing zone: a trigger on the interface layer that the stick's handle
+// (tagged "Handle") touches when it is pushed near the rim.
+class DemoFireZone : public Component {
+    MD_COMPONENT(DemoFireZone, Component)
+    bool touched() const { return overlaps_ > 0; }
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerExit2D(Collider2D* other) override;
+    void OnDisable() override { overlaps_ = 0; }
+
+  private:
+    int overlaps_ = 0;
+};
+
 class DemoPilot : public Component {
     MD_COMPONENT(DemoPilot, Component)
     Ref<Joystick> moveStick;
     Ref<Joystick> aimStick;
     Ref<DemoFireButton> fireButton;
+    Ref<DemoFireZone> fireZone;
     Ref<GameObject> body;
     Ref<GameObject> gunArm;
     Ref<ParticleSystem> bullets;
@@ -41,8 +55,6 @@ class DemoPilot : public Component {
     float dashSpeed = 12;
     float dashLength = 0.18f;
     float fireInterval = 0.12f;
-    // Pushing the aiming stick this far fires.
-    float fireZone = 0.9f;
     Vec2 arenaHalfSize{10, 5};
 
     void Update() override;
@@ -52,6 +64,7 @@ class DemoPilot : public Component {
         b.field("moveStick", &DemoPilot::moveStick)
             .field("aimStick", &DemoPilot::aimStick)
             .field("fireButton", &DemoPilot::fireButton)
+            .field("fireZone", &DemoPilot::fireZone)
             .field("body", &DemoPilot::body)
             .field("gunArm", &DemoPilot::gunArm)
             .field("bullets", &DemoPilot::bullets)
@@ -62,7 +75,6 @@ class DemoPilot : public Component {
             .field("dashSpeed", &DemoPilot::dashSpeed)
             .field("dashLength", &DemoPilot::dashLength)
             .field("fireInterval", &DemoPilot::fireInterval)
-            .field("fireZone", &DemoPilot::fireZone)
             .field("arenaHalfSize", &DemoPilot::arenaHalfSize)
             .op("Dash", &DemoPilot::Dash);
     }

@@ -1,5 +1,6 @@
 #include "engine/render/Fonts.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -21,6 +22,8 @@ struct Table {
     bool loaded = false;
     std::set<std::string, std::less<>> reported;
     std::map<std::string, bool, std::less<>> present;  // file -> exists, checked once
+    std::vector<const Face*> fallbacks;
+    std::string fallbacksFor;  // the locale the list was built for
 };
 
 Table& table() {
@@ -155,6 +158,24 @@ const Face* resolve(std::string_view fontName) {
     reportOnce("unknown:" + std::string(fontName),
                "unknown font \"" + std::string(fontName) + "\"; the locale's font is used");
     return localeFace();
+}
+
+const std::vector<const Face*>& fallbacks() {
+    ensureLoaded();
+    Table& t = table();
+    if (t.fallbacksFor != t.locale + "|" + t.loadedRoot) {
+        t.fallbacks.clear();
+        auto add = [&](const Face* f) {
+            if (f && present(f->file) &&
+                std::find(t.fallbacks.begin(), t.fallbacks.end(), f) == t.fallbacks.end())
+                t.fallbacks.push_back(f);
+        };
+        add(roleOf(t.locale, "Regular"));
+        for (const std::string& code : t.order) add(roleOf(code, "Regular"));
+        for (const auto& [code, roles] : t.locales) add(roleOf(code, "Regular"));
+        t.fallbacksFor = t.locale + "|" + t.loadedRoot;
+    }
+    return t.fallbacks;
 }
 
 void setLocale(std::string_view code) {

@@ -21,6 +21,9 @@ struct Face {
 const Face* resolve(std::string_view fontName);
 // The current locale's "Regular" face (the fallback for text a named face cannot show).
 const Face* localeFace();
+// Faces to try, in order, for text the label's face cannot show: the current locale's
+// "Regular", then every other locale's (so "日本語" in a language menu shows in any locale).
+const std::vector<const Face*>& fallbacks();
 
 // "en", "ja", "ko"; an unknown code keeps the current locale (logged).
 void setLocale(std::string_view code);

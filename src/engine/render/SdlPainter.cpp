@@ -630,19 +630,24 @@ void SdlPainter::text(const TextPaint& t) {
         e.requestedIndex = face->index;
         e.file = face->file;
         e.faceIndex = face->index;
-        // A named face that cannot show every character gives way to the locale's font.
-        if (TTF_Font* f = font(face->file, face->index, px)) {
+        // A face that cannot show every character gives way to the first fallback that can (the
+        // locale's font, then the other locales').
+        auto showsAll = [&](const std::string& file, int index) {
+            TTF_Font* f = font(file, index, px);
+            if (!f) return false;
             for (std::size_t i = 0; i < e.text.size();) {
-                Uint32 cp = nextCodepoint(e.text, i);
-                if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) {
-                    if (const Fonts::Face* fb = Fonts::localeFace()) {
-                        e.file = fb->file;
-                        e.faceIndex = fb->index;
-                    }
+                const Uint32 cp = nextCodepoint(e.text, i);
+                if (cp > ' ' && !TTF_GlyphIsProvided32(f, cp)) return false;
+            }
+            return true;
+        };
+        if (!showsAll(e.file, e.faceIndex))
+            for (const Fonts::Face* fb : Fonts::fallbacks())
+                if (showsAll(fb->file, fb->index)) {
+                    e.file = fb->file;
+                    e.faceIndex = fb->index;
                     break;
                 }
-            }
-        }
         buildText(e, t);
         e.built = true;
     }

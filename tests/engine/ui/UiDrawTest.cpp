@@ -2,6 +2,7 @@
 // panels shown and hidden, and a button's pressed tint.
 #include <gtest/gtest.h>
 
+#include "engine/render/Fonts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -106,6 +107,32 @@ TEST_F(UiDrawTest, LabelsAlignWrapAndShrinkToFit) {
     t->setEnabled(false);
     draw();
     EXPECT_FALSE(litIn(0, 0, 200, 100));
+}
+
+TEST_F(UiDrawTest, EveryLocalesScriptDrawsInAnyLocale) {
+    // A language menu shows each language in its own script, whatever the current locale: text
+    // the locale's font cannot show is drawn with the first font that can, so "日本語" in the
+    // English locale looks exactly as it does in the Japanese one.
+    auto* t = box("Japanese", 10, 40, 180, 40)->AddComponent<Text>();
+    t->text = "日本語";
+    t->fontSize = 24;
+    auto region = [this] {
+        std::vector<std::array<int, 3>> px;
+        for (int y = 20; y < 60; ++y)
+            for (int x = 10; x < 190; ++x) px.push_back(rgb(x, y));
+        return px;
+    };
+    Fonts::setLocaleIndex(1);
+    draw();
+    const auto native = region();
+    EXPECT_TRUE(litIn(10, 20, 190, 60));
+    Fonts::setLocaleIndex(0);
+    draw();
+    EXPECT_EQ(region(), native);
+    EXPECT_EQ(Fonts::resolve("")->name, "DejaVu Sans");
+    Fonts::setLocaleIndex(2);
+    EXPECT_EQ(Fonts::resolve("")->name, "Noto Sans CJK KR");
+    Fonts::setLocaleIndex(0);
 }
 
 TEST_F(UiDrawTest, APanelHidesItsChildrenAndAPressedButtonIsTinted) {
