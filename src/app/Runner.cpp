@@ -3,11 +3,14 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StateDump.h"
+#include "engine/input/Bindings.h"
+#include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
@@ -37,12 +40,12 @@ int runGame(const RunOptions& options) {
     if (!Log::setFile(files::join(dataDir, "log.txt")))
         Log::warning("cannot write the log file in " + dataDir);
 
-    Random::seed(options.seed ? *options.seed
-                              : (options.headless ? 0
-                                                  : static_cast<std::uint64_t>(
-                                                        std::chrono::system_clock::now()
-                                                            .time_since_epoch()
-                                                            .count())));
+    Random::seed(options.seed
+                     ? *options.seed
+                     : (options.headless
+                            ? 0
+                            : static_cast<std::uint64_t>(
+                                  std::chrono::system_clock::now().time_since_epoch().count())));
 
     InputScript script;
     if (!options.inputFile.empty()) {
@@ -53,6 +56,10 @@ int runGame(const RunOptions& options) {
         }
     }
 
+    DesktopControls::get().setBindings(
+        Bindings::loadOrCreate(files::join(dataDir, "bindings.json")));
+
+    Input::setScreenSize(options.width, options.height);
     std::unique_ptr<Presenter> presenter = createPresenter();
     if (presenter) {
         PresenterOptions po;
@@ -60,6 +67,11 @@ int runGame(const RunOptions& options) {
         po.width = options.width;
         po.height = options.height;
         po.fullscreen = options.fullscreen;
+        po.screenshotFolder = files::join(dataDir, "screenshots");
+        const int cap = Settings::shared().getInt("frameCap", 60);
+        if (cap != 30 && cap != 60)
+            Log::warning("setting frameCap must be 30 or 60, not " + std::to_string(cap));
+        po.frameCap = cap == 30 ? 30 : 60;
         std::string error;
         if (!presenter->open(po, &error)) {
             Log::error(error);
@@ -69,20 +81,22 @@ int runGame(const RunOptions& options) {
         Log::error("this build has no window; run with --headless --frames N");
         return 1;
     }
-    Input::setScreenSize(options.width, options.height);
+    Audio::open(options.headless);
+    Audio::setMasterVolume(Settings::shared().getFloat("volume", 1.0f));
 
     std::string error;
     if (!Engine::get().loadSceneNow(options.scene, &error)) {
         Log::error(error);
+        Audio::close();
         if (presenter) presenter->close();
         return 1;
     }
 
     int exitCode = 0;
     if (!options.screenshotDir.empty()) files::createDirectories(options.screenshotDir);
+    double lastStart = nowSeconds();
     for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         const double frameStart = nowSeconds();
-        static double lastStart = frameStart;
         Input::beginFrame();
         script.apply(frame);
         if (presenter && !presenter->pumpEvents()) break;
@@ -121,8 +135,9 @@ int runGame(const RunOptions& options) {
         exitCode = 1;
     }
     if (Settings::shared().isDirty()) Settings::shared().save();
-    if (presenter) presenter->close();
     Engine::get().reset();
+    Audio::close();
+    if (presenter) presenter->close();
     return exitCode;
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "allies/CompanionController.h"
-#include "engine/core/Application.h"
+#include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "player/PlayerController.h"
@@ -147,7 +147,7 @@ void LevelManager::describe(ClassBuilder<LevelManager>& b) {
 
 void LevelManager::Awake() {
     Screen::SetResolution(Screen::width(), Screen::height(), true);
-    Application::setTargetFrameRate(kTargetFrameRate);
+    Screen::setTargetFrameRate(kTargetFrameRate);
 }
 
 void LevelManager::Start() {

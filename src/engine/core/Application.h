@@ -1,5 +1,6 @@
 #pragma once
-// Facts about the running program and the screen that game code asks for.
+// Facts about the running program that game code asks for. The screen's size, mode and frame
+// rate are in engine/render/Screen.h.
 #include <string>
 
 namespace md::Application {
@@ -8,21 +9,5 @@ namespace md::Application {
 const std::string& version();
 // Always false: there is no editor around this build.
 inline bool isEditor() { return false; }
-// The frame rate the window loop aims for (vsync permitting).
-int targetFrameRate();
-void setTargetFrameRate(int fps);
 
 }  // namespace md::Application
-
-namespace md::Screen {
-
-int width();
-int height();
-bool fullScreen();
-// Asks for a window size and mode. Asking again for what is already in effect does nothing, so
-// a behaviour may ask every frame.
-void SetResolution(int width, int height, bool fullScreen);
-// The presentation layer reads and clears the pending request each frame.
-bool takeResolutionRequest(int& width, int& height, bool& fullScreen);
-
-}  // namespace md::Screen

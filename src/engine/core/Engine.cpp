@@ -129,6 +129,7 @@ void Engine::frame(double deltaSeconds) {
     time_ += deltaSeconds * timeScale_;
 
     MainQueue::pump(unscaledTime_);
+    for (EngineSystem* s : m.systems) s->inputStep();
 
     // Components created since the last frame start before the physics steps, so that nothing
     // meets a contact hook (a bullet its first touch) before its Start has set it up.

@@ -1,6 +1,7 @@
 #pragma once
 // The running world and its frame. One frame, in this order:
-//   0. Start of every component created or first activated since the last frame;
+//   0. the systems' input step (the on-screen controls take the frame's touches and keys), then
+//      Start of every component created or first activated since the last frame;
 //   1. fixed steps at 60 Hz, 0..n per frame from an accumulator: FixedUpdate of every running
 //      component, then the systems' fixed step (physics and its contact hooks);
 //   2. Start of whatever the fixed steps created;
@@ -23,6 +24,7 @@ namespace md {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void inputStep() {}
     virtual void fixedStep(float dt) {}
     virtual void animate(float dt) {}
     virtual void endOfFrame() {}

@@ -1,8 +1,10 @@
 #pragma once
 // What the runner needs from the presentation layer: a window (or an offscreen target for
 // headless runs), the platform's events turned into Input, drawing the frame, screenshots.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace md {
 
@@ -14,10 +16,12 @@ struct PresenterOptions {
     bool vsync = true;
     int frameCap = 60;  // 30 or 60
     std::string title = "Marrowdeep";
+    // Where F12 saves screenshots in a window (empty: F12 does nothing).
+    std::string screenshotFolder;
 };
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual bool open(const PresenterOptions& options, std::string* error) = 0;
     // Turns pending platform events into Input; false once the player closed the window.
@@ -26,6 +30,8 @@ public:
     virtual void draw() = 0;
     // Saves the last drawn frame as PNG.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
+    // The last drawn frame as RGBA bytes, rows from the top (tests).
+    virtual bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     // Waits out the rest of the frame for the frame cap (windowed only).
     virtual void waitForNextFrame(double frameStartSeconds) {}
     virtual void close() = 0;

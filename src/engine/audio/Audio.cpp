@@ -1,0 +1,191 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/platform/Files.h"
+
+namespace md {
+
+MD_REGISTER_COMPONENT(AudioSource)
+
+namespace {
+
+constexpr int kChannels = 48;
+
+struct State {
+    bool open = false;
+    bool triedOpen = false;
+    bool ownsSubsystem = false;
+    float master = 1;
+    std::map<std::string, Mix_Chunk*, std::less<>> clips;
+    std::set<std::string, std::less<>> missing;
+    // Who last started each channel, so that a source never stops a sound it no longer owns.
+    std::vector<unsigned long long> owner = std::vector<unsigned long long>(kChannels, 0);
+    unsigned long long nextTicket = 1;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string clipFile(std::string_view clip) {
+    std::string name(clip);
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) name += ".wav";
+    return Assets::root() + "/sounds/" + name;
+}
+
+Mix_Chunk* chunk(std::string_view clip) {
+    State& s = state();
+    if (!s.open || clip.empty()) return nullptr;
+    auto it = s.clips.find(clip);
+    if (it != s.clips.end()) return it->second;
+    const std::string path = clipFile(clip);
+    Mix_Chunk* c = files::exists(path) ? Mix_LoadWAV(path.c_str()) : nullptr;
+    if (!c && s.missing.insert(std::string(clip)).second)
+        Log::warning("sound \"" + std::string(clip) + "\": cannot load " +
+                     Assets::displayName(path));
+    s.clips.emplace(std::string(clip), c);
+    return c;
+}
+
+int toMixVolume(float v) {
+    if (!std::isfinite(v)) v = 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+namespace Audio {
+
+bool open(bool headless) {
+    State& s = state();
+    if (s.open) return true;
+    s.triedOpen = true;
+    if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (!headless) Log::info("no sound device; the game plays silently");
+            return false;
+        }
+        s.ownsSubsystem = true;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        if (!headless) Log::info("no sound device; the game plays silently");
+        if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s.ownsSubsystem = false;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    Mix_MasterVolume(toMixVolume(s.master));
+    s.open = true;
+    return true;
+}
+
+void close() {
+    State& s = state();
+    if (!s.open) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : s.clips)
+        if (c) Mix_FreeChunk(c);
+    s.clips.clear();
+    s.missing.clear();
+    std::fill(s.owner.begin(), s.owner.end(), 0);
+    Mix_CloseAudio();
+    if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    s.ownsSubsystem = false;
+    s.open = false;
+}
+
+bool available() {
+    return state().open;
+}
+
+void setMasterVolume(float v) {
+    if (!std::isfinite(v)) return;
+    State& s = state();
+    s.master = std::clamp(v, 0.0f, 1.0f);
+    if (s.open) Mix_MasterVolume(toMixVolume(s.master));
+}
+
+float masterVolume() {
+    return state().master;
+}
+
+int playOneShot(std::string_view clip, float volume) {
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return -1;
+    const int ch = Mix_PlayChannel(-1, c, 0);
+    if (ch < 0) return -1;
+    Mix_Volume(ch, toMixVolume(volume));
+    if (ch < kChannels) state().owner[static_cast<std::size_t>(ch)] = 0;
+    return ch;
+}
+
+void stopAll() {
+    if (state().open) Mix_HaltChannel(-1);
+}
+
+}  // namespace Audio
+
+// ---------------------------------------------------------------------------------------------
+
+void AudioSource::Play() {
+    Stop();
+    looping_ = loop;
+    Mix_Chunk* c = chunk(clip);
+    if (!c) return;
+    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
+    if (ch < 0 || ch >= kChannels) return;
+    Mix_Volume(ch, toMixVolume(volume));
+    State& s = state();
+    ticket_ = s.nextTicket++;
+    s.owner[static_cast<std::size_t>(ch)] = ticket_;
+    channel_ = ch;
+}
+
+void AudioSource::Stop() {
+    looping_ = false;
+    State& s = state();
+    if (channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_ &&
+        ticket_ != 0) {
+        Mix_HaltChannel(channel_);
+        s.owner[static_cast<std::size_t>(channel_)] = 0;
+    }
+    channel_ = -1;
+    ticket_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    if (looping_) return true;
+    const State& s = state();
+    return channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_ &&
+           Mix_Playing(channel_);
+}
+
+void AudioSource::setVolume(float v) {
+    volume = v;
+    const State& s = state();
+    if (channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_)
+        Mix_Volume(channel_, toMixVolume(volume));
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace md

@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/GameObject.h"
+
+namespace md {
+
+MD_REGISTER_COMPONENT(Button)
+
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !interactable) return;
+    onClick.Invoke("button \"" + gameObject()->path() + "\"");
+}
+
+}  // namespace md

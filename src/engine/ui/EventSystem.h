@@ -1,0 +1,95 @@
+#pragma once
+// The interface's frame work, done before anything else in each frame (the engine's input step):
+//   1. layout of every root canvas for the current screen size;
+//   2. pointers: every finger (or the mouse, as one finger, while no finger touches) belongs to
+//      the pointer-taking element it went down on, gets its drags while it moves (also outside
+//      the element) and its up when it lifts, and a click if it lifts over that element; an
+//      element held by one finger ignores the others;
+//   3. the desktop: keys and pad sticks drive the sticks whose action is "move" and "aim", the
+//      mouse aims from the player's screen point, and keys and pad buttons press the buttons of
+//      their action, all through the same pointer hooks a finger uses.
+// It also draws the canvases over the world.
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace md {
+
+class Graphic;
+class Joystick;
+class Selectable;
+class Canvas;
+
+class EventSystem final : public EngineSystem, public Overlay {
+  public:
+    static EventSystem& get();
+
+    // Interface objects that carry colliders (a stick's firing zone and its handle) go on this
+    // layer. Their colliders live in screen pixels, so the layer touches only itself: the world's
+    // colliders, in world units, never meet them.
+    static constexpr int kUiLayer = 5;
+
+    // Lays out every root canvas for the current screen size.
+    void layout();
+
+    // The topmost graphic under a screen point (pixels, y up) that takes pointers, and the
+    // element that would receive a pointer going down there.
+    Graphic* raycast(Vec2 screenPoint) const;
+    UIBehaviour* handlerAt(Vec2 screenPoint) const;
+    // Whether some pointer (a finger, the mouse or a desktop stand-in) holds the element.
+    bool isHeld(const UIBehaviour* element) const;
+
+    // The screen point (pixels, y up) the mouse aims from. Unset, it is the object tagged
+    // "Player" as the main camera sees it, or the screen's centre.
+    void setAimOrigin(Vec2 screenPoint);
+    void clearAimOrigin();
+    Vec2 aimOrigin() const;
+
+    // EngineSystem and Overlay.
+    void inputStep() override;
+    void beforeSceneUnload() override;
+    void reset() override;
+    void drawOverlay(Painter& painter) override;
+
+  private:
+    EventSystem();
+    struct Held {
+        int id = 0;
+        Ref<UIBehaviour> target;
+        Vec2 pressPosition, lastPosition;
+        bool seen = false;
+    };
+    struct StickDrive {
+        Ref<Joystick> stick;
+        bool active = false;
+        int id = 0;
+    };
+    struct ActionPress {
+        Ref<Selectable> target;
+        bool held = false;
+    };
+
+    void sortedCanvases(std::vector<Canvas*>& out) const;
+    void pointers();
+    void pointerEvent(int id, Vec2 position, bool began, bool ended);
+    Held* find(int id);
+    void release(Held& h, Vec2 position, bool click);
+    void hover();
+    void desktop();
+    void driveStick(StickDrive& drive, const char* action, bool active, Vec2 value);
+    void dropAll();
+
+    std::vector<Canvas*> canvases_;
+    std::vector<Held> held_;
+    StickDrive move_, aim_;
+    std::vector<ActionPress> actions_;
+    Ref<UIBehaviour> hovered_;
+    bool mouseDown_ = false;
+    bool hasAimOrigin_ = false;
+    bool uiLayerApart_ = false;
+    Vec2 aimOrigin_;
+};
+
+}  // namespace md
