@@ -20,6 +20,10 @@ struct Locale {
 
 class Localization {
   public:
+    // The game's tables (assets/locales), read on first use. Selecting a locale here also picks
+    // that locale's font set for every label.
+    static Localization& shared();
+
     using Listener = std::function<void()>;
     using ListenerId = std::uint64_t;  // 0 is never handed out
 
