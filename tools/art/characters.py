@@ -1,7 +1,8 @@
 """The five heroes: Bunny, Mole, Raccoon, Captain (a sea dog) and Fox, plus their shadow.
 
 Every hero is built from the same parts (tail, ears, body, feet, head, hat) on a 24x24 canvas,
-facing right (the game mirrors them to face left), feet on row 21, pivot between the feet.
+facing right (the game mirrors them to face left), feet on rows 20-21. The pivot (12, 15) is the
+middle of the body, where the collider sits; the feet are 6 px below it.
 Each part is outlined on its own before it is stacked, so parts keep a dark seam between them.
 Light comes from the top left: parts get a darker rim along their bottom and right edges.
 
@@ -11,7 +12,7 @@ Clips: Idle (2), Walk (4), Dash (2), Hit (1), Death (3).
 from spritekit import Img, SpriteFile, DARKER, T
 
 W, H = 24, 24
-PIVOT = (12, 22)
+PIVOT = (12, 15)
 FEET_Y = 20  # top row of the feet
 
 
@@ -364,7 +365,8 @@ def build(folder):
     paths = []
     for hero in HEROES:
         f = SpriteFile(hero.name.lower(), "%s, a playable hero: idle, walk, dash, hit and death.\n"
-                       "Faces right; the pivot sits between the feet." % hero.name,
+                       "Faces right; the pivot is the middle of the body (the feet are 6 px below)."
+                       % hero.name,
                        "characters.py")
         for name, img in clips(hero):
             f.frame(name, img, pivot=PIVOT)

@@ -6,7 +6,7 @@ bright floors; drops and enemy bullets are outlined like every other object.
 
 import math
 
-from spritekit import Img, SpriteFile, T, DARKER, outlined, shaded
+from spritekit import Img, SpriteFile, T, outlined
 
 GEN = "effects.py"
 
@@ -162,7 +162,8 @@ def debris(variant):
         nb
         """,
     ]
-    return outlined(Img.parse(shapes[variant]), "d")
+    part = outlined(Img.parse(shapes[variant]), "d")
+    return Img(5, 5).paste(part, (5 - part.w) // 2, (5 - part.h) // 2)
 
 
 def crumble(step):

@@ -72,14 +72,15 @@ class Enemy:
         for i, img in enumerate(frames):
             self.file.frame("%s_%s_%d" % (self.name, clip, i), img)
 
-    def standard(self, first, idle=False):
+    def standard(self, first):
         """Hit and death from the first frame."""
         self.clip("Hit", [flash(first)])
         self.clip("Death", death(first))
 
 
-def canvas(w, h, part, x, y):
-    return Img(w, h).paste(part, x, y)
+def bobbing(draw):
+    """Four walking frames from two leg poses: the second pair a pixel lower."""
+    return [draw(0), draw(1), draw(0).shifted(0, 1), draw(1).shifted(0, 1)]
 
 
 # --- Slime ------------------------------------------------------------------------------------
@@ -212,9 +213,9 @@ def ball(r, fill="i", W=16, H=16):
 def worm_head(r, mouth=0):
     img = ball(r)
     c = 8
-    for ex, ey in ((c + 1, c - 3), (c + 1, c + 2)):
-        img.set(ex, ey, "w")
-        img.set(ex + 1, ey, "k")
+    for ex, ey in ((c + 1, c - 4), (c + 1, c + 2)):
+        img.rect(ex, ey, ex + 1, ey + 1, "w")
+        img.set(ex + 1, ey + (1 if ey < c else 0), "k")
     if mouth:
         m = 1 + mouth
         img.rect(c + 5 - m, c - m, c + 6, c + m - 1, "R")
@@ -309,8 +310,6 @@ def beetle(step, jaws=0, lunge=0):
 
 def build_beetle():
     e = Enemy("Beetle", "Beetle: an armoured crawler that rams with its mandibles.")
-    move = [beetle(0), beetle(1), beetle(0, jaws=0), beetle(1)]
-    move[2] = beetle(0).shifted(0, -1).shifted(0, 1)
     e.clip("Move", [beetle(0), beetle(1)])
     e.clip("Attack", [beetle(0, jaws=1), beetle(1, jaws=0, lunge=2)])
     e.standard(beetle(0))
@@ -421,9 +420,7 @@ def molerat(step, bite=0, lunge=0):
 
 def build_molerat():
     e = Enemy("MoleRat", "Mole rat: a fast pink burrower with big teeth.")
-    e.clip("Move", [molerat(0), molerat(1), molerat(0), molerat(1)])
-    e.file.frames[2] = (e.file.frames[2][0], molerat(0).shifted(0, 1), None, 1)
-    e.file.frames[3] = (e.file.frames[3][0], molerat(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(molerat))
     e.clip("Attack", [molerat(0, bite=1), molerat(1, bite=2, lunge=2)])
     e.standard(molerat(0))
     return e
@@ -552,27 +549,30 @@ CHEST_BASE = """
 
 
 def mimic(open_=0, hop=0, peek=False):
-    img = Img(20, 20)
+    """open_ 0 shut, 1 and 2 wider bites; peek lifts the lid a crack to show its eyes."""
+    img = Img(20, 22)
     base = shaded(Img.parse(CHEST_BASE), right=False)
     lid = shaded(Img.parse(CHEST_LID), right=False)
-    by = 11 - hop
-    ly = by - 4 - open_ * 3
-    if open_ or peek:
-        inside = Img(20, 20)
-        inside.rect(3, ly + 4, 16, by, "R")
-        if open_:
-            for x in range(3, 17, 2):
-                inside.set(x, ly + 4, "w")
-                inside.set(x + 1, by - 1, "w")
-            inside.rect(8, by - 2, 11, by - 1, "i")
+    by = 13 - hop
+    lift = [0, 4, 7][open_] if not peek else 3
+    ly = by - 4 - lift
+    # The gap between the lid's outline (row ly + 4) and the base's (row by - 1).
+    g0, g1 = ly + 5, by - 2
+    if g1 >= g0:
+        inside = Img(20, 22)
+        inside.rect(3, g0, 16, g1, "q" if peek else "R")
+        if peek:
+            inside.set(7, g0, "e")
+            inside.set(12, g0, "e")
         else:
-            inside.set(6, by - 1, "e")
-            inside.set(12, by - 1, "e")
+            for x in range(3, 17):
+                if x % 2 == 1:
+                    inside.set(x, g0, "w")
+                    inside.set(x + 1, g1, "w")
+            inside.rect(8, g1 - 1, 11, g1, "i") if g1 - g0 >= 3 else None
         img.paste(inside.outline("k"), 0, 0)
     img.paste(outlined(base), 2, by - 1)
     img.paste(outlined(lid), 2, ly - 1)
-    if hop:
-        img.set(5, 18, T)
     return img
 
 
@@ -691,9 +691,7 @@ def crab(step, snap=None):
 
 def build_crab():
     e = Enemy("Crab", "Crab: scuttles sideways and snaps its claws.")
-    e.clip("Move", [crab(0), crab(1), crab(0), crab(1)])
-    e.file.frames[-2] = (e.file.frames[-2][0], crab(0).shifted(0, 1), None, 1)
-    e.file.frames[-1] = (e.file.frames[-1][0], crab(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(crab))
     e.clip("Attack", [crab(0, snap="open"), crab(0, snap="shut")])
     e.standard(crab(0))
     return e
@@ -740,9 +738,7 @@ def spider(step, rear=0):
 
 def build_spider():
     e = Enemy("Spider", "Spider: skitters fast, rears up and bites.")
-    e.clip("Move", [spider(0), spider(1), spider(0), spider(1)])
-    e.file.frames[-2] = (e.file.frames[-2][0], spider(0).shifted(0, 1), None, 1)
-    e.file.frames[-1] = (e.file.frames[-1][0], spider(1).shifted(0, 1), None, 1)
+    e.clip("Move", bobbing(spider))
     e.clip("Attack", [spider(0, rear=1), spider(1, rear=2)])
     e.standard(spider(0))
     return e

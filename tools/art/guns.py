@@ -9,7 +9,7 @@ needs them (Revolver_Still_n idle and Revolver_Fire_n, <Gun>_Charge_n), and <Gun
 (lying on the ground over a pulsing glow).
 """
 
-from spritekit import Img, SpriteFile, T, DARKER, LIGHTER, outlined, shaded
+from spritekit import Img, SpriteFile, T, DARKER, outlined
 
 GEN = "guns.py"
 
@@ -44,17 +44,10 @@ def pivot_of(gun):
 
 
 def pickup(img, pulse):
-    """The gun (already outlined) lying on the ground with a soft glow under it."""
+    """The gun (already outlined) lying on the ground over the common glow; it bobs a pixel."""
     w, h = img.w + 6, img.h + 6
-    out = Img(w, h)
-    out.ellipse(w / 2, h / 2 + 1, w / 2 - (1 if pulse else 0), h / 2 - (1 if pulse else 0), "j")
-    out.ellipse(w / 2, h / 2 + 1, w / 2 - 3, h / 2 - 2.5, "j")
+    out = rarity_glow("j", "h", pulse, w, h)
     out.paste(img, 3, 3 - (1 if pulse else 0))
-    # A glint that travels along the gun.
-    gx = 5 + (img.w // 3 if pulse else img.w * 2 // 3)
-    for x, y in ((gx, 4), ):
-        if out.get(x, y - (1 if pulse else 0)) not in (T, "j"):
-            out.set(x, y - (1 if pulse else 0), "w")
     return out
 
 
@@ -310,9 +303,9 @@ def bullets():
         uuaaw.
     """, outline="N"))
     for i in range(2):
-        f.frame("Bullet_Energy_%d" % i, outlined(orb(2.6 - 0.4 * i, "w", "a", "u"), "N"))
+        f.frame("Bullet_Energy_%d" % i, outlined(orb(2.6 - 0.4 * i, "w", "a", "u", W=8), "N"))
     for i in range(2):
-        f.frame("Bullet_Charge_%d" % i, outlined(orb(4.6 - 0.6 * i, "w", "m", "v"), "V"))
+        f.frame("Bullet_Charge_%d" % i, outlined(orb(4.6 - 0.6 * i, "w", "m", "v", W=12), "V"))
     f.frame("Bullet_Rapid", bullet("""
         ooyhH.
         oyhHHH
@@ -417,10 +410,28 @@ def flashes():
     return f
 
 
+RARITY_GLOWS = (("Common", "j", "h"), ("Uncommon", "F", "L"), ("Rare", "A", "a"),
+                ("Legend", "M", "m"))
+
+
+def rarity_glow(soft, bright, pulse, w=28, h=14):
+    """A soft pool with a turning dashed rim, drawn under a gun on the ground."""
+    img = Img(w, h)
+    img.ellipse(w / 2, h / 2, w / 2 - 0.5 - pulse, h / 2 - 0.5 - pulse * 0.5, soft)
+    ring = Img(w, h)
+    ring.ellipse(w / 2, h / 2, w / 2 - 0.5 - pulse, h / 2 - 0.5 - pulse * 0.5, bright, ring=1)
+    for y in range(h):
+        for x in range(w):
+            # Dashes that shift each frame, so the ring seems to turn.
+            if ring.get(x, y) != T and (x + pulse * 2) % 6 < 3:
+                img.set(x, y, bright)
+    return img
+
+
 def build(folder):
     f = SpriteFile("guns", __doc__.strip().split("\n\n")[0] + "\n\nMuzzle offsets from the pivot (x y):\n" +
                    "\n".join("  %-18s %s" % (g.name, "%g %g" % (g.muzzle[0] + 3 - pivot_of(g)[0],
-                                                                 g.muzzle[1] + 1 - pivot_of(g)[1]))
+                                                                 g.muzzle[1] + 1.5 - pivot_of(g)[1]))
                              for g in GUNS), GEN)
     for gun in GUNS:
         for name, img, pv in gun_frames(gun):
@@ -432,4 +443,7 @@ def build(folder):
             f.frame("TwinPistols_Recoil", twin.shifted(-1, 0), pivot=tp)
             for i in range(2):
                 f.frame("TwinPistols_Pickup_%d" % i, pickup(twin, i))
+    for name, soft, bright in RARITY_GLOWS:
+        for i in range(2):
+            f.frame("PickupGlow_%s_%d" % (name, i), rarity_glow(soft, bright, i))
     return [f.write(folder), bullets().write(folder), flashes().write(folder)]

@@ -13,6 +13,7 @@ import characters  # noqa: E402
 import effects  # noqa: E402
 import enemies  # noqa: E402
 import guns  # noqa: E402
+import hud  # noqa: E402
 import tiles  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
 
@@ -22,6 +23,7 @@ GROUPS = {
     "guns": guns.build,
     "effects": effects.build,
     "tiles": tiles.build,
+    "hud": hud.build,
 }
 
 

@@ -8,7 +8,7 @@ pebbles from a fixed seed, never per-pixel noise.
 import math
 import random
 
-from spritekit import Img, SpriteFile, T, DARKER, LIGHTER, outlined, shaded
+from spritekit import Img, SpriteFile, DARKER, LIGHTER, outlined
 
 GEN = "tiles.py"
 S = 16
@@ -35,8 +35,13 @@ def dirt_block(seed, top="n", lip="b", lip_dark="d", hi="s"):
     img.rect(0, 13, 15, 13, lip)
     img.rect(0, 14, 15, 15, lip_dark)
     # Lip texture: vertical grain.
-    for x in range(1, 16, rng.choice((3, 4))):
+    for x in range(1, 15, rng.choice((3, 4))):
         img.set(x, 14 + rng.randint(0, 1), lip)
+    # A seam down the right edge of the lip and a dent in the top light, so neighbouring blocks
+    # stay apart in a wall of dirt.
+    img.rect(15, 13, 15, 15, "z")
+    img.set(15, 0, top)
+    img.set(0, 0, "t")
     return img
 
 
@@ -136,12 +141,20 @@ def stone_face(seed):
 
 
 def cave_floor(seed):
+    """Packed earth: a few soft specks and, on one variant, a small crack. Kept quiet so that
+    it tiles without a visible pattern and everything on it stands out."""
     rng = random.Random(seed)
     img = Img(S, S, "d")
-    pebbles(img, rng, 5, ["b", "q"], area=(0, 0, 16, 16), sizes=((1, 1), (2, 1)))
+    for _ in range(4):
+        x, y = rng.randint(0, 14), rng.randint(0, 15)
+        img.set(x, y, "b")
+        if rng.random() < 0.5:
+            img.set(x + 1, y, "b")
+    for _ in range(2):
+        img.set(rng.randint(0, 15), rng.randint(0, 15), "q")
     if seed % 3 == 2:
-        img.line(3, 11, 7, 12, "z")
-        img.line(7, 12, 9, 14, "z")
+        img.line(4, 11, 6, 12, "z")
+        img.set(7, 13, "z")
     return img
 
 
