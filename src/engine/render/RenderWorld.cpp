@@ -159,7 +159,7 @@ void RenderWorld::updateVisibility(int width, int height) {
 
 void RenderWorld::animate(float dt) {
     // Index loop: a collision hook may add particle systems (the list can grow meanwhile).
-    const auto& systems = Renderer::all();
+    const auto systems = Renderer::all();
     for (std::size_t i = 0; i < systems.size(); ++i) {
         auto* ps = dynamic_cast<ParticleSystem*>(systems[i]);
         if (ps && inWorld(ps)) ps->simulate(dt);

@@ -12,7 +12,36 @@ namespace md {
 template <class T>
 class Tracked {
   public:
-    static const std::vector<T*>& all() { return list(); }
+    // The instances in no particular order. Entries are turned into T* when read, once the
+    // objects are fully built (the list itself fills while they are still being constructed).
+    class List {
+      public:
+        class iterator {
+          public:
+            explicit iterator(Tracked* const* p) : p_(p) {}
+            T* operator*() const { return static_cast<T*>(*p_); }
+            iterator& operator++() {
+                ++p_;
+                return *this;
+            }
+            bool operator!=(const iterator& o) const { return p_ != o.p_; }
+            bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+          private:
+            Tracked* const* p_;
+        };
+        explicit List(const std::vector<Tracked*>& v) : v_(v) {}
+        iterator begin() const { return iterator(v_.data()); }
+        iterator end() const { return iterator(v_.data() + v_.size()); }
+        std::size_t size() const { return v_.size(); }
+        // Reads the list as it is now (it may grow while a caller walks it by index).
+        T* operator[](std::size_t i) const { return static_cast<T*>(v_[i]); }
+
+      private:
+        const std::vector<Tracked*>& v_;
+    };
+
+    static List all() { return List(list()); }
     // Increases with every construction: a stable tie-break for sorting.
     std::uint64_t serial() const { return serial_; }
 
@@ -22,9 +51,9 @@ class Tracked {
     Tracked& operator=(const Tracked&) { return *this; }
     ~Tracked() {
         auto& l = list();
-        T* last = l.back();
+        Tracked* last = l.back();
         l[slot_] = last;
-        static_cast<Tracked*>(last)->slot_ = slot_;
+        last->slot_ = slot_;
         l.pop_back();
     }
 
@@ -33,10 +62,10 @@ class Tracked {
         static std::uint64_t counter = 0;
         serial_ = ++counter;
         slot_ = list().size();
-        list().push_back(static_cast<T*>(this));
+        list().push_back(this);
     }
-    static std::vector<T*>& list() {
-        static std::vector<T*> l;
+    static std::vector<Tracked*>& list() {
+        static std::vector<Tracked*> l;
         return l;
     }
     std::size_t slot_ = 0;

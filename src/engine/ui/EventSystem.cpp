@@ -86,7 +86,7 @@ PointerEventData eventAt(int id, Vec2 position, Vec2 last, Vec2 press) {
 }
 
 template <class T>
-T* firstWithAction(const std::vector<T*>& all, std::string_view action) {
+T* firstWithAction(const typename Tracked<T>::List& all, std::string_view action) {
     T* best = nullptr;
     for (T* c : all)
         if (running(c) && c->action == action &&
@@ -299,7 +299,7 @@ void EventSystem::hover() {
 }
 
 void EventSystem::driveStick(StickDrive& d, const char* action, bool active, Vec2 value) {
-    Joystick* stick = firstWithAction(Joystick::all(), action);
+    Joystick* stick = firstWithAction<Joystick>(Joystick::all(), action);
     Joystick* previous = d.stick.get();
     if (d.active && previous != stick) {
         if (previous && running(previous)) {
@@ -349,7 +349,7 @@ void EventSystem::desktop() {
         const int id = kActionPointerBase - static_cast<int>(i);
         if (a.held && (!a.target || !running(a.target.get()))) a.held = false;
         if (dc.pressed(name)) {
-            Selectable* s = firstWithAction(Selectable::all(), name);
+            Selectable* s = firstWithAction<Selectable>(Selectable::all(), name);
             if (s && !isHeld(s)) {
                 const Vec2 c = s->GetComponent<RectTransform>()
                                    ? s->GetComponent<RectTransform>()->screenPosition()
@@ -374,8 +374,9 @@ void EventSystem::desktop() {
 }
 
 void EventSystem::inputStep() {
-    // The layer matrix starts over with every engine reset, so this is checked each frame.
-    if (!uiLayerApart_) {
+    // The layer matrix starts over with every engine reset (and whenever game code resets it),
+    // so the interface layer's separation is checked every frame.
+    if (!uiLayerApart_ || !Physics2D::GetIgnoreLayerCollision(kUiLayer, 0)) {
         for (int layer = 0; layer < 32; ++layer)
             if (layer != kUiLayer) Physics2D::IgnoreLayerCollision(kUiLayer, layer, true);
         uiLayerApart_ = true;

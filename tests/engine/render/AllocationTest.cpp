@@ -15,6 +15,12 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The sanitizer build has its own allocator, which a replacement would fight: there the count
+// is not taken (the release build checks it).
+#if defined(__SANITIZE_ADDRESS__)
+#define MD_COUNT_ALLOCATIONS 0
+#else
+#define MD_COUNT_ALLOCATIONS 1
 void* operator new(std::size_t n) {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -35,6 +41,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace md {
 namespace {
@@ -42,6 +49,7 @@ namespace {
 class AllocationTest : public test::RenderTest {};
 
 TEST_F(AllocationTest, AWarmFrameOfTheDemoAllocatesNothing) {
+    if (!MD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
     openScreen(640, 360);
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("Demo", &error)) << error;
