@@ -144,6 +144,8 @@ void SdlPainter::ensureAtlas() {
         AtlasEntry e;
         e.page = pl.page;
         e.src = {pl.x + 1, pl.y + 1, f.width, f.height};
+        e.biasU = 0.25f / kPageSize;
+        e.biasV = 0.25f / ph;
         e.opaque = true;
         for (std::size_t i = 3; i < f.pixels.size(); i += 4)
             if (f.pixels[i] != 255) {
@@ -316,9 +318,12 @@ void SdlPainter::triangles(const SpriteFrame* frame, const PaintVertex* v, int v
     if (frame && !e) return;
     batch(e ? textureFor(e, material) : nullptr, material);
     const int base = static_cast<int>(vertices_.size());
+    // A quarter-texel nudge: the software renderer turns triangle pairs that form a rectangle
+    // into a copy whose source rectangle truncates the texture coordinates, and a coordinate a
+    // hair below a texel boundary would pull in the row or column before it.
     for (int i = 0; i < vertexCount; ++i) {
-        const float u = e ? e->u0 + (e->u1 - e->u0) * v[i].uv.x : v[i].uv.x;
-        const float w = e ? e->v0 + (e->v1 - e->v0) * v[i].uv.y : v[i].uv.y;
+        const float u = e ? e->u0 + (e->u1 - e->u0) * v[i].uv.x + e->biasU : v[i].uv.x;
+        const float w = e ? e->v0 + (e->v1 - e->v0) * v[i].uv.y + e->biasV : v[i].uv.y;
         vertices_.push_back({{v[i].position.x, v[i].position.y}, toSdl(v[i].color), {u, w}});
     }
     for (int i = 0; i < indexCount / 3 * 3; ++i) indices_.push_back(base + idx[i]);

@@ -45,8 +45,9 @@ class SdlPainter final : public Painter {
     struct AtlasEntry {
         int page = 0;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-        SDL_Rect src{};       // the frame's pixels on its page
-        bool opaque = false;  // every pixel fully opaque: drawn without blending
+        SDL_Rect src{};              // the frame's pixels on its page
+        float biasU = 0, biasV = 0;  // a quarter texel, in texture coordinates
+        bool opaque = false;         // every pixel fully opaque: drawn without blending
     };
     struct Page {
         SDL_Texture* normal = nullptr;

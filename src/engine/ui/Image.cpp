@@ -40,8 +40,13 @@ void Image::paint(UiPaintContext& ctx) {
     if (!rt) return;
     Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return;
-    const SpriteFrame* frame = sprite.empty() ? nullptr : Sprites::find(sprite);
-    if (!sprite.empty() && !frame) return;
+    const std::string& shown = shownSprite();
+    const SpriteFrame* frame = shown.empty() ? nullptr : Sprites::find(shown);
+    if (!shown.empty() && !frame) return;
+    if (imageType == "Sliced" && frame && sliceBorder > 0) {
+        paintSliced(ctx, *frame, r);
+        return;
+    }
     if (preserveAspect && frame && frame->width > 0 && frame->height > 0) {
         const float aspect = static_cast<float>(frame->width) / static_cast<float>(frame->height);
         if (r.width / r.height > aspect) {
@@ -60,7 +65,7 @@ void Image::paint(UiPaintContext& ctx) {
         const Vec2 uv{(local.x - r.x) / r.width, 1 - (local.y - r.y) / r.height};
         return PaintVertex{ctx.toPixels(m.apply(Vec3(local)).xy()), c, uv};
     };
-    const bool filled = type == "Filled";
+    const bool filled = imageType == "Filled";
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     if (filled && amount <= 0) return;
     if (!filled || amount >= 1) {
@@ -117,6 +122,36 @@ void Image::paint(UiPaintContext& ctx) {
         for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(k);
     }
     ctx.painter.triangles(frame, v.data(), static_cast<int>(v.size()), idx.data(),
+                          static_cast<int>(idx.size()), PaintMaterial::Normal);
+}
+
+void Image::paintSliced(UiPaintContext& ctx, const SpriteFrame& frame, const Rect& r) {
+    // A 4 x 4 grid of points: the borders keep their size (at most half the rectangle), the
+    // middle row and column stretch.
+    const float bx = std::min(sliceBorder * sliceScale, r.width * 0.5f);
+    const float by = std::min(sliceBorder * sliceScale, r.height * 0.5f);
+    const float ux = std::min(0.5f, static_cast<float>(sliceBorder) / frame.width);
+    const float uy = std::min(0.5f, static_cast<float>(sliceBorder) / frame.height);
+    const float xs[4] = {r.x, r.x + bx, r.xMax() - bx, r.xMax()};
+    const float ys[4] = {r.yMax(), r.yMax() - by, r.y + by, r.y};  // top to bottom
+    const float us[4] = {0, ux, 1 - ux, 1};
+    const float vs[4] = {0, uy, 1 - uy, 1};
+    const Affine2 m = transform().localToWorld();
+    const Color c = drawColor();
+    auto& v = vertexScratch();
+    auto& idx = indexScratch();
+    v.clear();
+    idx.clear();
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            v.push_back(
+                {ctx.toPixels(m.apply(Vec3(xs[col], ys[row])).xy()), c, {us[col], vs[row]}});
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            const int a = row * 4 + col;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) idx.push_back(k);
+        }
+    ctx.painter.triangles(&frame, v.data(), static_cast<int>(v.size()), idx.data(),
                           static_cast<int>(idx.size()), PaintMaterial::Normal);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace md {
 
@@ -15,6 +16,9 @@ Selectable::Selectable(const Selectable& o)
       highlightedColor(o.highlightedColor),
       pressedColor(o.pressedColor),
       disabledColor(o.disabledColor),
+      transition(o.transition),
+      pressedSprite(o.pressedSprite),
+      disabledSprite(o.disabledSprite),
       action(o.action) {}
 
 void Selectable::OnPointerDown(const PointerEventData&) {
@@ -43,6 +47,16 @@ void Selectable::updateTint() {
     Graphic* g = targetGraphic.get();
     if (!g && gameObject()) g = GetComponent<Graphic>();
     if (!g) return;
+    if (transition == "SpriteSwap") {
+        g->setTint(Color::white());
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            static const std::string kNone;
+            image->setOverrideSprite(!interactable && !disabledSprite.empty() ? disabledSprite
+                                     : isPressed()                            ? pressedSprite
+                                                                              : kNone);
+        }
+        return;
+    }
     const Color tint = !interactable     ? disabledColor
                        : isPressed()     ? pressedColor
                        : isHighlighted() ? highlightedColor

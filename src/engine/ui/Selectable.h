@@ -23,6 +23,11 @@ class Selectable : public UIBehaviour, public Tracked<Selectable> {
     Color highlightedColor{0.96f, 0.96f, 0.96f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // "ColorTint" (the colours above) or "SpriteSwap": the target image shows pressedSprite
+    // while pressed and disabledSprite while not interactable.
+    std::string transition = "ColorTint";
+    std::string pressedSprite;
+    std::string disabledSprite;
     std::string action;
 
     bool IsInteractable() const { return interactable; }
@@ -37,7 +42,7 @@ class Selectable : public UIBehaviour, public Tracked<Selectable> {
     void OnDisable() override;
     bool handlesPointer() const override { return true; }
 
-    // Sets the target graphic's tint for the current state (the layout pass calls it).
+    // Shows the current state on the target graphic (the layout pass calls it).
     void updateTint();
 
     static void describe(ClassBuilder<Selectable>& b) {
@@ -47,6 +52,9 @@ class Selectable : public UIBehaviour, public Tracked<Selectable> {
             .field("highlightedColor", &Selectable::highlightedColor)
             .field("pressedColor", &Selectable::pressedColor)
             .field("disabledColor", &Selectable::disabledColor)
+            .field("transition", &Selectable::transition)
+            .field("pressedSprite", &Selectable::pressedSprite)
+            .field("disabledSprite", &Selectable::disabledSprite)
             .field("action", &Selectable::action);
     }
 

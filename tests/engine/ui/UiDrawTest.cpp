@@ -50,7 +50,7 @@ TEST_F(UiDrawTest, ImagesPlainSpriteAndFilled) {
     auto* pic = box("Picture", 60, 10, 40, 40)->AddComponent<Image>();
     pic->sprite = "T_LeftRight";
     auto* bar = box("Bar", 110, 10, 80, 20)->AddComponent<Image>();
-    bar->type = "Filled";
+    bar->imageType = "Filled";
     bar->fillAmount = 0.25f;
     bar->color = {1, 1, 1, 1};
     draw();
@@ -75,6 +75,42 @@ TEST_F(UiDrawTest, ImagesPlainSpriteAndFilled) {
     draw();
     EXPECT_EQ(rgb(30, 80), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(rgb(65, 70), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(UiDrawTest, SlicedImagesKeepTheirBordersAndButtonsCanSwapSprites) {
+    // T_Hollow is a 4x4 red frame with a one-pixel border.
+    auto* panel = box("Panel", 10, 10, 80, 40)->AddComponent<Image>();
+    panel->sprite = "T_Hollow";
+    panel->imageType = "Sliced";
+    panel->sliceBorder = 1;
+    panel->sliceScale = 3;  // the border is 3 canvas units thick at any size
+    draw();
+    // Rows 50..89 and columns 10..89 hold the panel.
+    EXPECT_EQ(rgb(11, 70)[0], 255);
+    EXPECT_EQ(rgb(12, 70)[0], 255);
+    EXPECT_EQ(rgb(14, 70)[0], 0);  // past the border: the frame's clear middle
+    EXPECT_EQ(rgb(50, 70)[0], 0);
+    EXPECT_EQ(rgb(87, 70)[0], 255);
+    EXPECT_EQ(rgb(50, 51)[0], 255);
+    EXPECT_EQ(rgb(50, 54)[0], 0);
+
+    auto* face = box("Button", 110, 10, 40, 40)->AddComponent<Image>();
+    face->sprite = "T_Blue";
+    auto* b = face->gameObject()->AddComponent<Button>();
+    b->transition = "SpriteSwap";
+    b->pressedSprite = "T_Red";
+    frames(1);
+    draw();
+    EXPECT_EQ(rgb(130, 70), (std::array<int, 3>{0, 0, 255}));
+    b->OnPointerDown({});
+    frames(1);
+    draw();
+    EXPECT_EQ(rgb(130, 70), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(face->sprite, "T_Blue");  // the game still reads its own sprite
+    b->OnPointerUp({});
+    frames(1);
+    draw();
+    EXPECT_EQ(rgb(130, 70), (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST_F(UiDrawTest, LabelsAlignWrapAndShrinkToFit) {
