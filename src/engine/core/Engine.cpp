@@ -523,7 +523,6 @@ void Engine::forgetQueuedStart(Component* c) {
 }
 
 void Engine::destroyNow(GameObject* root) {
-    Impl& m = *impl_;
     std::vector<GameObject*> tree;
     collectTree(root, tree);
     for (GameObject* o : tree) o->destroying_ = true;
