@@ -101,7 +101,7 @@ std::optional<int> parseInt(std::string_view text) {
     return value;
 }
 
-std::string quoted(std::string_view s) {
+std::string inQuotes(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
@@ -161,19 +161,19 @@ class Parser {
                 if (!expectArgs(tokens, 1)) return false;
                 auto value = parseFloat(tokens[1]);
                 if (!value || *value <= 0)
-                    return fail("ppu must be a positive number, not " + quoted(tokens[1]));
+                    return fail("ppu must be a positive number, not " + inQuotes(tokens[1]));
                 ppu_ = *value;
             } else if (word == "frame") {
                 if (!expectArgs(tokens, 1)) return false;
                 if (!startFrame(tokens[1])) return false;
             } else {
-                return fail("unknown directive " + quoted(word) +
+                return fail("unknown directive " + inQuotes(word) +
                             " (expected palette, include, ppu or frame)");
             }
         }
         if (frame_) {
             line_ = frame_->startLine;
-            return fail("frame " + quoted(frame_->name) + " has no 'end'");
+            return fail("frame " + inQuotes(frame_->name) + " has no 'end'");
         }
         return true;
     }
@@ -203,7 +203,7 @@ class Parser {
     bool expectArgs(const std::vector<std::string_view>& tokens, std::size_t count) {
         if (tokens.size() == count + 1) return true;
         std::string want = count == 0 ? "nothing" : std::to_string(count) + " value(s)";
-        return fail(quoted(tokens[0]) + " takes " + want + ", got " +
+        return fail(inQuotes(tokens[0]) + " takes " + want + ", got " +
                     std::to_string(tokens.size() - 1));
     }
 
@@ -211,7 +211,7 @@ class Parser {
                       int line) {
         dropComment(tokens, 1);
         if (!isPaletteChar(tokens[0][0])) {
-            return failAt(file, line, quoted(tokens[0]) + " cannot be a palette character");
+            return failAt(file, line, inQuotes(tokens[0]) + " cannot be a palette character");
         }
         if (tokens.size() != 2) {
             return failAt(file, line, "a palette entry is one character and one colour");
@@ -219,13 +219,13 @@ class Parser {
         auto colour = parseColour(tokens[1]);
         if (!colour) {
             return failAt(file, line,
-                          "bad colour " + quoted(tokens[1]) +
+                          "bad colour " + inQuotes(tokens[1]) +
                               " (expected #rrggbb, #rrggbbaa or transparent)");
         }
         auto& entry = palette_[static_cast<unsigned char>(tokens[0][0])];
         if (entry.defined && entry.source == source) {
             return failAt(file, line,
-                          quoted(tokens[0]) + " is already in the palette (line " +
+                          inQuotes(tokens[0]) + " is already in the palette (line " +
                               std::to_string(entry.line) + ")");
         }
         entry = {true, *colour, source, line};
@@ -234,10 +234,10 @@ class Parser {
 
     // Palette files hold palette entries and comments only.
     bool include(const std::string& name) {
-        if (!reader_) return fail("cannot include " + quoted(name) + " here");
+        if (!reader_) return fail("cannot include " + inQuotes(name) + " here");
         std::string why;
         auto text = reader_(name, &why);
-        if (!text) return fail("cannot include " + quoted(name) + ": " + why);
+        if (!text) return fail("cannot include " + inQuotes(name) + ": " + why);
         int source = ++includes_;
         Lines lines(*text);
         std::string_view line;
@@ -256,7 +256,7 @@ class Parser {
     bool startFrame(std::string_view name) {
         auto seen = names_.find(std::string(name));
         if (seen != names_.end()) {
-            return fail("frame " + quoted(name) + " is already defined (line " +
+            return fail("frame " + inQuotes(name) + " is already defined (line " +
                         std::to_string(seen->second) + ")");
         }
         frame_ = OpenFrame{};
@@ -274,14 +274,14 @@ class Parser {
             return row(word);
         }
         if (word == "frame") {
-            return fail("expected 'end' of frame " + quoted(frame_->name) + " (line " +
+            return fail("expected 'end' of frame " + inQuotes(frame_->name) + " (line " +
                         std::to_string(frame_->startLine) + ") before a new frame");
         }
         if (word != "pivot" && word != "scale") {
             return fail("expected a pixel row, pivot, scale or end in frame " +
-                        quoted(frame_->name) + ", got " + quoted(word));
+                        inQuotes(frame_->name) + ", got " + inQuotes(word));
         }
-        if (!frame_->rows.empty()) return fail(quoted(word) + " must come before the pixel rows");
+        if (!frame_->rows.empty()) return fail(inQuotes(word) + " must come before the pixel rows");
         if (word == "pivot") {
             if (!expectArgs(tokens, 2)) return false;
             if (frame_->pivot) return fail("pivot given twice");
@@ -296,7 +296,7 @@ class Parser {
         auto scale = parseInt(tokens[1]);
         if (!scale || *scale < 1 || *scale > SpriteSheet::kMaxScale) {
             return fail("scale must be a whole number from 1 to " +
-                        std::to_string(SpriteSheet::kMaxScale) + ", not " + quoted(tokens[1]));
+                        std::to_string(SpriteSheet::kMaxScale) + ", not " + inQuotes(tokens[1]));
         }
         frame_->scale = *scale;
         frame_->scaleGiven = true;
@@ -308,12 +308,12 @@ class Parser {
         if (!f.rows.empty() && text.size() != f.rows.front().size()) {
             return fail("row is " + std::to_string(text.size()) + " pixels wide, expected " +
                         std::to_string(f.rows.front().size()) + " like the first row of frame " +
-                        quoted(f.name) + " (line " + std::to_string(f.firstRowLine) + ")");
+                        inQuotes(f.name) + " (line " + std::to_string(f.firstRowLine) + ")");
         }
         for (std::size_t i = 0; i < text.size(); ++i) {
             unsigned char c = static_cast<unsigned char>(text[i]);
             if (c >= palette_.size() || !palette_[c].defined) {
-                std::string shown = c >= 32 && c < 127 ? quoted(std::string(1, text[i]))
+                std::string shown = c >= 32 && c < 127 ? inQuotes(std::string(1, text[i]))
                                                        : "byte " + std::to_string(c);
                 return fail(shown + " at column " + std::to_string(i + 1) +
                             " is not in the palette");
@@ -326,11 +326,11 @@ class Parser {
 
     bool endFrame(std::vector<SpriteFrame>& frames) {
         auto& f = *frame_;
-        if (f.rows.empty()) return fail("frame " + quoted(f.name) + " has no pixel rows");
+        if (f.rows.empty()) return fail("frame " + inQuotes(f.name) + " has no pixel rows");
         const std::size_t width = f.rows.front().size() * f.scale;
         const std::size_t height = f.rows.size() * f.scale;
         if (width > SpriteSheet::kMaxFrameSide || height > SpriteSheet::kMaxFrameSide) {
-            return fail("frame " + quoted(f.name) + " is " + std::to_string(width) + "x" +
+            return fail("frame " + inQuotes(f.name) + " is " + std::to_string(width) + "x" +
                         std::to_string(height) + " after scaling, more than " +
                         std::to_string(SpriteSheet::kMaxFrameSide) + " on a side");
         }
