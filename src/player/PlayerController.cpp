@@ -14,7 +14,15 @@ void PlayerController::describe(ClassBuilder<PlayerController>& b) {
         .field("Ammo", &PlayerController::Ammo)
         .field("currentGun", &PlayerController::currentGun)
         .field("bomb1", &PlayerController::bomb1)
-        .field("expBuff", &PlayerController::expBuff);
+        .field("expBuff", &PlayerController::expBuff)
+        .field("availableGuns", &PlayerController::availableGuns)
+        .field("partsBuff", &PlayerController::partsBuff)
+        .field("ultCoolCounter", &PlayerController::ultCoolCounter)
+        .field("grenadePin", &PlayerController::grenadePin)
+        .field("Grenade", &PlayerController::Grenade)
+        .field("isUltActive", &PlayerController::isUltActive)
+        .field("reviveCount", &PlayerController::reviveCount)
+        .field("confirmAdBuy", &PlayerController::confirmAdBuy);
 }
 
 void PlayerController::Awake() {

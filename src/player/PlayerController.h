@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "weapons/Gun.h"
 
 namespace md {
 
@@ -19,6 +20,14 @@ class PlayerController : public Component {
     int currentGun = 0;
     int bomb1 = 0;
     bool expBuff = false;
+    std::vector<Ref<Gun>> availableGuns;  // added for the HUD: the guns carried, by slot
+    bool partsBuff = false;               // added for the HUD: the parts bonus is on
+    float ultCoolCounter = 0;             // added for the HUD: seconds until the ultimate is ready
+    Ref<GameObject> grenadePin;           // added for the HUD: template thrown with a grenade
+    Ref<GameObject> Grenade;              // added for the HUD: the grenade's template
+    bool isUltActive = false;             // added for the HUD: request to run the ultimate
+    int reviveCount = 2;                  // added for the HUD: revives left in the run
+    bool confirmAdBuy = false;            // added for the HUD: an ad paid for the merchant's item
 
     static void describe(ClassBuilder<PlayerController>& b);
     // Registers the avatar and keeps its object alive across scene loads.

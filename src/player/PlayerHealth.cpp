@@ -1,5 +1,7 @@
 #include "player/PlayerHealth.h"
 
+#include "player/PlayerController.h"
+
 namespace md {
 
 Ref<PlayerHealth> PlayerHealth::instance;
@@ -11,6 +13,10 @@ void PlayerHealth::describe(ClassBuilder<PlayerHealth>& b) {
 
 void PlayerHealth::Awake() {
     instance = this;
+}
+
+void PlayerHealth::Revive() {
+    if (PlayerController* player = PlayerController::instance.get()) player->reviveCount -= 1;
 }
 
 MD_REGISTER_COMPONENT(PlayerHealth)

@@ -14,6 +14,10 @@ class PlayerHealth : public Component {
 
     static void describe(ClassBuilder<PlayerHealth>& b);
     void Awake() override;  // registers the live player health
+
+    // Forward point for the revive offer: spends one revive. Bringing the avatar back (light,
+    // sprite, "EnablePlayer" after a second) arrives with the health issue.
+    void Revive();
 };
 
 }  // namespace md

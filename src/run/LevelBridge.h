@@ -1,7 +1,6 @@
 #pragma once
-// The level session's calls into parts of the system that are still being built: cameras and HUD
-// widgets (text labels, buttons, the HUD animator), and the game's wave routines, experience
-// manager and camera controller.
+// The level session's calls into parts of the system that are still being built: cameras, and the
+// game's wave routines, experience manager and camera controller.
 //
 // The session makes each call at its place in its algorithm. The default bridge does nothing;
 // when a part lands, the session calls it directly and its entry leaves this interface. Tests
@@ -21,11 +20,6 @@ class LevelBridge {
 
     // Cameras: the orthographic size of the camera on this object.
     virtual void SetOrthographicSize(GameObject* camera, float size) {}
-    // HUD widgets.
-    virtual void SetText(GameObject* label, const std::string& text) {}
-    virtual void SetTextColor(GameObject* label, Color color) {}
-    virtual void SetButtonEnabled(GameObject* button, bool enabled) {}
-    virtual void SetTrigger(GameObject* animator, const std::string& trigger) {}
 
     // The wave routines: one mob wave (raid and defense; a defense wave starts its own elite
     // waves) and one raid elite wave. The session starts the returned routine on itself.

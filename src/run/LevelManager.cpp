@@ -56,12 +56,20 @@ std::string counter(int value) {
     return "x" + std::to_string(value);
 }
 
-void setText(const Ref<GameObject>& label, const std::string& text) {
-    if (GameObject* o = label.get()) levelBridge().SetText(o, text);
+void setText(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.get()) t->text = text;
 }
 
 void setActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* o = object.get()) o->SetActive(active);
+}
+template <class T>
+void setActive(const Ref<T>& component, bool active) {
+    if (T* c = component.get()) c->gameObject()->SetActive(active);
+}
+
+void setInteractable(const Ref<Button>& button, bool interactable) {
+    if (Button* b = button.get()) b->interactable = interactable;
 }
 
 // A random entry of a designer array, or nothing when the array is empty.
@@ -175,13 +183,13 @@ void LevelManager::Start() {
             currentCoins = 0;
             if (profile) profile->currentCoins = 0;
             if (ui) {
-                if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, false);
-                if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, false);
+                setInteractable(ui->grenadeButton, false);
+                setInteractable(ui->ultButton, false);
             }
             Physics2D::IgnoreLayerCollision(kLayerA, kLayerCamp, false);
         } else if (ui) {
-            if (GameObject* o = ui->grenadeButton.get()) bridge.SetButtonEnabled(o, !isCamp);
-            if (GameObject* o = ui->ultButton.get()) bridge.SetButtonEnabled(o, !isCamp);
+            setInteractable(ui->grenadeButton, !isCamp);
+            setInteractable(ui->ultButton, !isCamp);
         }
     }
 
@@ -320,8 +328,8 @@ void LevelManager::waveCadence() {
 
 void LevelManager::roundsCadence() {
     UIController* ui = UIController::instance.get();
-    GameObject* fade = ui ? ui->fadeScreen.get() : nullptr;
-    if (fade && fade->activeInHierarchy()) return;
+    Image* fade = ui ? ui->fadeScreen.get() : nullptr;
+    if (fade && fade->gameObject()->activeInHierarchy()) return;
 
     if (spawnTimeSeconds > 0) {
         spawnTimeSeconds -= Time::deltaTime();
@@ -423,16 +431,16 @@ void LevelManager::SpendGems(int amount) {
 void LevelManager::AddCombo(int exp) {
     UIController* ui = UIController::instance.get();
     if (ui)
-        if (GameObject* anim = ui->anim.get()) levelBridge().SetTrigger(anim, "ComboUp");
+        if (Animator* anim = ui->anim.get()) anim->SetTrigger("ComboUp");
     comboCount += exp;
     if (!ui) return;
     setText(ui->comboNumber, std::to_string(comboCount));
-    GameObject* number = ui->comboNumber.get();
+    Text* number = ui->comboNumber.get();
     if (!number) return;
     if (comboCount >= kComboRedFrom)
-        levelBridge().SetTextColor(number, kComboRed);
+        number->color = kComboRed;
     else if (comboCount >= kComboYellowFrom)
-        levelBridge().SetTextColor(number, kComboYellow);
+        number->color = kComboYellow;
 }
 
 void LevelManager::HidePartsUI() {

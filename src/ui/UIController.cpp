@@ -1,27 +1,567 @@
 #include "ui/UIController.h"
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
+#include "progression/VendingMachine2.h"
+#include "run/LevelManager.h"
+#include "services/AdsManager.h"
+#include "services/GoogleSaveManager.h"
+#include "weapons/Gun.h"
+
 namespace md {
+
+namespace {
+
+constexpr const char* kTitleScene = "Title Scene";
+constexpr const char* kTutorialScene = "Tutorial";
+// The movement stick is never deactivated (that would drop the finger holding it): it is parked
+// this far to the left instead.
+constexpr float kStickParkOffset = 1000;
+// The fade-in hands the controls back once the screen is at least half visible.
+constexpr float kControlsBackAlpha = 0.5f;
+constexpr float kTitleFadePerSecond = 0.4f;
+constexpr float kQuitDelay = 2;
+// Stacked bonus markers: the parts marker moves below the experience marker.
+constexpr float kMarkerStackOffset = 32;
+constexpr float kGrenadeLift = 0.3f;
+constexpr int kFirstReviveGems = 30, kSecondReviveGems = 50;
+
+void setActive(GameObject* o, bool active) {
+    if (o) o->SetActive(active);
+}
+template <class T>
+void setActive(const Ref<T>& c, bool active) {
+    if constexpr (std::is_same_v<T, GameObject>)
+        setActive(c.get(), active);
+    else if (T* p = c.get())
+        p->gameObject()->SetActive(active);
+}
+template <class T>
+bool isOpen(const Ref<T>& c) {
+    if constexpr (std::is_same_v<T, GameObject>)
+        return c.get() && c->activeSelf();
+    else
+        return c.get() && c->gameObject()->activeSelf();
+}
+
+bool inCamp() {
+    LevelManager* session = LevelManager::instance.get();
+    return session && session->isCamp;
+}
+
+bool inTutorial() {
+    return SceneManager::activeSceneName() == kTutorialScene;
+}
+
+void setTimeScale(float scale) {
+    Time::setTimeScale(scale);
+}
+
+void allowMove(bool can) {
+    if (PlayerController* player = PlayerController::instance.get()) player->canMove = can;
+}
+
+}  // namespace
 
 Ref<UIController> UIController::instance;
 
 void UIController::describe(ClassBuilder<UIController>& b) {
-    b.field("coins", &UIController::coins)
+    b.field("healthSlider", &UIController::healthSlider)
+        .field("bossHealthSlider", &UIController::bossHealthSlider)
+        .field("expSlider", &UIController::expSlider)
+        .field("shieldSlider", &UIController::shieldSlider)
+        .field("ammo1", &UIController::ammo1)
+        .field("ammo2", &UIController::ammo2)
+        .field("bomb1", &UIController::bomb1)
+        .field("coins", &UIController::coins)
         .field("gems", &UIController::gems)
         .field("parts", &UIController::parts)
-        .field("ammo1", &UIController::ammo1)
-        .field("bomb1", &UIController::bomb1)
+        .field("healthText", &UIController::healthText)
+        .field("levelText", &UIController::levelText)
+        .field("charLvlText", &UIController::charLvlText)
+        .field("expPlusText", &UIController::expPlusText)
+        .field("partsPlusText", &UIController::partsPlusText)
+        .field("shieldText", &UIController::shieldText)
+        .field("autosaveText", &UIController::autosaveText)
+        .field("deathScreen", &UIController::deathScreen)
+        .field("pauseMenu", &UIController::pauseMenu)
+        .field("gunLogMenu", &UIController::gunLogMenu)
+        .field("selectScreen", &UIController::selectScreen)
+        .field("partsUI", &UIController::partsUI)
+        .field("timer", &UIController::timer)
+        .field("buffTimer", &UIController::buffTimer)
+        .field("ultTimer", &UIController::ultTimer)
+        .field("ultCooldown", &UIController::ultCooldown)
+        .field("dashTimer", &UIController::dashTimer)
         .field("comboText", &UIController::comboText)
         .field("comboNumber", &UIController::comboNumber)
         .field("comboEXP", &UIController::comboEXP)
-        .field("partsUI", &UIController::partsUI)
+        .field("bigAmmo", &UIController::bigAmmo)
         .field("fadeScreen", &UIController::fadeScreen)
+        .field("Infinite", &UIController::Infinite)
+        .field("dualGun", &UIController::dualGun)
+        .field("Disabled", &UIController::Disabled)
+        .field("healthBar", &UIController::healthBar)
+        .field("Ult", &UIController::Ult)
+        .field("expBar", &UIController::expBar)
+        .field("shieldBar", &UIController::shieldBar)
+        .field("fadeSpeed", &UIController::fadeSpeed)
+        .field("fadeToBlack", &UIController::fadeToBlack)
+        .field("fadeOutBlack", &UIController::fadeOutBlack)
+        .field("fadeText", &UIController::fadeText)
+        .field("joyStick", &UIController::joyStick)
+        .field("joyStick2", &UIController::joyStick2)
+        .field("currentGun", &UIController::currentGun)
+        .field("nextGun", &UIController::nextGun)
+        .field("interactButton", &UIController::interactButton)
+        .field("switchGunButton", &UIController::switchGunButton)
+        .field("defaultButton", &UIController::defaultButton)
         .field("grenadeButton", &UIController::grenadeButton)
         .field("ultButton", &UIController::ultButton)
-        .field("anim", &UIController::anim);
+        .field("ultButtonGlow", &UIController::ultButtonGlow)
+        .field("dashButton", &UIController::dashButton)
+        .field("pauseButton", &UIController::pauseButton)
+        .field("notEnoughWindow", &UIController::notEnoughWindow)
+        .field("notEnoughWindow2", &UIController::notEnoughWindow2)
+        .field("noAdWindow", &UIController::noAdWindow)
+        .field("reviveButtons", &UIController::reviveButtons)
+        .field("isPaused", &UIController::isPaused)
+        .field("anim", &UIController::anim)
+        .field("commonGuns", &UIController::commonGuns)
+        .field("rareGuns", &UIController::rareGuns)
+        .field("uniqueGuns", &UIController::uniqueGuns)
+        .field("epicGuns", &UIController::epicGuns)
+        .field("gunRackColor", &UIController::gunRackColor)
+        .field("charTraitsMenu", &UIController::charTraitsMenu)
+        .field("statsMenu", &UIController::statsMenu)
+        .field("skinsMenu", &UIController::skinsMenu)
+        .field("characterInfo", &UIController::characterInfo)
+        .field("characterSkin", &UIController::characterSkin)
+        .field("confirmWindow", &UIController::confirmWindow)
+        .field("confirmWindow2", &UIController::confirmWindow2)
+        .field("confirmWindow3", &UIController::confirmWindow3)
+        .field("confirmWindow4", &UIController::confirmWindow4)
+        .field("warningWindow", &UIController::warningWindow)
+        .field("confirmAdWindow", &UIController::confirmAdWindow)
+        .field("lvlText", &UIController::lvlText)
+        .field("skillInfo", &UIController::skillInfo)
+        .field("skillInfo2", &UIController::skillInfo2)
+        .field("skillInfo3", &UIController::skillInfo3)
+        .field("costText", &UIController::costText)
+        .field("partsInfo1", &UIController::partsInfo1)
+        .field("charStats", &UIController::charStats)
+        .field("skillLock", &UIController::skillLock)
+        .field("charLvl", &UIController::charLvl)
+        .field("uiskillLvl", &UIController::uiskillLvl)
+        .field("uiskillNumber", &UIController::uiskillNumber)
+        .field("uiCost", &UIController::uiCost)
+        .field("skinNumber", &UIController::skinNumber)
+        .field("skinCost", &UIController::skinCost)
+        .field("craftCost", &UIController::craftCost)
+        .field("gunName", &UIController::gunName)
+        .field("craftLockedMsg", &UIController::craftLockedMsg)
+        .field("buttonConfirm", &UIController::buttonConfirm)
+        .field("fadeCountdown", &UIController::fadeCountdown)
+        .field("fadeCount", &UIController::fadeCount)
+        .field("adsScript", &UIController::adsScript)
+        .field("cost1", &UIController::cost1)
+        .field("cost2", &UIController::cost2)
+        .field("cost3", &UIController::cost3)
+        .field("craftConfirmText", &UIController::craftConfirmText)
+        .field("skinActiveText", &UIController::skinActiveText)
+        .field("noDual", &UIController::noDual)
+        .field("noLoginWindow", &UIController::noLoginWindow)
+        .op("startFadeToBlack", &UIController::startFadeToBlack)
+        .op("DisableButtons", &UIController::DisableButtons)
+        .op("EnableButtons", &UIController::EnableButtons)
+        .op("Pause", &UIController::Pause)
+        .op("Resume", &UIController::Resume)
+        .op("Quit", &UIController::Quit)
+        .op("Menu", &UIController::Menu)
+        .op("throwGrenade", &UIController::throwGrenade)
+        .op("activeUlt", &UIController::activeUlt)
+        .op("confirmRevive", &UIController::confirmRevive)
+        .op("Revive", &UIController::Revive)
+        .op("playAdGun", &UIController::playAdGun)
+        .op("playAdBuff", &UIController::playAdBuff)
+        .op("playAdLife", &UIController::playAdLife)
+        .op("adRewardGun", &UIController::adRewardGun)
+        .op("adRewardBuff", &UIController::adRewardBuff)
+        .op("adRewardLife", &UIController::adRewardLife)
+        .op("NoAdWarning", &UIController::NoAdWarning)
+        .op("closeAdConfirm", &UIController::closeAdConfirm)
+        .op("CloudWarning", &UIController::CloudWarning)
+        .op("CloseWarning", &UIController::CloseWarning)
+        .op("CloseCloudWarning", &UIController::CloseCloudWarning)
+        .op("closeWindow", &UIController::closeWindow)
+        .op("closeWindow2", &UIController::closeWindow2)
+        .op("HideUI", &UIController::HideUI);
 }
 
 void UIController::Awake() {
     instance = this;
+}
+
+void UIController::Start() {
+    fadeText = true;
+    fadeToBlack = false;
+    fadeOutBlack = true;
+    fadeCount = fadeCountdown;
+
+    PlayerController* player = PlayerController::instance.get();
+    if (!player) return;
+    if (Image* icon = currentGun.get()) {
+        const auto& guns = player->availableGuns;
+        if (player->currentGun >= 0 && player->currentGun < static_cast<int>(guns.size()))
+            if (Gun* gun = guns[player->currentGun].get()) icon->sprite = gun->gunUI;
+    }
+    setActive(expPlusText, player->expBuff);
+    setActive(partsPlusText, player->partsBuff);
+    if (player->expBuff && player->partsBuff && partsPlusText)
+        if (auto* rect = partsPlusText->gameObject()->GetComponent<RectTransform>()) {
+            Vec2 p = rect->anchoredPosition();
+            rect->setAnchoredPosition({p.x, p.y - kMarkerStackOffset});
+        }
+    if (player->ultCoolCounter <= 0 && ultButtonGlow) ultButtonGlow->SetActive(true);
+}
+
+void UIController::Update() {
+    float dt = Time::deltaTime();
+    if (fadeOutBlack) fadeIn(dt);
+    if (fadeToBlack) fadeOut(dt);
+    if (fadeText) fadeTitle(dt);
+    if (PlayerController* player = PlayerController::instance.get()) {
+        bool several = player->availableGuns.size() != 1;
+        if (Button* b = switchGunButton.get()) b->interactable = several;
+        if (Button* b = defaultButton.get()) b->interactable = several;
+    }
+}
+
+void UIController::fadeIn(float dt) {
+    fadeCount -= dt;
+    LevelManager* session = LevelManager::instance.get();
+    bool cutscene = session && session->isCutscene;
+    bool tutorial = inTutorial();
+    if (!cutscene && !tutorial) DisableButtons();
+    if (fadeCount > 0) return;
+
+    // Without a fade image there is nothing to wait for: the scene counts as faded in.
+    Image* fade = fadeScreen.get();
+    float alpha = 0;
+    if (fade) {
+        fade->color.a = math::moveTowards(fade->color.a, 0, fadeSpeed * dt);
+        alpha = fade->color.a;
+    }
+    if (alpha <= kControlsBackAlpha && !inCamp() && !tutorial) EnableButtons();
+    if (alpha == 0) {
+        fadeOutBlack = false;
+        fadeCount = fadeCountdown;
+        if (fade) fade->gameObject()->SetActive(false);
+    }
+}
+
+void UIController::fadeOut(float dt) {
+    DisableButtons();
+    Image* fade = fadeScreen.get();
+    if (!fade) {
+        fadeToBlack = false;
+        return;
+    }
+    fade->gameObject()->SetActive(true);
+    fade->color.a = math::moveTowards(fade->color.a, 1, fadeSpeed * dt);
+    if (fade->color.a == 1) fadeToBlack = false;
+}
+
+void UIController::fadeTitle(float dt) {
+    Text* title = levelText.get();
+    if (!title) {
+        fadeText = false;
+        return;
+    }
+    title->color.a = math::moveTowards(title->color.a, 0, kTitleFadePerSecond * dt);
+    if (title->color.a == 0) fadeText = false;
+}
+
+void UIController::startFadeToBlack() {
+    fadeToBlack = true;
+    fadeOutBlack = false;
+}
+
+void UIController::DisableButtons() {
+    setTouchControls(false);
+}
+
+void UIController::EnableButtons() {
+    setTouchControls(true);
+}
+
+// Both directions in one place so that hiding and showing stay exact mirrors.
+void UIController::setTouchControls(bool shown) {
+    bool camp = inCamp();
+    setActive(switchGunButton, shown);
+    setActive(defaultButton, shown);
+    setActive(joyStick2, shown);
+    setActive(pauseButton, shown);
+    setActive(currentGun, shown);
+    setActive(nextGun, shown);
+    if (!camp) {
+        setActive(ultButton, shown);
+        setActive(dashButton, shown);
+        setActive(grenadeButton, shown);
+    }
+
+    // The sign of x says where the stick is, so repeated calls move it once.
+    if (Joystick* stick = joyStick.get())
+        if (auto* rect = stick->gameObject()->GetComponent<RectTransform>()) {
+            Vec2 p = rect->anchoredPosition();
+            if (!shown && p.x > 0) rect->setAnchoredPosition({p.x - kStickParkOffset, p.y});
+            if (shown && p.x < 0) rect->setAnchoredPosition({p.x + kStickParkOffset, p.y});
+        }
+
+    if (!camp) {
+        if (GameObject* glow = ultButtonGlow.get()) {
+            bool active = shown ? glow->activeSelf() : glow->activeInHierarchy();
+            if (active)
+                if (Image* image = glow->GetComponent<Image>()) image->setEnabled(shown);
+        }
+        if (isOpen(ultCooldown)) ultCooldown->setEnabled(shown);
+        if (isOpen(dashTimer)) dashTimer->setEnabled(shown);
+    }
+
+    Button* interact = interactButton.get();
+    if (!interact) return;
+    GameObject* object = interact->gameObject();
+    if (!shown && !object->activeInHierarchy()) return;
+    if (Image* own = object->GetComponent<Image>()) own->setEnabled(shown);
+    // The icon: in the camp the second image of the button's tree, elsewhere the first.
+    std::vector<Image*> images = object->GetComponentsInChildren<Image>(true);
+    std::size_t icon = camp ? 1 : 0;
+    if (icon < images.size()) images[icon]->setEnabled(shown);
+    interact->interactable = shown;
+}
+
+void UIController::Pause() {
+    if (isPaused) return;
+    setActive(pauseMenu, true);
+    isPaused = true;
+    setTimeScale(0);
+    DisableButtons();
+}
+
+void UIController::Resume() {
+    if (!isPaused) return;
+    setActive(pauseMenu, false);
+    isPaused = false;
+    setTimeScale(1);
+    if (inCamp())
+        if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get())
+            for (const Ref<Text>* label :
+                 {&cloud->success1, &cloud->fail1, &cloud->fail2, &cloud->fail3})
+                setActive(*label, false);
+    EnableButtons();
+}
+
+void UIController::Quit() {
+    DisableButtons();
+    setActive(pauseButton, false);
+    fadeToBlack = true;
+    fadeOutBlack = false;
+    setActive(pauseMenu, false);
+    isPaused = false;
+    setTimeScale(1);
+    Invoke("Menu", kQuitDelay);
+}
+
+void UIController::Menu() {
+    SceneManager::LoadScene(kTitleScene);
+}
+
+void UIController::throwGrenade() {
+    PlayerController* player = PlayerController::instance.get();
+    if (!player || player->bomb1 <= 0) return;
+    // The grenade leaves from the gun in hand; without one there is nowhere to throw it from.
+    Gun* gun = Gun::instance.get();
+    if (!gun) return;
+    Vec3 at = gun->transform().position() + Vec3(0, kGrenadeLift, 0);
+    float rotation = gun->transform().rotation();
+    if (GameObject* pin = player->grenadePin.get()) Instantiate(pin, at, rotation);
+    if (GameObject* grenade = player->Grenade.get()) Instantiate(grenade, at, rotation);
+    player->bomb1 -= 1;
+    if (Text* label = bomb1.get()) label->text = "x" + std::to_string(player->bomb1);
+}
+
+void UIController::activeUlt() {
+    if (PlayerController* player = PlayerController::instance.get()) player->isUltActive = true;
+}
+
+void UIController::confirmRevive() {
+    Revive();
+}
+
+void UIController::Revive() {
+    PlayerController* player = PlayerController::instance.get();
+    LevelManager* session = LevelManager::instance.get();
+    if (!player || !session) return;
+    int price = 0;
+    if (player->reviveCount == 2)
+        price = kFirstReviveGems;
+    else if (player->reviveCount == 1)
+        price = kSecondReviveGems;
+    else
+        return;
+    if (session->currentGems < price) {
+        setActive(notEnoughWindow, true);
+        return;
+    }
+    session->currentGems -= price;
+    if (Text* label = gems.get()) label->text = "x" + std::to_string(session->currentGems);
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->Revive();
+    setActive(deathScreen, false);
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+    setTimeScale(1);
+}
+
+void UIController::playAdGun() {
+    if (AdsManager* ads = adsScript.get()) ads->ShowRewardedAdGun();
+}
+
+void UIController::playAdBuff() {
+    if (AdsManager* ads = adsScript.get()) ads->ShowRewardedAdBuff();
+}
+
+void UIController::playAdLife() {
+    if (AdsManager* ads = adsScript.get()) ads->ShowRewardedAdLife();
+}
+
+void UIController::adRewardGun() {
+    // The machine's draw is reached by name, so the HUD does not depend on the machine's code.
+    if (VendingMachine2* machine = VendingMachine2::instance.get()) {
+        if (const OpBase* op = machine->classInfo().findOp("PlayAd"))
+            op->call(machine, OpArg::none());
+        else
+            Log::error("VendingMachine2 has no PlayAd operation; the ad's gun was not granted");
+    }
+    closeAdConfirm();
+    EnableButtons();
+}
+
+void UIController::adRewardBuff() {
+    if (PlayerController* player = PlayerController::instance.get()) player->confirmAdBuy = true;
+    closeWindow();
+    setTimeScale(1);
+    EnableButtons();
+}
+
+void UIController::adRewardLife() {
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->Revive();
+    setActive(deathScreen, false);
+    setTimeScale(1);
+}
+
+void UIController::NoAdWarning() {
+    setActive(noAdWindow, true);
+    if (!inCamp()) return;
+    setTimeScale(0);
+    allowMove(false);
+    DisableButtons();
+}
+
+void UIController::closeAdConfirm() {
+    setActive(confirmAdWindow, false);
+    allowMove(true);
+    setTimeScale(1);
+    EnableButtons();
+}
+
+void UIController::CloudWarning() {
+    if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get())
+        setActive(cloud->cloudNotice, true);
+}
+
+void UIController::CloseWarning() {
+    if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get()) {
+        setActive(cloud->cloudNotice, false);
+        setActive(cloud->notLoggedIn, false);
+        setActive(cloud->cover, false);
+    }
+}
+
+void UIController::CloseCloudWarning() {
+    setActive(noLoginWindow, false);
+    EnableButtons();
+}
+
+void UIController::closeWindow() {
+    // The camp has the shop windows; a level only has the two warnings.
+    if (warningWindow && confirmWindow && confirmWindow2 && confirmWindow3 && confirmWindow4) {
+        setActive(warningWindow, false);
+        setActive(confirmWindow, false);
+        setActive(confirmWindow2, false);
+        setActive(confirmWindow3, false);
+        setActive(notEnoughWindow2, false);
+        if (isOpen(confirmWindow4)) {
+            setTimeScale(1);
+            setActive(confirmWindow4, false);
+            allowMove(true);
+            EnableButtons();
+        }
+    } else {
+        setActive(notEnoughWindow, false);
+        setActive(noAdWindow, false);
+    }
+    spawnConfirm();
+}
+
+void UIController::closeWindow2() {
+    bool camp = inCamp();
+    if (isOpen(notEnoughWindow)) setActive(notEnoughWindow, false);
+    if (isOpen(noAdWindow)) {
+        setActive(noAdWindow, false);
+        if (camp && !isOpen(confirmWindow4) && !isOpen(confirmAdWindow)) EnableButtons();
+    }
+    if (camp) {
+        setTimeScale(1);
+        allowMove(true);
+    }
+}
+
+void UIController::HideUI() {
+    setActive(healthBar, false);
+    setActive(healthText, false);
+    setActive(expBar, false);
+    setActive(expPlusText, false);
+    setActive(expSlider, false);
+    setActive(ammo1, false);
+    setActive(ammo2, false);
+    setActive(bigAmmo, false);
+    setActive(bomb1, false);
+    setActive(coins, false);
+    setActive(gems, false);
+    setActive(joyStick, false);
+    setActive(joyStick2, false);
+    setActive(dashButton, false);
+    setActive(Ult, false);
+    setActive(ultButton, false);
+    setActive(grenadeButton, false);
+    setActive(switchGunButton, false);
+    setActive(currentGun, false);
+    setActive(nextGun, false);
+    setActive(pauseButton, false);
+    setActive(ultTimer, false);
+    setActive(ultCooldown, false);
+    setActive(dashTimer, false);
+    if (Image* marker = Infinite.get()) marker->setEnabled(false);
+}
+
+void UIController::spawnConfirm() {
+    GameObject* effect = buttonConfirm.get();
+    if (!effect) return;
+    Instantiate(effect, transform().position(), transform().rotation(), &transform());
 }
 
 MD_REGISTER_COMPONENT(UIController)

@@ -1,35 +1,159 @@
 #pragma once
-// The in-run HUD. Only the elements that the level session writes are here yet, as the objects
-// that carry them (the engine's text, button and animator widgets are not built yet); the panels,
-// fades, pause and the rest of the HUD arrive with their own issue.
+// The in-run interface of a playable scene (levels and the camp): every HUD element and panel,
+// which gameplay code writes directly through `instance`, plus the interface's own behaviours:
+// the fades from and to black, the fading level title, hiding and showing the touch controls,
+// pause and quit, the grenade button, the revive offer, the rewarded-advertisement handlers and
+// the warning windows. The camp panels' fields live here too so the class is declared once; their
+// behaviour belongs to the camp's own code.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace md {
+
+class AdsManager;
 
 class UIController : public Component {
     MD_COMPONENT(UIController, Component)
     static Ref<UIController> instance;
 
-    // Text labels.
-    Ref<GameObject> coins;
-    Ref<GameObject> gems;
-    Ref<GameObject> parts;
-    Ref<GameObject> ammo1;
-    Ref<GameObject> bomb1;
-    Ref<GameObject> comboText;
-    Ref<GameObject> comboNumber;
-    Ref<GameObject> comboEXP;
-    // Panels and images.
+    // Bars.
+    Ref<Slider> healthSlider;
+    Ref<Slider> bossHealthSlider;
+    Ref<Slider> expSlider;
+    Ref<Slider> shieldSlider;
+    // Counters and labels ("x12" counters, bare numbers, captions).
+    Ref<Text> ammo1;
+    Ref<Text> ammo2;
+    Ref<Text> bomb1;
+    Ref<Text> coins;
+    Ref<Text> gems;
+    Ref<Text> parts;
+    Ref<Text> healthText;
+    Ref<Text> levelText;
+    Ref<Text> charLvlText;
+    Ref<Text> expPlusText;
+    Ref<Text> partsPlusText;
+    Ref<Text> shieldText;
+    Ref<Text> autosaveText;
+    // Panels.
+    Ref<GameObject> deathScreen;
+    Ref<GameObject> pauseMenu;
+    Ref<GameObject> gunLogMenu;
+    Ref<GameObject> selectScreen;
     Ref<GameObject> partsUI;
-    Ref<GameObject> fadeScreen;
-    // Buttons.
-    Ref<GameObject> grenadeButton;
-    Ref<GameObject> ultButton;
-    // The HUD's animator.
-    Ref<GameObject> anim;
+    // Timers and combo.
+    Ref<Text> timer;
+    Ref<Text> buffTimer;
+    Ref<Text> ultTimer;
+    Ref<Text> ultCooldown;
+    Ref<Text> dashTimer;
+    Ref<Text> comboText;
+    Ref<Text> comboNumber;
+    Ref<Text> comboEXP;
+    // Images and markers.
+    Ref<Image> bigAmmo;
+    Ref<Image> fadeScreen;  // its active state tells the session a fade is on
+    Ref<Image> Infinite;
+    Ref<Image> dualGun;
+    Ref<Image> Disabled;
+    Ref<Image> healthBar;
+    Ref<Image> Ult;
+    Ref<Image> expBar;
+    Ref<Image> shieldBar;
+    // Fades.
+    float fadeSpeed = 1;  // alpha per second
+    bool fadeToBlack = false;
+    bool fadeOutBlack = false;  // enemies hold fire while it is set
+    bool fadeText = false;
+    // Touch controls.
+    Ref<Joystick> joyStick;   // movement
+    Ref<Joystick> joyStick2;  // aiming and firing
+    Ref<Image> currentGun;
+    Ref<Image> nextGun;
+    Ref<Button> interactButton;
+    Ref<Button> switchGunButton;
+    Ref<Button> defaultButton;
+    Ref<Button> grenadeButton;
+    Ref<Button> ultButton;
+    Ref<GameObject> ultButtonGlow;
+    Ref<Button> dashButton;
+    Ref<Button> pauseButton;
+    // Windows.
+    Ref<GameObject> notEnoughWindow;
+    Ref<GameObject> notEnoughWindow2;
+    Ref<GameObject> noAdWindow;
+    std::vector<Ref<GameObject>> reviveButtons;  // the three revive options
+    bool isPaused = false;
+    Ref<Animator> anim;
+    // Camp panels.
+    Ref<GameObject> commonGuns, rareGuns, uniqueGuns, epicGuns;
+    Ref<Image> gunRackColor;
+    Ref<GameObject> charTraitsMenu, statsMenu, skinsMenu;
+    std::vector<Ref<GameObject>> characterInfo;  // Bunny, Mole, Raccoon
+    std::vector<Ref<GameObject>> characterSkin;
+    Ref<GameObject> confirmWindow, confirmWindow2, confirmWindow3, confirmWindow4;
+    Ref<GameObject> warningWindow;
+    Ref<GameObject> confirmAdWindow;
+    Ref<Text> lvlText, skillInfo, skillInfo2, skillInfo3, costText, partsInfo1, charStats;
+    Ref<GameObject> skillLock;
+    int charLvl = 0, uiskillLvl = 0, uiskillNumber = 0, uiCost = 0, skinNumber = 0, skinCost = 0,
+        craftCost = 0;
+    std::string gunName;
+    Ref<GameObject> craftLockedMsg;
+    Ref<GameObject> buttonConfirm;  // template of the confirmation effect
+    float fadeCountdown = 0;        // seconds of black before the fade-in
+    float fadeCount = 0;
+    Ref<AdsManager> adsScript;
+    Ref<Text> cost1, cost2, cost3, craftConfirmText, skinActiveText;
+    Ref<Image> noDual;
+    Ref<GameObject> noLoginWindow;
 
     static void describe(ClassBuilder<UIController>& b);
-    void Awake() override;  // registers the HUD
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void startFadeToBlack();
+    void DisableButtons();
+    void EnableButtons();
+    void Pause();
+    void Resume();
+    void Quit();
+    void Menu();
+    void throwGrenade();
+    void activeUlt();
+    void confirmRevive();
+    void Revive();
+    void playAdGun();
+    void playAdBuff();
+    void playAdLife();
+    void adRewardGun();
+    void adRewardBuff();
+    void adRewardLife();
+    void NoAdWarning();
+    void closeAdConfirm();
+    void CloudWarning();
+    void CloseWarning();
+    void CloseCloudWarning();
+    void closeWindow();
+    void closeWindow2();
+    void HideUI();
+
+  private:
+    void fadeIn(float dt);
+    void fadeOut(float dt);
+    void fadeTitle(float dt);
+    void setTouchControls(bool shown);
+    void spawnConfirm();
 };
 
 }  // namespace md

@@ -47,6 +47,12 @@ class LevelManagerTest : public test::GameTest {
             if (o && !o->pendingDestroy() && o->path() == path) return o;
         return nullptr;
     }
+    static std::string text(const std::string& label) {
+        return find("/HUD/" + label)->GetComponent<Text>()->text;
+    }
+    static bool interactable(const std::string& button) {
+        return find("/HUD/" + button)->GetComponent<Button>()->interactable;
+    }
     static std::vector<GameObject*> spawned(const std::string& name) {
         std::vector<GameObject*> out;
         for (GameObject* o : Engine::get().objects())
@@ -90,17 +96,17 @@ TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
     EXPECT_FALSE(player->isDual);
     EXPECT_EQ(player->buffDuration, 30.0f);
 
-    EXPECT_EQ(bridge.texts["Coins"], "x7");
-    EXPECT_EQ(bridge.texts["Gems"], "x3");
-    EXPECT_EQ(bridge.texts["Parts"], "x2");
-    EXPECT_EQ(bridge.texts["Ammo"], "x30");
-    EXPECT_EQ(bridge.texts["Bombs"], "x2");
+    EXPECT_EQ(text("Coins"), "x7");
+    EXPECT_EQ(text("Gems"), "x3");
+    EXPECT_EQ(text("Parts"), "x2");
+    EXPECT_EQ(text("Ammo"), "x30");
+    EXPECT_EQ(text("Bombs"), "x2");
     EXPECT_EQ(s->comboCount, 0);
-    EXPECT_EQ(bridge.texts["Combo Number"], "0");
+    EXPECT_EQ(text("Combo Number"), "0");
     for (const char* hidden : {"/HUD/Combo Text", "/HUD/Combo Number", "/HUD/Combo EXP"})
         EXPECT_FALSE(find(hidden)->activeSelf()) << hidden;
-    EXPECT_TRUE(bridge.buttons["Grenade Button"]);
-    EXPECT_TRUE(bridge.buttons["Ult Button"]);
+    EXPECT_TRUE(interactable("Grenade Button"));
+    EXPECT_TRUE(interactable("Ult Button"));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 7)) << "restored at every start";
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, 8)) << "no defending companion";
     EXPECT_EQ(bridge.cameraSizes, std::vector<float>{7.5f});
@@ -118,8 +124,8 @@ TEST_F(LevelManagerTest, TheCampStartsTheRunWithoutCoinsAndWithTheCombatButtonsO
     EXPECT_EQ(s->currentCoins, 0);
     EXPECT_EQ(CharTracker::instance->currentCoins, 0);
     EXPECT_EQ(s->currentGems, 3);
-    EXPECT_FALSE(bridge.buttons["Grenade Button"]);
-    EXPECT_FALSE(bridge.buttons["Ult Button"]);
+    EXPECT_FALSE(interactable("Grenade Button"));
+    EXPECT_FALSE(interactable("Ult Button"));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 15));
     EXPECT_EQ(s->comboCount, 9) << "the camp leaves the combo alone";
 }
@@ -213,23 +219,27 @@ TEST_F(LevelManagerTest, ComboColoursMarkTheTiersAndAreNeverReset) {
     EXPECT_TRUE(find("/HUD/Combo Number")->activeSelf()) << "shown in raid scenes";
     EXPECT_EQ(s->comboCount, 9) << "raid scenes keep the designer's count";
     s->comboCount = 0;
+    Animator* anim = find("/HUD/Anim")->GetComponent<Animator>();
+    Text* number = find("/HUD/Combo Number")->GetComponent<Text>();
+    const Color designed = number->color;
     struct Step {
         int add, count;
-        std::vector<Color> colours;
+        Color colour;
     } steps[] = {
-        {99, 99, {}},
-        {1, 100, {kYellow}},
-        {99, 199, {kYellow, kYellow}},
-        {1, 200, {kYellow, kYellow, kRed}},
-        {-150, 50, {kYellow, kYellow, kRed}},  // falling back below 100 keeps the red
+        {99, 99, designed},
+        {1, 100, kYellow},
+        {99, 199, kYellow},
+        {1, 200, kRed},
+        {-150, 50, kRed},  // falling back below 100 keeps the red
     };
     for (const Step& step : steps) {
+        anim->ResetTrigger("ComboUp");
         s->AddCombo(step.add);
         EXPECT_EQ(s->comboCount, step.count);
-        EXPECT_EQ(bridge.texts["Combo Number"], std::to_string(step.count));
-        EXPECT_EQ(bridge.colors["Combo Number"], step.colours) << step.count;
+        EXPECT_EQ(text("Combo Number"), std::to_string(step.count));
+        EXPECT_EQ(number->color, step.colour) << step.count;
+        EXPECT_TRUE(anim->IsTriggerSet("ComboUp")) << "every combo step plays the HUD's bump";
     }
-    EXPECT_EQ(bridge.triggers, std::vector<std::string>(5, "ComboUp"));
 }
 
 TEST_F(LevelManagerTest, TheTwentiethPurchaseUnlocksTheCharacterAndTheTwentyFirstIsNotSaved) {
@@ -303,7 +313,7 @@ TEST_F(LevelManagerTest, CoinsAndKeysAreNotSavedGemsAreAndSpendingStopsAtZero) {
     EXPECT_EQ(s->currentKeys, 6);
     EXPECT_FALSE(files::exists(SaveSystem::path()));
     s->GetGems(10);
-    EXPECT_EQ(bridge.texts["Gems"], "x13");
+    EXPECT_EQ(text("Gems"), "x13");
     ASSERT_TRUE(files::exists(SaveSystem::path()));
     EXPECT_EQ(SaveSystem::readFile(SaveSystem::path(), nullptr)->gems, 13);
     s->SpendCoins(100);
@@ -372,7 +382,7 @@ TEST_F(LevelManagerTest, ASingleRoundSpawnsTheEliteAndEndsWithTheRewardAndTheExi
         frames(2);
         EXPECT_EQ(s->roundsFinished(), 1);
         EXPECT_TRUE(exit->activeSelf());
-        EXPECT_EQ(bridge.texts["Combo EXP"], buff ? "EXP +13" : "EXP +10");
+        EXPECT_EQ(text("Combo EXP"), buff ? "EXP +13" : "EXP +10");
         EXPECT_TRUE(find("/HUD/Combo EXP")->activeSelf());
         EXPECT_EQ(bridge.expGiven, std::vector<int>{10}) << "the plain amount";
 
@@ -409,11 +419,12 @@ TEST_F(LevelManagerTest, ARoundEndsEvenWhenItsEnemiesAreGoneBeforeTheyAreGathere
 TEST_F(LevelManagerTest, RoundsWaitWhileTheScreenIsFaded) {
     start("Level", [](LevelManager& m) {
         m.isRounds = true;
-        UIController::instance->fadeScreen->SetActive(true);
+        UIController::instance->fadeScreen->gameObject()->SetActive(true);
     });
+    UIController::instance->fadeOutBlack = false;  // the screen stays black
     frames(60);
     EXPECT_TRUE(spawned("Elite").empty());
-    UIController::instance->fadeScreen->SetActive(false);
+    UIController::instance->fadeScreen->gameObject()->SetActive(false);
     frames(1);
     EXPECT_EQ(spawned("Elite").size(), 1u);
 }

@@ -1,0 +1,360 @@
+// The HUD's own behaviours: the scene-start fade and the touch controls, pause and quit, the
+// grenade, the revive offer, and the rewarded-advertisement paths through the offline service.
+#include "ui/UIController.h"
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/core/MainQueue.h"
+#include "engine/platform/services/OfflineAdvertising.h"
+#include "engine/platform/services/Services.h"
+#include "engine/ui/RectTransform.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/SaveSystem.h"
+#include "run/LevelManager.h"
+#include "services/AdsManager.h"
+#include "support/GameTest.h"
+#include "ui/AdPanelView.h"
+
+namespace md {
+namespace {
+
+class UIControllerTest : public test::GameTest {
+  protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        useTestAssets("ui/assets");
+        MainQueue::clear();
+        services::AdvertisingConfig config;
+        config.callbackDelay = 0;
+        config.countdownSeconds = 0.5;
+        auto ads = std::make_unique<services::OfflineAdvertising>(config);
+        this->ads = ads.get();
+        services::install(nullptr, nullptr, std::move(ads));
+    }
+    void TearDown() override {
+        test::GameTest::TearDown();
+        services::uninstall();
+        MainQueue::clear();
+    }
+
+    // Loads a scene; `before` sets the session and the player up before the start hooks run.
+    UIController* start(const std::string& scene,
+                        const std::function<void(LevelManager&, PlayerController&)>& before = {}) {
+        Engine::get().reset();  // a fresh player for every case (the player outlives loads)
+        std::string error;
+        EXPECT_TRUE(Engine::get().loadSceneNow(scene, &error)) << error;
+        session = Engine::get().findObjectOfType<LevelManager>(true);
+        LevelManager::instance = session;
+        player = PlayerController::instance.get();
+        if (before) before(*session, *player);
+        frames(1);
+        return ui = UIController::instance.get();
+    }
+    static GameObject* find(const std::string& path) {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->pendingDestroy() && o->path() == path) return o;
+        return nullptr;
+    }
+    static bool shown(const std::string& name) { return find("/HUD/" + name)->activeSelf(); }
+    float stickX() const {
+        return ui->joyStick->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x;
+    }
+    float fadeAlpha() const { return ui->fadeScreen->color.a; }
+    // Runs frames until the scene-start fade is over (or a generous limit).
+    void finishFade() {
+        for (int i = 0; i < 600 && ui->fadeOutBlack; ++i) frames(1);
+        ASSERT_FALSE(ui->fadeOutBlack);
+    }
+
+    services::OfflineAdvertising* ads = nullptr;
+    LevelManager* session = nullptr;
+    PlayerController* player = nullptr;
+    UIController* ui = nullptr;
+};
+
+TEST_F(UIControllerTest, TheSceneStartFadeHidesAndReturnsTheControlsByScene) {
+    struct Case {
+        const char* scene;
+        bool camp, cutscene;
+        bool hiddenWhileBlack;  // the fade hides the controls
+        bool shownAfter;        // the fade brings them back
+    } cases[] = {
+        {"Level", false, false, true, true},
+        {"Level", true, false, true, false},  // the camp leaves them to the selection screen
+        {"Tutorial", false, false, false, false},
+        {"Level", false, true, false, true},  // a cutscene does not hide, but still shows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.camp ? " camp" : "") +
+                     (c.cutscene ? " cutscene" : ""));
+        start(c.scene, [&](LevelManager& s, PlayerController&) {
+            s.isCamp = c.camp;
+            s.isCutscene = c.cutscene;
+        });
+        EXPECT_TRUE(ui->fadeOutBlack);
+        EXPECT_EQ(shown("Pause Button"), !c.hiddenWhileBlack);
+        EXPECT_EQ(stickX() < 0, c.hiddenWhileBlack) << "the stick is parked, not hidden";
+        EXPECT_FLOAT_EQ(fadeAlpha(), 1) << "black for the whole countdown";
+
+        // Hidden by someone else, so that the end of the fade shows whether it brings them back.
+        ui->DisableButtons();
+        finishFade();
+        EXPECT_EQ(shown("Pause Button"), c.shownAfter);
+        EXPECT_EQ(stickX() > 0, c.shownAfter);
+        EXPECT_FALSE(shown("Fade"));
+        EXPECT_EQ(ui->fadeCount, ui->fadeCountdown) << "ready for the next fade";
+    }
+}
+
+TEST_F(UIControllerTest, TheControlsComeBackHalfwayThroughTheFadeAndTheTitleFadesAtOnce) {
+    start("Level");
+    Text* title = ui->levelText.get();
+    EXPECT_LT(title->color.a, 1) << "the title does not wait for the countdown";
+    while (fadeAlpha() > 0.5f) {
+        EXPECT_FALSE(shown("Dash"));
+        frames(1);
+    }
+    EXPECT_TRUE(shown("Dash"));
+    EXPECT_TRUE(ui->fadeOutBlack) << "still fading";
+    frames(3 * 60);
+    EXPECT_EQ(title->color.a, 0);
+    EXPECT_FALSE(ui->fadeText);
+}
+
+TEST_F(UIControllerTest, HidingAndShowingTwiceMovesTheStickOnceAndKeepsTheCampButtons) {
+    start("Level", [](LevelManager& s, PlayerController&) { s.isCamp = true; });
+    finishFade();
+    ui->EnableButtons();
+    ASSERT_FLOAT_EQ(stickX(), 150);
+    ui->DisableButtons();
+    ui->DisableButtons();
+    EXPECT_FLOAT_EQ(stickX(), -850);
+    EXPECT_FALSE(shown("Aim Stick"));
+    EXPECT_TRUE(shown("Move Stick"));
+    EXPECT_TRUE(shown("Dash")) << "the camp's combat buttons are not touched";
+    EXPECT_FALSE(ui->interactButton->interactable);
+    EXPECT_FALSE(find("/HUD/Interact/Icon")->GetComponent<Image>()->enabled())
+        << "the camp's interact icon";
+    ui->EnableButtons();
+    ui->EnableButtons();
+    EXPECT_FLOAT_EQ(stickX(), 150);
+    EXPECT_TRUE(shown("Aim Stick"));
+    EXPECT_TRUE(ui->interactButton->interactable);
+    EXPECT_TRUE(find("/HUD/Interact/Icon")->GetComponent<Image>()->enabled());
+}
+
+TEST_F(UIControllerTest, OutsideTheCampTheCooldownLabelsAndGlowHideWithTheButtons) {
+    start("Level", [](LevelManager&, PlayerController& p) { p.ultCoolCounter = 0; });
+    finishFade();
+    EXPECT_TRUE(shown("Ult Glow")) << "the ultimate is ready";
+    ui->DisableButtons();
+    EXPECT_FALSE(shown("Dash"));
+    EXPECT_FALSE(ui->ultCooldown->enabled());
+    EXPECT_FALSE(ui->dashTimer->enabled());
+    EXPECT_FALSE(find("/HUD/Ult Glow")->GetComponent<Image>()->enabled());
+    ui->EnableButtons();
+    EXPECT_TRUE(ui->ultCooldown->enabled());
+    EXPECT_TRUE(find("/HUD/Ult Glow")->GetComponent<Image>()->enabled());
+}
+
+TEST_F(UIControllerTest, TheSwitchButtonsWorkOnlyWithMoreThanOneGun) {
+    start("Level");
+    EXPECT_TRUE(ui->switchGunButton->interactable);
+    EXPECT_EQ(ui->currentGun->sprite, "hud/rifle") << "the icon of the gun in hand";
+    player->availableGuns.pop_back();
+    frames(1);
+    EXPECT_FALSE(ui->switchGunButton->interactable);
+    EXPECT_FALSE(ui->defaultButton->interactable);
+}
+
+TEST_F(UIControllerTest, TheBonusMarkersStackOnlyWhenBothAreOn) {
+    struct Case {
+        bool exp, parts;
+        float partsY;
+    } cases[] = {{true, true, -72}, {false, true, -40}, {true, false, -40}, {false, false, -40}};
+    for (const Case& c : cases) {
+        start("Level", [&](LevelManager&, PlayerController& p) {
+            p.expBuff = c.exp;
+            p.partsBuff = c.parts;
+        });
+        EXPECT_EQ(shown("Exp Plus"), c.exp);
+        EXPECT_EQ(shown("Parts Plus"), c.parts);
+        RectTransform* rect = find("/HUD/Parts Plus")->GetComponent<RectTransform>();
+        EXPECT_FLOAT_EQ(rect->anchoredPosition().y, c.partsY) << c.exp << c.parts;
+    }
+}
+
+TEST_F(UIControllerTest, PauseAndResumeActOnlyOnce) {
+    start("Level");
+    finishFade();
+    ui->Pause();
+    ui->Pause();
+    EXPECT_TRUE(ui->isPaused);
+    EXPECT_TRUE(shown("Pause Menu"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FLOAT_EQ(stickX(), -850);
+    ui->Resume();
+    EXPECT_FALSE(ui->isPaused);
+    EXPECT_FALSE(shown("Pause Menu"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(stickX(), 150);
+
+    // Not paused: a resume must not bring back controls someone else hid.
+    ui->DisableButtons();
+    ui->Resume();
+    EXPECT_FLOAT_EQ(stickX(), -850);
+    EXPECT_FALSE(shown("Pause Button"));
+}
+
+TEST_F(UIControllerTest, QuitFadesToBlackAndLoadsTheTitleTwoSecondsLater) {
+    start("Level");
+    finishFade();
+    ui->Pause();
+    ui->Quit();
+    EXPECT_FALSE(ui->isPaused);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(shown("Pause Menu"));
+    EXPECT_TRUE(ui->fadeToBlack);
+    frames(60);
+    EXPECT_TRUE(shown("Fade"));
+    EXPECT_FLOAT_EQ(fadeAlpha(), 1);
+    EXPECT_FALSE(ui->fadeToBlack) << "stays black";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Level");
+    frames(61);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Title Scene");
+}
+
+TEST_F(UIControllerTest, AGrenadeLeavesFromTheGunAndOnlyWhileThereAreGrenades) {
+    start("Level");
+    auto spawned = [](const char* name) {
+        std::vector<GameObject*> out;
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->pendingDestroy() && o->name == name) out.push_back(o);
+        return out;
+    };
+    for (int left : {1, 0, 0}) {
+        ui->throwGrenade();
+        EXPECT_EQ(player->bomb1, left);
+    }
+    EXPECT_EQ(ui->bomb1->text, "x0");
+    ASSERT_EQ(spawned("Grenade").size(), 2u);
+    ASSERT_EQ(spawned("Pin").size(), 2u);
+    // The gun that started last (the rifle) stands for the gun in hand.
+    EXPECT_EQ(spawned("Grenade")[0]->transform().position(), Vec3(3, 4.3f, 0));
+    EXPECT_FLOAT_EQ(spawned("Grenade")[0]->transform().rotation(), 30);
+}
+
+TEST_F(UIControllerTest, ReviveCostsThirtyThenFiftyGemsAndNeedsThemAll) {
+    struct Case {
+        int revives, gems;
+        bool revived, notEnough;
+        int gemsAfter;
+    } cases[] = {
+        {2, 30, true, false, 0},     {2, 29, false, true, 29}, {1, 50, true, false, 0},
+        {1, 49, false, true, 49},    {1, 30, false, true, 30}, {0, 100, false, false, 100},
+        {3, 100, false, false, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.revives) + " revives, " + std::to_string(c.gems) + " gems");
+        start("Level", [&](LevelManager& s, PlayerController& p) {
+            s.currentGems = c.gems;
+            p.reviveCount = c.revives;
+        });
+        find("/HUD/Death Screen")->SetActive(true);
+        Time::setTimeScale(0);
+        ui->confirmRevive();
+        EXPECT_EQ(session->currentGems, c.gemsAfter);
+        EXPECT_EQ(player->reviveCount, c.revived ? c.revives - 1 : c.revives);
+        EXPECT_EQ(shown("Death Screen"), !c.revived);
+        EXPECT_EQ(shown("Not Enough"), c.notEnough);
+        EXPECT_EQ(Time::timeScale(), c.revived ? 1 : 0);
+        if (c.revived) {
+            EXPECT_EQ(ui->gems->text, "x0");
+            auto saved = SaveSystem::readFile(SaveSystem::path(), nullptr);
+            ASSERT_TRUE(saved) << "the spent gems are saved at once";
+            EXPECT_EQ(saved->gems, 0);
+        }
+    }
+}
+
+TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
+    start("Level", [](LevelManager&, PlayerController& p) { p.reviveCount = 2; });
+    frames(2);  // the service starts and the first ad loads
+    AdsManager* manager = ui->adsScript.get();
+    ASSERT_TRUE(manager->hasAd());
+    AdPanelView* panel = find("/HUD/Ad Panel")->GetComponent<AdPanelView>();
+    find("/HUD/Death Screen")->SetActive(true);
+
+    // Closed early: no reward, the death screen stays, and the next ad is loaded.
+    ui->playAdLife();
+    frames(2);
+    ASSERT_TRUE(panel->showing());
+    EXPECT_TRUE(find("/HUD/Ad Panel/Screen")->activeSelf());
+    panel->Close();
+    frames(60);
+    EXPECT_FALSE(panel->showing());
+    EXPECT_EQ(player->reviveCount, 2);
+    EXPECT_TRUE(shown("Death Screen"));
+    ASSERT_TRUE(manager->hasAd());
+
+    // Watched: the reward callback revives, for no gems.
+    Time::setTimeScale(0);
+    ui->playAdLife();
+    frames(60);
+    EXPECT_EQ(player->reviveCount, 1);
+    EXPECT_FALSE(shown("Death Screen"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(session->currentGems, 0);
+    EXPECT_FALSE(shown("No Ad"));
+}
+
+TEST_F(UIControllerTest, WithoutAnAdTheWindowOpensAndNothingIsGranted) {
+    struct Case {
+        const char* what;
+        services::AdLoadOutcome load;
+        bool showSucceeds;
+        bool window;  // the no-ad window (an ad that loads but cannot open just ends)
+    } cases[] = {
+        {"no fill", services::AdLoadOutcome::NoFill, true, true},
+        {"load error", services::AdLoadOutcome::Error, true, true},
+        {"cannot open", services::AdLoadOutcome::Fill, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ads->config().load = c.load;
+        ads->config().showSucceeds = c.showSucceeds;
+        start("Level", [](LevelManager& s, PlayerController& p) {
+            s.isCamp = true;
+            p.reviveCount = 2;
+        });
+        frames(2);
+        ui->playAdLife();
+        frames(60);
+        EXPECT_EQ(player->reviveCount, 2);
+        EXPECT_EQ(shown("No Ad"), c.window);
+        if (!c.window) continue;
+        EXPECT_EQ(Time::timeScale(), 0) << "the camp pauses behind the window";
+        EXPECT_FALSE(player->canMove);
+        ui->closeWindow2();
+        EXPECT_FALSE(shown("No Ad"));
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(player->canMove);
+        EXPECT_TRUE(shown("Aim Stick"));
+    }
+}
+
+TEST_F(UIControllerTest, TheBuffAdSetsTheMerchantsRequestThroughItsReward) {
+    start("Level");
+    frames(2);
+    ui->playAdBuff();
+    frames(2);
+    EXPECT_FALSE(player->confirmAdBuy) << "not before the ad is watched";
+    frames(60);
+    EXPECT_TRUE(player->confirmAdBuy);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+}  // namespace
+}  // namespace md
