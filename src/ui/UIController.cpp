@@ -17,7 +17,16 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .field("fadeScreen", &UIController::fadeScreen)
         .field("grenadeButton", &UIController::grenadeButton)
         .field("ultButton", &UIController::ultButton)
-        .field("anim", &UIController::anim);
+        .field("anim", &UIController::anim)
+        .field("joyStick", &UIController::joyStick)
+        .field("joyStick2", &UIController::joyStick2)
+        .field("isPaused", &UIController::isPaused)
+        .field("dashTimer", &UIController::dashTimer)
+        .field("dashButton", &UIController::dashButton)
+        .field("currentGun", &UIController::currentGun)
+        .field("nextGun", &UIController::nextGun)
+        .field("interactButton", &UIController::interactButton)
+        .field("Disabled", &UIController::Disabled);
 }
 
 void UIController::Awake() {
