@@ -16,6 +16,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "run/LevelManager.h"
+#include "ui/SkillButton.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
 
@@ -487,8 +488,8 @@ Routine PlayerController::fireAgain() {
 void PlayerController::dashRequest(Vec2 d) {
     useSkill = false;
     isShooting = true;
-    // The dash button (a skill button) is disabled here and enabled again by the cooldown
-    // step; it joins when the skill buttons are built.
+    // The dash button takes no clicks until the cooldown step enables it again.
+    if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(false);
 
     const bool aimRight = d.x >= 0;
     const bool movingLeft = transform().position().x < oldPos;
@@ -522,6 +523,7 @@ void PlayerController::dashCountdown() {
 void PlayerController::dashCooldownStep() {
     UIController* ui = UIController::instance.get();
     dashCoolCounter -= Time::deltaTime();
+    if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(true);
     if (ui) {
         setActive(ui->dashTimer, true);
         setText(ui->dashTimer, std::to_string(math::roundHalfEven(dashCoolCounter)));
