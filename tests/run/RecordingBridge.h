@@ -1,6 +1,6 @@
 #pragma once
 // A level bridge that remembers what the session asked of the parts not built yet: label texts
-// and colours, button states, layer pairs, camera sizes, path scans, and the waves and experience
+// and colours, button states, layer pairs, path scans, and the waves and experience
 // it handed out. Installed for as long as it lives.
 #include <map>
 #include <string>
@@ -20,14 +20,11 @@ class RecordingBridge : public LevelBridge {
     std::map<std::string, std::string> texts;          // by object name
     std::map<std::string, std::vector<Color>> colors;  // every colour set, in order
     std::map<std::string, bool> buttons;
-    std::vector<float> cameraSizes;
     std::vector<std::string> triggers;
-    int camResets = 0;
     std::vector<float> mobWaves;  // the run timer's time left at each wave
     std::vector<float> eliteWaves;
     std::vector<int> expGiven;
 
-    void SetOrthographicSize(GameObject*, float size) override { cameraSizes.push_back(size); }
     void SetText(GameObject* label, const std::string& text) override { texts[label->name] = text; }
     void SetTextColor(GameObject* label, Color c) override { colors[label->name].push_back(c); }
     void SetButtonEnabled(GameObject* button, bool enabled) override {
@@ -45,7 +42,6 @@ class RecordingBridge : public LevelBridge {
         co_return;
     }
     void CollectExp(int exp) override { expGiven.push_back(exp); }
-    void resetCam(GameObject*) override { ++camResets; }
 
   private:
     static float timeLeft() {
