@@ -13,6 +13,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "support/UiTest.h"
+#include "ui/SkillButton.h"
 #include "ui/SwitchButton.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
@@ -34,7 +35,7 @@ class PlayerControllerTest : public test::UiTest {
         ui->dashTimer = label("Dash Timer");
         ui->ammo1 = label("Ammo");
         GameObject* dash = element("Dash Button", {1, 0}, {-300, 300}, {80, 80});
-        dash->AddComponent<Button>();
+        skill = dash->AddComponent<SkillButton>();
         ui->dashButton = dash;
         ui->currentGun = element("Current Gun", {1, 1}, {-100, -100}, {60, 60});
         ui->nextGun = element("Next Gun", {1, 1}, {-200, -100}, {60, 60});
@@ -98,6 +99,7 @@ class PlayerControllerTest : public test::UiTest {
 
     const Vec2 moveCentre{200, 200};
     const Vec2 aimCentre{1000, 200};
+    SkillButton* skill = nullptr;
     Joystick* moveStick = nullptr;
     Joystick* aimStick = nullptr;
     UIController* ui = nullptr;
@@ -137,8 +139,10 @@ TEST_F(PlayerControllerTest, AReleasedAimingStickKeepsTheArmsRotationAndTheFacin
 
 TEST_F(PlayerControllerTest, PressesDuringTheDashOrTheCooldownAreUsedUp) {
     frames(1);
-    player->useSkill = true;
+    skill->Press();  // the dash button asks for the dash
+    EXPECT_TRUE(player->useSkill);
     frames(1);
+    EXPECT_FALSE(skill->enabled()) << "no clicks until the cooldown";
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, 8);
     EXPECT_FLOAT_EQ(health->invincCount, 0.5f);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 8));
@@ -165,10 +169,12 @@ TEST_F(PlayerControllerTest, PressesDuringTheDashOrTheCooldownAreUsedUp) {
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(6, 8));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(6, 3));
 
-    // A press during the cooldown is used up too.
+    // A press during the cooldown is used up too; the cooldown enables the button again in
+    // the same frame.
     player->useSkill = true;
     frames(1);
     EXPECT_LE(player->dashCounter, 0);
+    EXPECT_TRUE(skill->enabled());
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, 4);
 
     frames(40);
