@@ -1,33 +1,656 @@
 #include "player/PlayerController.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "player/CameraController.h"
+#include "player/GhostEffect.h"
+#include "player/PlayerHealth.h"
+#include "progression/ArtifactManager.h"
+#include "run/LevelManager.h"
+#include "ui/SkillButton.h"
+#include "ui/UIController.h"
+#include "weapons/Gun.h"
 
 namespace md {
 
 Ref<PlayerController> PlayerController::instance;
 
+namespace {
+
+constexpr int kPlayerLayer = 6;
+// Layers the dash passes through; burrowing and spinning pass through the last two as well.
+constexpr int kDashLayers[] = {8, 9, 16, 15, 17};
+constexpr int kBurrowLayers[] = {3, 20};
+constexpr float kDegPerRad = 57.29578f;
+constexpr float kMaxFloat = 3.4028235e38f;
+constexpr float kAutoAimRange = 2;
+constexpr float kPenetrateAimRange = 3;
+constexpr int kAmmoCap = 1000;
+constexpr int kBandolierAmmoCap = 1500;
+
+// The object a HUD field points at, whether the field holds the object or one of its widgets.
+GameObject* objectOf(const Ref<GameObject>& o) { return o.get(); }
+template <typename T>
+GameObject* objectOf(const Ref<T>& widget) {
+    T* w = widget.get();
+    return w ? w->gameObject() : nullptr;
+}
+
+template <typename R>
+void setText(const R& label, const std::string& text) {
+    if (GameObject* o = objectOf(label))
+        if (Text* t = o->GetComponent<Text>()) t->text = text;
+}
+
+template <typename R>
+void setActive(const R& o, bool active) {
+    if (GameObject* g = objectOf(o)) g->SetActive(active);
+}
+
+template <typename R>
+void setInteractable(const R& o, bool on) {
+    if (GameObject* g = objectOf(o))
+        if (Button* button = g->GetComponent<Button>()) button->interactable = on;
+}
+
+template <typename R>
+void showSprite(const R& image, const std::string& sprite) {
+    if (GameObject* g = objectOf(image))
+        if (Image* i = g->GetComponent<Image>()) i->sprite = sprite;
+}
+
+Vec2 stickDirection(Ref<Joystick> UIController::*which) {
+    UIController* ui = UIController::instance.get();
+    Joystick* stick = ui ? (ui->*which).get() : nullptr;
+    return stick ? stick->Direction() : Vec2{};
+}
+
+bool inCamp() {
+    LevelManager* session = LevelManager::instance.get();
+    return session && session->isCamp;
+}
+
+void setAnimBool(Animator* a, const char* name, bool value) {
+    if (a) a->SetBool(name, value);
+}
+
+// A gun's own sprite, or the first among its children when it has none of its own.
+SpriteRenderer* gunSprite(Gun* g, bool childrenToo) {
+    if (!g) return nullptr;
+    if (SpriteRenderer* own = g->GetComponent<SpriteRenderer>()) return own;
+    return childrenToo ? g->GetComponentInChildren<SpriteRenderer>(true) : nullptr;
+}
+
+bool bandolier() {
+    ArtifactManager* artifacts = ArtifactManager::instance.get();
+    return artifacts && artifacts->hasBandolier;
+}
+
+}  // namespace
+
 void PlayerController::describe(ClassBuilder<PlayerController>& b) {
-    b.field("mainCam", &PlayerController::mainCam)
-        .field("canMove", &PlayerController::canMove)
-        .field("isDual", &PlayerController::isDual)
+    b.field("moveSpeed", &PlayerController::moveSpeed)
+        .field("moveInput", &PlayerController::moveInput)
+        .field("theRB", &PlayerController::theRB)
+        .field("gunArm", &PlayerController::gunArm)
+        .field("theCam", &PlayerController::theCam)
+        .field("camera", &PlayerController::camera)
+        .field("anim", &PlayerController::anim)
+        .field("fireRate", &PlayerController::fireRate)
+        .field("playerCritRate", &PlayerController::playerCritRate)
+        .field("playerDamage", &PlayerController::playerDamage)
+        .field("gunCrit1", &PlayerController::gunCrit1)
+        .field("gunCrit2", &PlayerController::gunCrit2)
+        .field("critDmg1", &PlayerController::critDmg1)
+        .field("critDmg2", &PlayerController::critDmg2)
+        .field("playerHealthBonus", &PlayerController::playerHealthBonus)
+        .field("theBody", &PlayerController::theBody)
+        .field("theShadow", &PlayerController::theShadow)
+        .field("redScreen", &PlayerController::redScreen)
+        .field("noBullet", &PlayerController::noBullet)
+        .field("activeMoveSpeed", &PlayerController::activeMoveSpeed)
         .field("buffDuration", &PlayerController::buffDuration)
         .field("Ammo", &PlayerController::Ammo)
-        .field("currentGun", &PlayerController::currentGun)
+        .field("ammo1", &PlayerController::ammo1)
+        .field("ammo2", &PlayerController::ammo2)
         .field("bomb1", &PlayerController::bomb1)
-        .field("expBuff", &PlayerController::expBuff)
-        .field("availableGuns", &PlayerController::availableGuns)
-        .field("partsBuff", &PlayerController::partsBuff)
+        .field("dashSpeed", &PlayerController::dashSpeed)
+        .field("dashLength", &PlayerController::dashLength)
+        .field("dashCooldown", &PlayerController::dashCooldown)
+        .field("dashInvinc", &PlayerController::dashInvinc)
+        .field("ultCooldown", &PlayerController::ultCooldown)
+        .field("ultLength", &PlayerController::ultLength)
+        .field("dashCoolCounter", &PlayerController::dashCoolCounter)
+        .field("initCooldown", &PlayerController::initCooldown)
+        .field("dashCounter", &PlayerController::dashCounter)
+        .field("ultCounter", &PlayerController::ultCounter)
         .field("ultCoolCounter", &PlayerController::ultCoolCounter)
-        .field("grenadePin", &PlayerController::grenadePin)
-        .field("Grenade", &PlayerController::Grenade)
+        .field("oldPos", &PlayerController::oldPos)
+        .field("canMove", &PlayerController::canMove)
+        .field("availableGuns", &PlayerController::availableGuns)
+        .field("currentGun", &PlayerController::currentGun)
+        .field("nextGun", &PlayerController::nextGun)
+        .field("isDual", &PlayerController::isDual)
+        .field("isShooting", &PlayerController::isShooting)
+        .field("isKnockedBack", &PlayerController::isKnockedBack)
+        .field("isBunny", &PlayerController::isBunny)
+        .field("isMole", &PlayerController::isMole)
+        .field("isFox", &PlayerController::isFox)
+        .field("isRaccoon", &PlayerController::isRaccoon)
+        .field("isCpt", &PlayerController::isCpt)
         .field("isUltActive", &PlayerController::isUltActive)
+        .field("AOEDmg", &PlayerController::AOEDmg)
+        .field("playerEffects", &PlayerController::playerEffects)
+        .field("dizzyEffect", &PlayerController::dizzyEffect)
+        .field("Grenade", &PlayerController::Grenade)
+        .field("grenadePin", &PlayerController::grenadePin)
+        .field("ultAura", &PlayerController::ultAura)
+        .field("Shockwave", &PlayerController::Shockwave)
+        .field("groundCrack", &PlayerController::groundCrack)
+        .field("heldGuns", &PlayerController::heldGuns)
+        .field("earthquakeEffect", &PlayerController::earthquakeEffect)
+        .field("spawnSeconds", &PlayerController::spawnSeconds)
+        .field("resetSeconds", &PlayerController::resetSeconds)
+        .field("Decoy", &PlayerController::Decoy)
+        .field("spawnObjects", &PlayerController::spawnObjects)
+        .field("spawnObjects2", &PlayerController::spawnObjects2)
+        .field("longerDecoy", &PlayerController::longerDecoy)
+        .field("flashEffect", &PlayerController::flashEffect)
+        .field("deathSprite", &PlayerController::deathSprite)
+        .field("ogSprite", &PlayerController::ogSprite)
+        .field("currentMaterial", &PlayerController::currentMaterial)
+        .field("mainCam", &PlayerController::mainCam)
+        .field("nearestEnemy", &PlayerController::nearestEnemy)
+        .field("bosses", &PlayerController::bosses)
+        .field("enemies", &PlayerController::enemies)
+        .field("useSkill", &PlayerController::useSkill)
+        .field("changeGun", &PlayerController::changeGun)
+        .field("changeDefaultGun", &PlayerController::changeDefaultGun)
+        .field("buyItem", &PlayerController::buyItem)
+        .field("isAutoAim", &PlayerController::isAutoAim)
+        .field("gunCounter", &PlayerController::gunCounter)
+        .field("gunsHeld", &PlayerController::gunsHeld)
+        .field("trailEffect", &PlayerController::trailEffect)
         .field("reviveCount", &PlayerController::reviveCount)
-        .field("confirmAdBuy", &PlayerController::confirmAdBuy);
+        .field("gunDisabled", &PlayerController::gunDisabled)
+        .field("confirmBuy", &PlayerController::confirmBuy)
+        .field("confirmAdBuy", &PlayerController::confirmAdBuy)
+        .field("expBuff", &PlayerController::expBuff)
+        .field("partsBuff", &PlayerController::partsBuff)
+        .field("damageUI", &PlayerController::damageUI)
+        .field("lvlUpText", &PlayerController::lvlUpText)
+        .field("expText", &PlayerController::expText)
+        .field("playerLight", &PlayerController::playerLight)
+        .field("ultCrack", &PlayerController::ultCrack)
+        .field("moleUltCrack", &PlayerController::moleUltCrack)
+        .field("playTime", &PlayerController::playTime)
+        .field("gunSwitch", &PlayerController::gunSwitch)
+        .field("sound1", &PlayerController::sound1)
+        .field("canSpawnEffect", &PlayerController::canSpawnEffect)
+        .field("dustEffect", &PlayerController::dustEffect)
+        .field("dustPosition", &PlayerController::dustPosition)
+        .field("buff1", &PlayerController::buff1)
+        .field("buff2", &PlayerController::buff2)
+        .field("faceRight", &PlayerController::faceRight)
+        .op("OldPosition", &PlayerController::OldPosition)
+        .op("CantMove", &PlayerController::CantMove)
+        .op("CanMove", &PlayerController::CanMove)
+        .op("MoveAgain", &PlayerController::MoveAgain)
+        .op("AfterDash", &PlayerController::AfterDash)
+        .op("CollideAgain", &PlayerController::CollideAgain)
+        .op("createSmoke", &PlayerController::createSmoke)
+        .op("playSound1", &PlayerController::playSound1)
+        .op("flashColor", &PlayerController::flashColor)
+        .op("SwitchGun", &PlayerController::SwitchGun)
+        .op("AddAmmo", &PlayerController::AddAmmo)
+        .op("EnableGun", &PlayerController::EnableGun)
+        .op("DeactivateGun", &PlayerController::DeactivateGun)
+        .op("StopGunAnim", &PlayerController::StopGunAnim)
+        .op("StartGunAnim", &PlayerController::StartGunAnim)
+        .op("fireAgain", &PlayerController::fireAgain);
 }
 
 void PlayerController::Awake() {
     instance = this;
     DontDestroyOnLoad(gameObject());
+}
+
+void PlayerController::Start() {
+    canSpawnEffect = true;
+    isShooting = true;
+    theCam = Camera::main();
+    InvokeRepeating("OldPosition", 0.2f, 0.2f);
+    activeMoveSpeed = moveSpeed;
+    if (UIController* ui = UIController::instance.get()) {
+        setAmmoLabel();
+        setText(ui->bomb1, "x" + std::to_string(bomb1));
+        if (Gun* g = gunInHand()) showSprite(ui->currentGun, g->gunUI);
+    }
+    useSkill = false;
+    initCooldown = dashCooldown;
+    LevelManager* session = LevelManager::instance.get();
+    if (Light2D* light = playerLight.get())
+        light->intensity = session && session->isChangeLight ? 1.5f : 2.5f;
+    if (inCamp()) playTime = 0;
+    faceRight = true;
+}
+
+Gun* PlayerController::gunInHand() const {
+    if (currentGun < 0 || currentGun >= static_cast<int>(availableGuns.size())) return nullptr;
+    return availableGuns[static_cast<std::size_t>(currentGun)].get();
+}
+
+void PlayerController::setAmmoLabel() {
+    UIController* ui = UIController::instance.get();
+    if (!ui) return;
+    if (currentGun >= 0 && currentGun < static_cast<int>(Ammo.size()))
+        setText(ui->ammo1, "x" + std::to_string(Ammo[static_cast<std::size_t>(currentGun)]));
+}
+
+void PlayerController::Update() {
+    UIController* ui = UIController::instance.get();
+    Rigidbody2D* body = theRB.get();
+
+    // A locked or paused avatar stands still, and so do its dash and ultimate counters.
+    if (!canMove || (ui && ui->isPaused)) {
+        if (body) body->setVelocity({0, 0});
+        setAnimBool(anim.get(), "isMoving", false);
+        return;
+    }
+
+    if (!inCamp()) playTime += Time::deltaTime();
+
+    // However far the stick is pushed, the avatar walks at full speed.
+    const Vec2 stick = stickDirection(&UIController::joyStick);
+    moveInput = stick.magnitude() > 0.00001f ? stick.normalized() : Vec2{0, 0};
+    if (body) body->setVelocity(moveInput * activeMoveSpeed);
+
+    const Vec2 d = stickDirection(&UIController::joyStick2);
+    if (d.x < 0) {
+        transform().setLocalScale({-1, 1, 1});
+        if (GameObject* arm = gunArm.get()) arm->transform().setLocalScale({-1, -1, 1});
+        if (GhostEffect* t = trailEffect.get()) t->isTurned = true;
+        faceRight = false;
+    } else if (d.x > 0) {
+        transform().setLocalScale({1, 1, 1});
+        if (GameObject* arm = gunArm.get()) arm->transform().setLocalScale({1, 1, 1});
+        if (GhostEffect* t = trailEffect.get()) t->isTurned = false;
+        faceRight = true;
+    }
+
+    // A released stick reads (0, 0) and leaves the arm where it was.
+    const float a = std::atan2(d.y, d.x) * kDegPerRad;
+    if (a != 0)
+        if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
+
+    if (isAutoAim) autoAim(d, a);
+
+    gunRequests();
+
+    // The ultimate's start, countdown and cooldown, and each character's own dash, join the
+    // frame here when characters' abilities are built.
+
+    if (useSkill) dashRequest(d);
+    if (dashCounter > 0) dashCountdown();
+    if (dashCoolCounter > 0) dashCooldownStep();
+
+    setAnimBool(anim.get(), "isMoving", moveInput != Vec2{0, 0});
+}
+
+void PlayerController::mirror(float x) {
+    GameObject* arm = gunArm.get();
+    if (x < 0) {
+        transform().setLocalScale({-1, 1, 1});
+        if (arm) arm->transform().setLocalScale({-1, -1, 1});
+    } else if (x > 0) {
+        transform().setLocalScale({1, 1, 1});
+        if (arm) arm->transform().setLocalScale({1, 1, 1});
+    }
+}
+
+void PlayerController::aimWithStick(Vec2 d, float a) {
+    mirror(d.x);
+    if (a != 0)
+        if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
+}
+
+void PlayerController::faceTarget(Vec2 u, float b) {
+    mirror(u.x);
+    if (GameObject* arm = gunArm.get()) arm->transform().setRotation(b);
+}
+
+void PlayerController::autoAim(Vec2 d, float a) {
+    setActive(gunArm, true);
+    // Looked up anew every frame: enemies come and go all the time.
+    const std::vector<GameObject*> bossList = FindGameObjectsWithTag("Boss");
+    const std::vector<GameObject*> enemyList = FindGameObjectsWithTag("Enemy");
+    bosses.assign(bossList.begin(), bossList.end());
+    enemies.assign(enemyList.begin(), enemyList.end());
+
+    Gun* current = Gun::instance.get();
+    const bool penetrate = current && current->isPenetrate;
+    const float range = penetrate ? kPenetrateAimRange : kAutoAimRange;
+    const Vec3 here = transform().position();
+    float best = kMaxFloat;
+    float last = -1;
+    auto consider = [&](GameObject* e) {
+        const Vec3 there = e->transform().position();
+        const float dist = math::distance(here, there);
+        if (dist >= best) return;
+        nearestEnemy = e;
+        Vec3 to = there - here;
+        const float len = to.magnitude();
+        const Vec2 u = len > 0.00001f ? Vec2{to.x / len, to.y / len} : Vec2{};
+        const float b = std::atan2(u.y, u.x) * kDegPerRad;
+        best = dist;
+        if (penetrate && best <= kPenetrateAimRange && b != last) {
+            faceTarget(u, b);
+            last = b;
+            return;
+        }
+        if (best <= kAutoAimRange && b != last) {
+            faceTarget(u, b);
+            last = b;
+        }
+    };
+    for (GameObject* e : enemyList) consider(e);
+    for (GameObject* e : bossList) consider(e);
+
+    if (GameObject* n = nearestEnemy.get())
+        if (math::distance(here, n->transform().position()) > range) aimWithStick(d, a);
+    if (enemyList.empty() && bossList.empty()) aimWithStick(d, a);
+}
+
+void PlayerController::gunRequests() {
+    Gun* hand = gunInHand();
+    if (hand)
+        if (GameObject* twin = hand->gun2.get()) twin->SetActive(isDual);
+
+    const int n = static_cast<int>(availableGuns.size());
+    const int c = currentGun;
+    if (changeGun) {
+        changeGun = false;
+        if (c == 0 && n >= 2) {
+            currentGun = 1;
+            nextGun = n != 2 ? 2 : 1;
+            SwitchGun();
+        } else if (c != 0 && n > 2) {
+            currentGun = c + 1;
+            nextGun = c + 2 < n ? c + 2 : 1;
+            if (c + 1 >= n) {
+                currentGun = 1;
+                nextGun = 2;
+            }
+            SwitchGun();
+        }
+    }
+
+    if (changeDefaultGun) {
+        if (currentGun != 0 && n >= 1) {
+            // The request stays up: the next frame plays the default gun's recoil.
+            currentGun = 0;
+            nextGun = 1;
+            SwitchGun();
+        } else if (currentGun == 0) {
+            if (Gun* g = Gun::instance.get()) {
+                SpriteRenderer* sr = g->GetComponentInChildren<SpriteRenderer>(true);
+                if (sr && sr->sprite.find("Pistol") != std::string::npos)
+                    if (Animator* a = g->anim.get()) a->Play("Pistol_Recoil(2)", -1, 0);
+            }
+            changeDefaultGun = false;
+        }
+    }
+}
+
+void PlayerController::SwitchGun() {
+    if (GameObject* fx = gunSwitch.get())
+        Instantiate(fx, transform().position(), transform().rotation());
+    gunCounter = 0;
+    Gun* hand = gunInHand();
+    if (hand) {
+        hand->canShoot = false;
+        setAnimBool(hand->anim.get(), "isSpin", false);
+    }
+    UIController* ui = UIController::instance.get();
+    for (const Ref<Gun>& ref : availableGuns) {
+        Gun* g = ref.get();
+        if (!g) continue;
+        g->gameObject()->SetActive(false);
+        if (Gun* last = Gun::instance.get())
+            if (Animator* a = last->anim.get()) a->keepStateOnDisable = true;
+        if (hand) setAnimBool(hand->anim.get(), "isSpin", false);
+        if (isDual)
+            if (GameObject* twin = g->gun2.get()) twin->SetActive(false);
+        if (ui) {
+            if (hand) showSprite(ui->currentGun, hand->gunUI);
+            if (nextGun >= 0 && nextGun < static_cast<int>(availableGuns.size()))
+                if (Gun* next = availableGuns[static_cast<std::size_t>(nextGun)].get())
+                    showSprite(ui->nextGun, next->gunUI);
+        }
+    }
+    if (!hand) return;
+    hand->gameObject()->SetActive(true);
+    setAnimBool(hand->anim.get(), "isSpin", false);
+    hand->canShoot = true;
+    if (hand->isCharged) hand->shotCounter = 0;
+    if (isDual)
+        if (GameObject* twin = hand->gun2.get()) twin->SetActive(true);
+}
+
+void PlayerController::AddAmmo(int ammoNum) {
+    // Slot 0 is the default gun and never needs ammunition.
+    if (Ammo.size() < 5) Ammo.resize(5, 0);
+    const int cap = bandolier() ? kBandolierAmmoCap : kAmmoCap;
+    for (std::size_t i = 1; i <= 4; ++i) {
+        Ammo[i] += ammoNum;
+        if (Ammo[i] > cap) Ammo[i] = cap;
+    }
+    setAmmoLabel();
+}
+
+void PlayerController::DeactivateGun() {
+    Gun* hand = gunInHand();
+    if (!hand) return;
+    hand->setEnabled(false);
+    if (hand->isDual)
+        if (Gun* first = hand->GetComponentInChildren<Gun>(true)) first->setEnabled(false);
+}
+
+void PlayerController::StopGunAnim() {
+    Gun* hand = gunInHand();
+    if (!hand || !hand->isCharged) return;
+    gunDisabled = true;
+    if (SpriteRenderer* sr = hand->GetComponent<SpriteRenderer>()) sr->setEnabled(false);
+    Animator* a = hand->anim.get();
+    setAnimBool(a, "isFiring", false);
+    if (hand->timeBetweenShots > 2) {
+        setAnimBool(a, "isFiring2", false);
+        hand->shotCounter = 0;
+    }
+    Invoke("DeactivateGun", 0.5f);
+}
+
+void PlayerController::StartGunAnim() {
+    Gun* hand = gunInHand();
+    if (!hand || !hand->isCharged) return;
+    if (Gun* last = Gun::instance.get()) {
+        if (Animator* a = last->anim.get()) a->keepStateOnDisable = true;
+        last->canShoot = true;
+        setAnimBool(last->GetComponent<Animator>(), "isSpin", false);
+    }
+    hand->setEnabled(true);
+    if (SpriteRenderer* sr = hand->GetComponent<SpriteRenderer>()) sr->setEnabled(true);
+    Invoke("EnableGun", 1.0f);
+}
+
+Routine PlayerController::fireAgain() {
+    co_await Wait(0.5);
+    if (Gun* hand = gunInHand()) hand->canShoot = true;
+}
+
+void PlayerController::dashRequest(Vec2 d) {
+    useSkill = false;
+    isShooting = true;
+    // The dash button takes no clicks until the cooldown step enables it again.
+    if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(false);
+
+    const bool aimRight = d.x >= 0;
+    const bool movingLeft = transform().position().x < oldPos;
+    if (dashCoolCounter > 0 || dashCounter > 0) return;  // the press is used up
+
+    const bool forward = aimRight != movingLeft;
+    (void)forward;  // Bunny's dash trait tells forward from backward dashes
+    activeMoveSpeed = dashSpeed;
+    dashCounter = dashLength;
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->invincCount = dashInvinc;
+    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+    // The character dash variants (Bunny, Mole, Raccoon) run here.
+}
+
+void PlayerController::dashCountdown() {
+    UIController* ui = UIController::instance.get();
+    dashCounter -= Time::deltaTime();
+    if (ui) setInteractable(ui->dashButton, false);
+    if (dashCounter > 0) return;
+    if (!isMole) {
+        Invoke("CollideAgain", 0.5f);
+        // Raccoon's and Bunny's dash endings run here.
+    } else {
+        // Mole's burrow ending runs here; until then the burrow ends like any dash.
+        Invoke("CollideAgain", 0.5f);
+    }
+    activeMoveSpeed = isUltActive && isBunny ? moveSpeed + 2 : moveSpeed;
+    dashCoolCounter = dashCooldown;
+}
+
+void PlayerController::dashCooldownStep() {
+    UIController* ui = UIController::instance.get();
+    dashCoolCounter -= Time::deltaTime();
+    if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(true);
+    if (ui) {
+        setActive(ui->dashTimer, true);
+        setText(ui->dashTimer, std::to_string(math::roundHalfEven(dashCoolCounter)));
+    }
+    if (dashCoolCounter > 0) return;
+    if (ui) {
+        setInteractable(ui->dashButton, true);
+        setActive(ui->dashTimer, false);
+    }
+}
+
+void PlayerController::OldPosition() {
+    oldPos = transform().position().x;
+}
+
+void PlayerController::CollideAgain() {
+    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+    for (int layer : kBurrowLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+}
+
+void PlayerController::MoveAgain() {
+    if (Gun* last = Gun::instance.get()) {
+        if (Animator* a = last->anim.get()) {
+            a->keepStateOnDisable = true;
+            a->SetBool("isSpin", false);
+        }
+        last->canShoot = true;
+        UIController* ui = UIController::instance.get();
+        if (last->canShoot && ui)
+            if (GameObject* disabled = objectOf(ui->Disabled))
+                if (disabled->activeInHierarchy()) disabled->SetActive(false);
+    }
+    setActive(gunArm, true);
+    Gun* hand = gunInHand();
+    if (hand && (isMole || isRaccoon)) {
+        if (hand->isCharged) {
+            hand->setEnabled(true);
+            if (SpriteRenderer* sr = hand->GetComponent<SpriteRenderer>()) sr->setEnabled(true);
+            Invoke("EnableGun", 1.0f);
+        }
+        if (SpriteRenderer* s1 = hand->subBody.get()) {
+            s1->setEnabled(true);
+            if (SpriteRenderer* s2 = hand->subBody2.get()) {
+                s2->setEnabled(true);
+                if (SpriteRenderer* s3 = hand->subBody3.get()) s3->setEnabled(true);
+            }
+        }
+        if (GameObject* sub = hand->subGun.get())
+            if (Gun* g = sub->GetComponent<Gun>()) g->setEnabled(true);
+    }
+    if (hand) {
+        hand->setEnabled(true);
+        if (SpriteRenderer* sr = gunSprite(hand, true)) sr->setEnabled(true);
+    }
+    canMove = true;
+}
+
+void PlayerController::AfterDash() {
+    SpriteRenderer* body = theBody.get();
+    if (GameObject* aoe = AOEDmg.get(); aoe && body)
+        Instantiate(aoe, body->transform().position(), body->transform().rotation());
+}
+
+void PlayerController::createSmoke() {
+    GameObject* fx = dustEffect.get();
+    GameObject* at = dustPosition.get();
+    if (!fx || !at) return;
+    const Vec3 p = at->transform().position();
+    const float r = at->transform().rotation();
+    GameObject* copy = Instantiate(fx, p, r);
+    if (faceRight) {
+        if (copy) {
+            Vec3 s = copy->transform().localScale();
+            copy->transform().setLocalScale({-s.x, s.y, 1});
+        }
+    } else {
+        Instantiate(fx, p, r);
+    }
+}
+
+void PlayerController::playSound1() {
+    if (GameObject* s = sound1.get())
+        Instantiate(s, transform().position(), transform().rotation());
+}
+
+Routine PlayerController::Stunned(float duration) {
+    isKnockedBack = true;
+    canMove = false;
+    setActive(dizzyEffect, true);
+    co_await Wait(duration);
+    isKnockedBack = false;
+    canMove = true;
+    setActive(dizzyEffect, false);
+}
+
+Routine PlayerController::flashColor() {
+    if (SpriteRenderer* b = theBody.get()) b->color = {1, 1, 0, 1};
+    co_await Wait(0.1);
+    if (SpriteRenderer* b = theBody.get()) b->color = {1, 1, 1, 1};
+}
+
+void PlayerController::OnTriggerEnter2D(Collider2D* other) {
+    if (!other) return;
+    GameObject* o = other->gameObject();
+    if (o->CompareTag("Shop Item")) {
+        // The shop item's zone flag and the pickup manager's join when the shop is built.
+        if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, true);
+    } else if (o->CompareTag("Pickups")) {
+        StartCoroutine(flashColor(), "flashColor");
+    }
+}
+
+void PlayerController::OnTriggerExit2D(Collider2D* other) {
+    if (!other || !other->gameObject()->CompareTag("Shop Item")) return;
+    if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, false);
 }
 
 MD_REGISTER_COMPONENT(PlayerController)

@@ -1,37 +1,174 @@
 #pragma once
-// The player's avatar. Only the fields that the level session reads and writes are here yet;
-// movement, dash, aiming, guns and the rest of the avatar's behaviour arrive with their own issue.
+// The player's avatar: movement with the movement stick at full speed, facing and the gun arm
+// following the aiming stick (or the nearest enemy with automatic aiming), the dash with its
+// cooldown and invincibility, the movement lock used by stuns and menus, and the gun slots. It
+// also carries the player's statistics that damage, firing, health and progression change.
+#include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
-#include "weapons/Gun.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace md {
+
+class CameraController;
+class GhostEffect;
+class Gun;
 
 class PlayerController : public Component {
     MD_COMPONENT(PlayerController, Component)
     static Ref<PlayerController> instance;
 
-    Ref<GameObject> mainCam;  // the gameplay camera's object (the camera widget is not built yet)
-    bool canMove = true;
-    bool isDual = false;
+    float moveSpeed = 0;
+    Vec2 moveInput;
+    Ref<Rigidbody2D> theRB;
+    Ref<GameObject> gunArm;  // pivot of the guns: rotated to the aim and mirrored
+    Ref<Camera> theCam;
+    Ref<CameraController> camera;
+    Ref<Animator> anim;
+    float fireRate = 0;
+    float playerCritRate = 0;
+    float playerDamage = 0;
+    float gunCrit1 = 0;
+    float gunCrit2 = 0;
+    float critDmg1 = 0;
+    float critDmg2 = 0;
+    int playerHealthBonus = 0;
+    Ref<SpriteRenderer> theBody;
+    Ref<SpriteRenderer> theShadow;
+    Ref<GameObject> redScreen;
+    Ref<GameObject> noBullet;
+    float activeMoveSpeed = 0;
     float buffDuration = 0;
     std::vector<int> Ammo;  // ammunition per gun slot
-    int currentGun = 0;
+    int ammo1 = 0;
+    int ammo2 = 0;
     int bomb1 = 0;
+    float dashSpeed = 8;
+    float dashLength = 0.5f;
+    float dashCooldown = 1;
+    float dashInvinc = 0.5f;
+    float ultCooldown = 0;
+    float ultLength = 0;
+    float dashCoolCounter = 0;
+    float initCooldown = 0;
+    float dashCounter = 0;
+    float ultCounter = 0;
+    float ultCoolCounter = 0;
+    float oldPos = 0;
+    bool canMove = true;
+    std::vector<Ref<Gun>> availableGuns;
+    int currentGun = 0;
+    int nextGun = 0;
+    bool isDual = false;
+    bool isShooting = false;
+    bool isKnockedBack = false;
+    bool isBunny = false;
+    bool isMole = false;
+    bool isFox = false;
+    bool isRaccoon = false;
+    bool isCpt = false;
+    bool isUltActive = false;
+    Ref<GameObject> AOEDmg;
+    Ref<GameObject> playerEffects;
+    Ref<GameObject> dizzyEffect;
+    Ref<GameObject> Grenade;
+    Ref<GameObject> grenadePin;
+    Ref<GameObject> ultAura;
+    Ref<GameObject> Shockwave;
+    Ref<GameObject> groundCrack;
+    Ref<GameObject> heldGuns;
+    Ref<GameObject> earthquakeEffect;
+    float spawnSeconds = 0;
+    float resetSeconds = 0;
+    std::vector<Ref<GameObject>> Decoy;
+    std::vector<Ref<GameObject>> spawnObjects;
+    std::vector<Ref<GameObject>> spawnObjects2;
+    bool longerDecoy = false;
+    std::string flashEffect;  // material names
+    std::string deathSprite;  // sprite names
+    std::string ogSprite;
+    std::string currentMaterial;
+    // The gameplay camera's object; its Camera and (on it or a parent) its CameraController.
+    Ref<GameObject> mainCam;
+    Ref<GameObject> nearestEnemy;
+    std::vector<Ref<GameObject>> bosses;
+    std::vector<Ref<GameObject>> enemies;
+    bool useSkill = false;
+    bool changeGun = false;
+    bool changeDefaultGun = false;
+    bool buyItem = false;
+    bool isAutoAim = false;
+    int gunCounter = 0;
+    int gunsHeld = 0;
+    Ref<GhostEffect> trailEffect;
+    int reviveCount = 2;
+    bool gunDisabled = false;
+    bool confirmBuy = false;
+    bool confirmAdBuy = false;
     bool expBuff = false;
-    std::vector<Ref<Gun>> availableGuns;  // added for the HUD: the guns carried, by slot
-    bool partsBuff = false;               // added for the HUD: the parts bonus is on
-    float ultCoolCounter = 0;             // added for the HUD: seconds until the ultimate is ready
-    Ref<GameObject> grenadePin;           // added for the HUD: template thrown with a grenade
-    Ref<GameObject> Grenade;              // added for the HUD: the grenade's template
-    bool isUltActive = false;             // added for the HUD: request to run the ultimate
-    int reviveCount = 2;                  // added for the HUD: revives left in the run
-    bool confirmAdBuy = false;            // added for the HUD: an ad paid for the merchant's item
+    bool partsBuff = false;
+    Ref<GameObject> damageUI;
+    Ref<GameObject> lvlUpText;
+    Ref<GameObject> expText;
+    Ref<Light2D> playerLight;
+    Ref<GameObject> ultCrack;
+    Ref<GameObject> moleUltCrack;
+    double playTime = 0;
+    Ref<GameObject> gunSwitch;
+    Ref<GameObject> sound1;
+    bool canSpawnEffect = false;
+    Ref<GameObject> dustEffect;
+    Ref<GameObject> dustPosition;
+    Ref<GameObject> buff1;
+    Ref<GameObject> buff2;
+    bool faceRight = false;
 
     static void describe(ClassBuilder<PlayerController>& b);
     // Registers the avatar and keeps its object alive across scene loads.
     void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerExit2D(Collider2D* other) override;
+
+    void OldPosition();
+    void CantMove() { canMove = false; }
+    void CanMove() { canMove = true; }
+    void MoveAgain();
+    void AfterDash();
+    void CollideAgain();
+    void createSmoke();
+    void playSound1();
+    Routine Stunned(float duration);
+    Routine flashColor();
+
+    // Gun slots.
+    void SwitchGun();
+    void AddAmmo(int ammoNum);
+    void EnableGun() { gunDisabled = false; }
+    void DeactivateGun();
+    void StopGunAnim();
+    void StartGunAnim();
+    Routine fireAgain();
+
+    // The gun in hand (nullptr when the slot is empty or out of range).
+    Gun* gunInHand() const;
+
+  private:
+    void aimWithStick(Vec2 d, float a);
+    void faceTarget(Vec2 u, float b);
+    void mirror(float x);
+    void autoAim(Vec2 d, float a);
+    void gunRequests();
+    void dashRequest(Vec2 d);
+    void dashCountdown();
+    void dashCooldownStep();
+    void setAmmoLabel();
 };
 
 }  // namespace md

@@ -8,7 +8,8 @@ Ref<PlayerHealth> PlayerHealth::instance;
 
 void PlayerHealth::describe(ClassBuilder<PlayerHealth>& b) {
     b.field("currentHealth", &PlayerHealth::currentHealth)
-        .field("maxHealth", &PlayerHealth::maxHealth);
+        .field("maxHealth", &PlayerHealth::maxHealth)
+        .field("invincCount", &PlayerHealth::invincCount);
 }
 
 void PlayerHealth::Awake() {

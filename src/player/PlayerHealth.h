@@ -11,6 +11,7 @@ class PlayerHealth : public Component {
 
     int currentHealth = 0;
     int maxHealth = 0;
+    float invincCount = 0;  // seconds of invincibility left (a dash grants some)
 
     static void describe(ClassBuilder<PlayerHealth>& b);
     void Awake() override;  // registers the live player health

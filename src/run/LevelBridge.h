@@ -1,6 +1,6 @@
 #pragma once
-// The level session's calls into parts of the system that are still being built: cameras, and the
-// game's wave routines, experience manager and camera controller.
+// The level session's calls into parts of the system that are still being built: the game's
+// wave routines and experience manager.
 //
 // The session makes each call at its place in its algorithm. The default bridge does nothing;
 // when a part lands, the session calls it directly and its entry leaves this interface. Tests
@@ -18,8 +18,6 @@ class LevelBridge {
   public:
     virtual ~LevelBridge() = default;
 
-    // Cameras: the orthographic size of the camera on this object.
-    virtual void SetOrthographicSize(GameObject* camera, float size) {}
 
     // The wave routines: one mob wave (raid and defense; a defense wave starts its own elite
     // waves) and one raid elite wave. The session starts the returned routine on itself.
@@ -27,8 +25,6 @@ class LevelBridge {
     virtual Routine SpawnElite(LevelManager& session) { return {}; }
     // Experience handed to the experience manager, which applies its own multipliers.
     virtual void CollectExp(int exp) {}
-    // The camera controller on this camera object goes back to its normal framing.
-    virtual void resetCam(GameObject* camera) {}
 };
 
 // The bridge in use; setLevelBridge(nullptr) puts the default back.

@@ -9,6 +9,8 @@
 #include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
@@ -196,14 +198,14 @@ void LevelManager::Start() {
     // The player's camera and start; companions that travel with the player follow it.
     if (player) {
         // A boss scene gets 9 even when also wide; a tall boss scene keeps its stored size.
-        GameObject* camera = player->mainCam.get();
-        if (camera) {
-            if (isWideBoss) bridge.SetOrthographicSize(camera, kWideBossCameraSize);
+        GameObject* cameraObject = player->mainCam.get();
+        if (Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr) {
+            if (isWideBoss) camera->orthographicSize = kWideBossCameraSize;
             if (isBoss) {
-                bridge.SetOrthographicSize(camera, kBossCameraSize);
+                camera->orthographicSize = kBossCameraSize;
             } else if (!isWideBoss && !isTallBoss) {
-                bridge.SetOrthographicSize(camera, kCameraSize);
-                bridge.resetCam(camera);
+                camera->orthographicSize = kCameraSize;
+                if (CameraController* rig = CameraController::of(cameraObject)) rig->resetCam();
             }
         }
 

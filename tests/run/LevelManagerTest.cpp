@@ -3,11 +3,13 @@
 #include <functional>
 
 #include "allies/CompanionController.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
@@ -67,6 +69,11 @@ class LevelManagerTest : public test::GameTest {
         TimerController::instance = t;
         return o;
     }
+    static Camera* camera() {
+        PlayerController* p = PlayerController::instance.get();
+        GameObject* o = p ? p->mainCam.get() : nullptr;
+        return o ? o->GetComponent<Camera>() : nullptr;
+    }
     static int savedBuys() {
         auto data = SaveSystem::readFile(SaveSystem::path(), nullptr);
         return data ? data->buys : -1;
@@ -109,8 +116,7 @@ TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
     EXPECT_TRUE(interactable("Ult Button"));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 7)) << "restored at every start";
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, 8)) << "no defending companion";
-    EXPECT_EQ(bridge.cameraSizes, std::vector<float>{7.5f});
-    EXPECT_EQ(bridge.camResets, 1);
+    EXPECT_FLOAT_EQ(camera()->orthographicSize, 7.5f);
 
     PathGrid* grid = find("/Level Manager/Grid")->GetComponent<PathGrid>();
     EXPECT_EQ(grid->scans, 0) << "the grid is scanned a moment after the start";
@@ -131,27 +137,27 @@ TEST_F(LevelManagerTest, TheCampStartsTheRunWithoutCoinsAndWithTheCombatButtonsO
 }
 
 TEST_F(LevelManagerTest, CameraSizeFollowsTheArena) {
+    // Size 6 is the camera's own; the shift is set beforehand to see whether it is reset.
     struct Case {
         bool boss, wide, tall;
-        std::vector<float> sizes;
-        int resets;
+        float size;
+        bool reset;
     } cases[] = {
-        {false, false, false, {7.5f}, 1}, {true, false, false, {9}, 0},
-        {false, true, false, {10}, 0},    {true, true, false, {10, 9}, 0},
-        {false, false, true, {}, 0},      {true, false, true, {9}, 0},
+        {false, false, false, 7.5f, true}, {true, false, false, 9, false},
+        {false, true, false, 10, false},   {true, true, false, 9, false},
+        {false, false, true, 6, false},    {true, false, true, 9, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.boss << c.wide << c.tall);
         Engine::get().reset();
-        bridge.cameraSizes.clear();
-        bridge.camResets = 0;
         start("Level", [&](LevelManager& m) {
             m.isBoss = c.boss;
             m.isWideBoss = c.wide;
             m.isTallBoss = c.tall;
+            camera()->GetComponent<Animator>()->SetBool("Shift", true);
         });
-        EXPECT_EQ(bridge.cameraSizes, c.sizes);
-        EXPECT_EQ(bridge.camResets, c.resets);
+        EXPECT_FLOAT_EQ(camera()->orthographicSize, c.size);
+        EXPECT_EQ(camera()->GetComponent<Animator>()->GetBool("Shift"), !c.reset);
     }
 }
 

@@ -1,9 +1,7 @@
 #pragma once
-// A level bridge that remembers what the session asked of the parts not built yet: camera sizes
-// and resets, and the waves and experience it handed out. Installed for as long as it lives.
-#include <map>
+// A level bridge that remembers what the session asked of the parts not built yet: the waves
+// and experience it handed out. Installed for as long as it lives.
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "run/LevelBridge.h"
@@ -16,13 +14,10 @@ class RecordingBridge : public LevelBridge {
     RecordingBridge() { setLevelBridge(this); }
     ~RecordingBridge() override { setLevelBridge(nullptr); }
 
-    std::vector<float> cameraSizes;
-    int camResets = 0;
     std::vector<float> mobWaves;  // the run timer's time left at each wave
     std::vector<float> eliteWaves;
     std::vector<int> expGiven;
 
-    void SetOrthographicSize(GameObject*, float size) override { cameraSizes.push_back(size); }
     Routine SpawnMob(LevelManager&) override {
         mobWaves.push_back(timeLeft());
         co_return;
@@ -32,7 +27,6 @@ class RecordingBridge : public LevelBridge {
         co_return;
     }
     void CollectExp(int exp) override { expGiven.push_back(exp); }
-    void resetCam(GameObject*) override { ++camResets; }
 
   private:
     static float timeLeft() {

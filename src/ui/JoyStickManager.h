@@ -1,0 +1,3 @@
+#pragma once
+// JoyStickManager lives with the handle's script.
+#include "ui/HandleScript.h"

@@ -1,0 +1,3 @@
+#pragma once
+// SwitchToDefaultButton lives with the switch button.
+#include "ui/SwitchButton.h"
