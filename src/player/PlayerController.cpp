@@ -14,7 +14,10 @@ void PlayerController::describe(ClassBuilder<PlayerController>& b) {
         .field("Ammo", &PlayerController::Ammo)
         .field("currentGun", &PlayerController::currentGun)
         .field("bomb1", &PlayerController::bomb1)
-        .field("expBuff", &PlayerController::expBuff);
+        .field("expBuff", &PlayerController::expBuff)
+        .field("damageUI", &PlayerController::damageUI)
+        .field("expText", &PlayerController::expText)
+        .field("isShooting", &PlayerController::isShooting);
 }
 
 void PlayerController::Awake() {

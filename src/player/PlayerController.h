@@ -19,6 +19,9 @@ class PlayerController : public Component {
     int currentGun = 0;
     int bomb1 = 0;
     bool expBuff = false;
+    Ref<GameObject> damageUI;  // damage-number template an enemy spawns for each hit it shows
+    Ref<GameObject> expText;   // floating experience label an enemy spawns at its death
+    bool isShooting = false;   // the fire input is held; enemies fire only while it is
 
     static void describe(ClassBuilder<PlayerController>& b);
     // Registers the avatar and keeps its object alive across scene loads.

@@ -17,7 +17,8 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .field("fadeScreen", &UIController::fadeScreen)
         .field("grenadeButton", &UIController::grenadeButton)
         .field("ultButton", &UIController::ultButton)
-        .field("anim", &UIController::anim);
+        .field("anim", &UIController::anim)
+        .field("fadeOutBlack", &UIController::fadeOutBlack);
 }
 
 void UIController::Awake() {

@@ -27,6 +27,7 @@ class UIController : public Component {
     Ref<GameObject> ultButton;
     // The HUD's animator.
     Ref<GameObject> anim;
+    bool fadeOutBlack = false;  // the scene is still fading in from black; enemies hold still
 
     static void describe(ClassBuilder<UIController>& b);
     void Awake() override;  // registers the HUD
