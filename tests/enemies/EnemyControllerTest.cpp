@@ -521,3 +521,53 @@ TEST_F(EnemyTest, FreezeHalvesSpeedForTwoSeconds) {
 
 }  // namespace
 }  // namespace md
+
+namespace md {
+namespace {
+
+// The shipped arena: every template loads, and each kind does its part in a short run.
+class EnemyArenaTest : public test::GameTest {};
+
+GameObject* named(const std::string& name) {
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == "/" + name) return o;
+    return nullptr;
+}
+int count(const std::string& name) {
+    int n = 0;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->isDormant() && !o->pendingDestroy() && o->name == name)
+            ++n;
+    return n;
+}
+
+TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
+    auto start = [](const char* n) { return named(n)->transform().position(); };
+    const Vec3 bat = start("Bat"), mimic = start("Mimic");
+    frames(150);
+    EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
+    auto enemy = [](const char* n) { return named(n)->GetComponent<EnemyController>(); };
+    const Vec3 player = named("Player")->transform().position();
+    // The path walker closed in; the mimic ran; the hidden worm came out.
+    EXPECT_LT((named("Bat")->transform().position() - player).magnitude(),
+              (bat - player).magnitude() - 2);
+    EXPECT_GT((named("Mimic")->transform().position() - player).magnitude(),
+              (mimic - player).magnitude());
+    EXPECT_FALSE(enemy("Worm")->isAppear);
+    // Three died once each and dropped their coins; the immune crab kept going.
+    for (const char* dead : {"Slime", "Barrel", "Spitter"}) EXPECT_LE(enemy(dead)->health, 0);
+    EXPECT_EQ(count("Coin"), 5);
+    EXPECT_EQ(count("Explosion"), 1);
+    EXPECT_FALSE(enemy("Crab")->stunned);
+    EXPECT_TRUE(enemy("MoleRat")->stunned);
+    EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    // Shooters fired their own patterns.
+    EXPECT_GE(count("EnemyAcid"), 2);
+    EXPECT_GE(count("EnemyArrow"), 1);
+    EXPECT_GE(count("EnemySpike"), 1);
+}
+
+}  // namespace
+}  // namespace md
