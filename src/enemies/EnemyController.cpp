@@ -203,7 +203,10 @@ void EnemyController::Update() {
     const bool fading = fadingIn();
     if (fading && shouldShoot) shotCounter = 2;
 
-    // Path-following chase: the agent walks, this only sets where to and how fast.
+    // Path-following chase: the agent walks, this only sets where to and how fast. During the
+    // fade-in the agent is held, so nobody walks in on a player who cannot see yet.
+    if ((shouldChasePlayer || shouldChaseShoot) && fading)
+        if (auto* mover = GetComponent<PathMover>()) mover->maxSpeed = 0;
     if ((shouldChasePlayer || shouldChaseShoot) && !fading) {
         auto* setter = GetComponent<DestinationSetter>();
         auto* mover = GetComponent<PathMover>();
@@ -303,7 +306,9 @@ void EnemyController::Update() {
         const Vec3 p = playerPosition();
         const float toPlayer = dist(self, p);
         const bool hasSetter = GetComponent<DestinationSetter>() != nullptr;
-        if (shouldChasePlayer && !hasSetter) {
+        if (fading && (shouldChasePlayer || shouldChaseShoot)) {
+            // Chasers stand still until the scene has faded in.
+        } else if (shouldChasePlayer && !hasSetter) {
             GameObject* decoy = decoys.get();
             const bool decoyCounts = decoy && (unlimitedMove || decoyVisible);
             if (decoyCounts && dist(decoy->transform().position(), self) < rangeToChasePlayer) {

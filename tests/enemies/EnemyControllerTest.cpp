@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -108,6 +109,35 @@ TEST_F(EnemyTest, DirectChaserWaitsOutsideItsRadiusThenWalksStraightAtThePlayer)
     EXPECT_NEAR(velocity(e).y, 3, 1e-5);
 }
 
+TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
+    GameObject* g = Engine::get().createObject("Grid");
+    g->AddComponent<PathGrid>()->Scan();
+    GameObject* hud = Engine::get().createObject("HUD");
+    auto* ui = hud->AddComponent<UIController>();
+    ui->fadeOutBlack = true;
+    EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 6;
+    auto* setter = e->gameObject()->AddComponent<DestinationSetter>();
+    auto* mover = e->gameObject()->AddComponent<PathMover>();
+    placePlayer({4, 0, 0});
+    frames(10);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
+    EXPECT_NEAR(e->transform().position().x, 0, 1e-4);
+    ui->fadeOutBlack = false;
+    frames(10);
+    EXPECT_EQ(setter->target.get(), player->gameObject());
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 3);
+    EXPECT_GT(e->transform().position().x, 0.2f);
+    e->Stunned(1);
+    frames(1);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
+    frames(70);
+    placePlayer({20, 0, 0});
+    frames(1);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);  // out of range
+}
+
 TEST_F(EnemyTest, ChaseShooterWalksAtItsRangeAndFiresOnlyInsideTheShootingRange) {
     struct Case {
         float playerX;
@@ -139,13 +169,19 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     e->rangeToChasePlayer = 1;
     e->rangeToShootPlayer = 10;
     e->timeBetweenShots = 0.5f;
+    EnemyController* chaser = enemy({0, 2, 0});
+    chaser->shouldChasePlayer = true;
+    chaser->rangeToChasePlayer = 10;
     placePlayer({5, 0, 0});
     frames(120);
     EXPECT_TRUE(spawned("Bullet").empty());
+    EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
     // Pinned at 2 every frame before the firing step counts one frame off.
     EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
     ui->fadeOutBlack = false;
-    frames(115);  // a little under 2 s after the fade
+    frames(1);
+    EXPECT_GT(velocity(chaser).x, 0);
+    frames(114);  // a little under 2 s after the fade
     EXPECT_TRUE(spawned("Bullet").empty());
     frames(10);
     EXPECT_EQ(spawned("Bullet").size(), 1u);

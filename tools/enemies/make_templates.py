@@ -79,7 +79,8 @@ for name,(pref,flags,branch) in kinds.items():
       "anyState":[{"to":"Attack","conditions":[{"param":"Firing"}]}]}
     w(f'{R}/animations/Enemies/{name}.controller.json',ctrl)
     # remains: a child that plays the death frames once switched on
-    w(f'{R}/animations/Enemies/{name}Death.controller.json',{"states":[{"name":"Death","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":frames(pref,"Death",3)}]}}]})
+    # the remains open on the hit pose, then fall through the death frames and hold the last
+    w(f'{R}/animations/Enemies/{name}Death.controller.json',{"states":[{"name":"Death","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":[f"{pref}_Hit_0"]+frames(pref,"Death",3)}]}}]})
     death_child={"name":"Remains","active":False,"components":[
         {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
         {"type":"Animator","controller":f"Enemies/{name}Death"}]}
