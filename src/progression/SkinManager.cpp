@@ -9,7 +9,8 @@ void SkinManager::describe(ClassBuilder<SkinManager>& b) {
         .field("Bunny", &SkinManager::Bunny)
         .field("Mole", &SkinManager::Mole)
         .field("Raccoon", &SkinManager::Raccoon)
-        .field("Captain", &SkinManager::Captain);
+        .field("Captain", &SkinManager::Captain)
+        .field("currentSkinCode", &SkinManager::currentSkinCode);
 }
 
 MD_REGISTER_COMPONENT(SkinManager)

@@ -15,6 +15,7 @@ class SkinManager : public Component {
     SharedIntList Mole;
     SharedIntList Raccoon;
     SharedIntList Captain;
+    int currentSkinCode = 0;  // the skin worn now; 0 is the default look
 
     static void describe(ClassBuilder<SkinManager>& b);
 };

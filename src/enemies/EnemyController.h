@@ -1,0 +1,168 @@
+#pragma once
+// Every ordinary enemy of a level, and the breakable objects that share its damage rules. The kind
+// of enemy is the combination of flags and ranges set on its template: chasers (directly or along
+// a path), chase-shooters, wanderers, runners, mimics, slimes, enemies that appear when the player
+// comes near, gunners, volley and split-fire shooters.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace md {
+
+class Rigidbody2D;
+class Animator;
+class SpriteRenderer;
+
+// The damage-number template's labels; code writes one of the two.
+class DamageUI : public Component {
+    MD_COMPONENT(DamageUI, Component)
+    Ref<GameObject> damageNumber;  // text label for an ordinary hit
+    Ref<GameObject> critNumber;    // text label for a critical hit
+    static void describe(ClassBuilder<DamageUI>& b);
+};
+
+class EnemyController : public Component {
+    MD_COMPONENT(EnemyController, Component)
+    // The enemy whose start hook ran last.
+    static Ref<EnemyController> instance;
+
+    Ref<Rigidbody2D> theRB;
+    float moveSpeed = 0;
+    Ref<GameObject> critPoint;
+    Ref<GameObject> muzzlePoint;
+    Ref<GameObject> critEffect;
+    Ref<GameObject> dizzyEffect;
+    Ref<GameObject> Shadow;
+    bool shouldWander = false;
+    bool shouldJump = false;
+    bool shouldRunAway = false;
+    bool shouldChasePlayer = false;
+    bool shouldShoot = false;
+    bool shouldChaseShoot = false;
+    bool shouldTurn = false;
+    bool unlimitedMove = false;
+    bool isSlime = false;
+    bool isMimic = false;
+    bool isFloat = false;
+    bool isBomb = false;
+    bool isAppear = false;
+    bool isSplitFire = false;
+    bool isFireAll = false;
+    bool hasGun = false;
+    bool specialAtk = false;
+    bool stunImmune = false;
+    bool global = false;
+    float rangeToChasePlayer = 0;
+    float runawayRange = 0;
+    float wanderLength = 0;
+    float pauseLength = 0;
+    Ref<Animator> anim;
+    int health = 150;
+    std::vector<Ref<GameObject>> deathSplatters;
+    std::vector<Ref<GameObject>> specialEffects;
+    Ref<GameObject> bloodEffect;
+    Ref<GameObject> initialEffect;
+    Ref<GameObject> afterEffect;
+    Ref<GameObject> flameEffect;
+    Ref<GameObject> iceEffect;
+    bool fireOnDeath = false;
+    std::vector<Ref<GameObject>> Coins;
+    std::vector<Ref<GameObject>> Gems;
+    Ref<GameObject> Bullet;
+    Ref<GameObject> noAimBullet;
+    Ref<GameObject> shootEffect;
+    Ref<GameObject> firePoint;
+    Ref<GameObject> droolPoint;
+    std::vector<Ref<GameObject>> firePoints;
+    std::vector<Ref<GameObject>> firePoints2;
+    Ref<GameObject> gunArm;
+    Ref<GameObject> gunArm2;
+    Ref<GameObject> effectOnGun;
+    float timeBetweenShots = 0;
+    float rangeToShootPlayer = 0;
+    Ref<SpriteRenderer> theBody;
+    Ref<SpriteRenderer> theBody2;
+    std::vector<Ref<SpriteRenderer>> bodyParts;
+    float flashTime = 0;
+    bool visible = false;
+    bool canMove = false;
+    bool isObject = false;
+    bool isTwoObjects = false;
+    int expPoints = 0;
+    bool canSee = false;
+    bool decoyVisible = false;
+    bool hasWeapon = false;
+    bool shootWhenPause = false;
+    bool isBossSummon = false;
+    bool noAimDecoy = false;
+    bool stunned = false;
+    Ref<GameObject> decoys;
+    bool stopAnim = false;
+    bool raidElite = false;
+    bool isTailed = false;
+    Ref<GameObject> tailSet;
+
+    static void describe(ClassBuilder<EnemyController>& b);
+
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+
+    // Attacks called by animation events and by the death.
+    void FireBullet();
+    void DoSpecialAtk();
+    void DoChildSpecialAtk();
+    Routine RunWhenHit();
+    Routine ChaseWhenHit();
+    Routine stopForSec();
+    void InvincOn();
+    void InvincOff();
+    void SelfDestruct();
+
+    // Damage, numbers, stuns and removal.
+    void DamageEnemy(int damage);
+    void DamageEnemyNoBlood(int damage);
+    void DamagePop(int number);
+    void DamagePop2(int number);
+    void Stunned(float duration);
+    void EndStun();
+    Routine Freeze();
+    void ResetColor();
+    void DestroyEnemy();
+    void Destroy();
+
+    // Run-time state, for tests and the state dump.
+    float shotCountdown() const { return shotCounter; }
+    bool stunPending() const { return startStun; }
+    Vec3 currentMoveDirection() const { return moveDirection; }
+    bool deathRan() const { return dead_; }
+
+  private:
+    void stunCountdown();
+    void endStun();
+    void face(Vec3 target, bool flipGunArm);
+    void fireAt(GameObject* decoyTarget, bool withEffect);
+    void spawnBullet(GameObject* tmpl, GameObject* at, GameObject* decoyTarget);
+    void statusUpkeep();
+    void die(bool full);
+    void showNumber(int number, bool crit);
+    Vec3 playerPosition() const;
+    bool fadingIn() const;
+
+    Vec3 moveDirection{};
+    float wanderCounter = 0;
+    float pauseCounter = 0;
+    Vec3 wanderDirection{};
+    float shotCounter = 0;
+    Color originColor{};
+    Vec2 gunDirection{};
+    float stunDuration = 0;
+    float stunTimer = 0;
+    float stunCooldown = 0;
+    bool startStun = false;
+    bool dead_ = false;  // the death has run once
+};
+
+}  // namespace md

@@ -1,0 +1,609 @@
+// Ordinary enemies: the movement and firing branches, hit reactions, damage numbers, the death
+// with its rewards, stuns and the burn and freeze effects.
+#include <string>
+#include <vector>
+
+#include "enemies/EnemyBullet.h"
+#include "enemies/EnemyController.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/pathfinding/PathComponents.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerController.h"
+#include "progression/ExpManager.h"
+#include "progression/SkinManager.h"
+#include "run/LevelManager.h"
+#include "run/RecordingBridge.h"
+#include "run/TimerController.h"
+#include "support/GameTest.h"
+#include "ui/UIController.h"
+#include "weapons/TriggerCC.h"
+
+namespace md {
+namespace {
+
+class EnemyTest : public test::GameTest {
+  protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        useTestAssets("enemies/assets");
+        fresh();
+    }
+    // A clean world with the player at the origin (each case of a table starts here).
+    void fresh() {
+        Engine::get().reset();
+        Random::seed(1);
+        bridge.expGiven.clear();
+        Physics2D::setGravity({0, 0});
+        GameObject* p = Engine::get().createObject("Player");
+        p->setTag("Player");
+        player = p->AddComponent<PlayerController>();
+        player->damageUI = Resources::Load("prefabs/Test/DamageNumber");
+        player->expText = Resources::Load("prefabs/Test/ExpLabel");
+        player->isShooting = true;
+    }
+
+    // An enemy at the origin with body, colliders and a muzzle; `global` keeps it visible
+    // without a camera.
+    EnemyController* enemy(Vec3 at = {}) {
+        GameObject* o = Engine::get().createObject("Enemy");
+        o->setTag("Enemy");
+        o->transform().setPosition(at);
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        o->AddComponent<BoxCollider2D>();
+        o->AddComponent<CircleCollider2D>();
+        GameObject* body = Engine::get().createObject("Body", &o->transform());
+        auto* sprite = body->AddComponent<SpriteRenderer>();
+        sprite->color = {0.5f, 0.5f, 0.5f, 1};
+        GameObject* muzzle = Engine::get().createObject("FirePoint", &o->transform());
+        auto* e = o->AddComponent<EnemyController>();
+        e->theRB = rb;
+        e->theBody = sprite;
+        e->firePoint = muzzle;
+        e->global = true;
+        e->visible = true;
+        e->moveSpeed = 3;
+        e->Bullet = Resources::Load("prefabs/Test/Bullet");
+        return e;
+    }
+    // A level session whose own hooks stay out of the way (its object is inactive).
+    static LevelManager* session() {
+        GameObject* s = Engine::get().createObject("Session");
+        s->SetActive(false);
+        auto* level = s->AddComponent<LevelManager>();
+        LevelManager::instance = level;
+        return level;
+    }
+    void placePlayer(Vec3 at) { player->transform().setPosition(at); }
+    static std::vector<GameObject*> spawned(const std::string& name) {
+        std::vector<GameObject*> out;
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->isDormant() && !o->pendingDestroy() && o->name == name)
+                out.push_back(o);
+        return out;
+    }
+    static Vec2 velocity(EnemyController* e) { return e->theRB->velocity(); }
+
+    PlayerController* player = nullptr;
+    test::RecordingBridge bridge;
+};
+
+// ---- movement ----
+
+TEST_F(EnemyTest, DirectChaserWaitsOutsideItsRadiusThenWalksStraightAtThePlayer) {
+    EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 5;
+    placePlayer({6, 0, 0});
+    frames(2);
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
+    placePlayer({0, 4, 0});
+    frames(1);
+    EXPECT_NEAR(velocity(e).x, 0, 1e-5);
+    EXPECT_NEAR(velocity(e).y, 3, 1e-5);
+}
+
+TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
+    GameObject* g = Engine::get().createObject("Grid");
+    g->AddComponent<PathGrid>()->Scan();
+    GameObject* hud = Engine::get().createObject("HUD");
+    auto* ui = hud->AddComponent<UIController>();
+    ui->fadeOutBlack = true;
+    EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 6;
+    auto* setter = e->gameObject()->AddComponent<DestinationSetter>();
+    auto* mover = e->gameObject()->AddComponent<PathMover>();
+    placePlayer({4, 0, 0});
+    frames(10);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
+    EXPECT_NEAR(e->transform().position().x, 0, 1e-4);
+    ui->fadeOutBlack = false;
+    frames(10);
+    EXPECT_EQ(setter->target.get(), player->gameObject());
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 3);
+    EXPECT_GT(e->transform().position().x, 0.2f);
+    e->Stunned(1);
+    frames(1);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
+    frames(70);
+    placePlayer({20, 0, 0});
+    frames(1);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 0);  // out of range
+}
+
+TEST_F(EnemyTest, ChaseShooterWalksAtItsRangeAndFiresOnlyInsideTheShootingRange) {
+    struct Case {
+        float playerX;
+        bool walks;
+        bool fires;
+    };
+    // Exactly at the chase range counts as out of range; exactly at the shooting range is
+    // outside the band.
+    for (Case c : {Case{5, true, false}, Case{4, false, false}, Case{2, false, true}}) {
+        fresh();
+        EnemyController* e = enemy();
+        e->shouldChaseShoot = true;
+        e->rangeToChasePlayer = 5;
+        e->rangeToShootPlayer = c.playerX == 4 ? 4.f : 3.f;
+        e->timeBetweenShots = 1;
+        placePlayer({c.playerX, 0, 0});
+        frames(1);  // one frame: a walker would close the distance after it
+        EXPECT_EQ(velocity(e).x > 0, c.walks) << c.playerX;
+        EXPECT_EQ(!spawned("Bullet").empty(), c.fires) << c.playerX;
+    }
+}
+
+TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting) {
+    GameObject* hud = Engine::get().createObject("HUD");
+    auto* ui = hud->AddComponent<UIController>();
+    ui->fadeOutBlack = true;
+    EnemyController* e = enemy();
+    e->shouldShoot = true;
+    e->rangeToChasePlayer = 1;
+    e->rangeToShootPlayer = 10;
+    e->timeBetweenShots = 0.5f;
+    EnemyController* chaser = enemy({0, 2, 0});
+    chaser->shouldChasePlayer = true;
+    chaser->rangeToChasePlayer = 10;
+    placePlayer({5, 0, 0});
+    frames(120);
+    EXPECT_TRUE(spawned("Bullet").empty());
+    EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
+    // Pinned at 2 every frame before the firing step counts one frame off.
+    EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
+    ui->fadeOutBlack = false;
+    frames(1);
+    EXPECT_GT(velocity(chaser).x, 0);
+    frames(114);  // a little under 2 s after the fade
+    EXPECT_TRUE(spawned("Bullet").empty());
+    frames(10);
+    EXPECT_EQ(spawned("Bullet").size(), 1u);
+
+    player->isShooting = false;
+    frames(120);
+    EXPECT_EQ(spawned("Bullet").size(), 1u);
+}
+
+TEST_F(EnemyTest, WanderingGunnerFiresOnlyWhileWalkingUnlessItShootsWhenPaused) {
+    for (bool whenPaused : {false, true}) {
+        fresh();
+        EnemyController* e = enemy();
+        e->shouldWander = e->hasGun = e->shouldShoot = true;
+        e->shootWhenPause = whenPaused;
+        e->wanderLength = 100;
+        e->pauseLength = 1;
+        e->timeBetweenShots = 0.1f;
+        e->rangeToShootPlayer = 50;  // rewritten by the pauses and walks
+        GameObject* arm = Engine::get().createObject("Arm", &e->transform());
+        arm->AddComponent<LineOfSight>();
+        e->gunArm = arm;
+        placePlayer({8, 0, 0});
+        frames(30);  // inside the first pause
+        EXPECT_EQ(spawned("Bullet").empty(), !whenPaused);
+        EXPECT_FLOAT_EQ(e->rangeToShootPlayer, whenPaused ? 15.f : 0.f);
+        frames(60);  // walking now: 10 units
+        EXPECT_FLOAT_EQ(e->rangeToShootPlayer, 10);
+        EXPECT_FALSE(spawned("Bullet").empty());
+    }
+}
+
+TEST_F(EnemyTest, InARaidEveryNonGlobalEnemyChasesFarAndOffScreen) {
+    LevelManager* level = session();
+    level->isRaid = true;
+    LevelManager::instance = level;
+    EnemyController* chaser = enemy();
+    chaser->global = false;
+    chaser->shouldChasePlayer = true;
+    chaser->rangeToChasePlayer = 10;
+    EnemyController* far = enemy();
+    far->shouldChasePlayer = true;
+    far->rangeToChasePlayer = 120;
+    EnemyController* global = enemy();
+    placePlayer({60, 0, 0});
+    frames(1);
+    EXPECT_TRUE(chaser->unlimitedMove);
+    EXPECT_FLOAT_EQ(chaser->rangeToChasePlayer, 80);
+    EXPECT_FLOAT_EQ(far->rangeToChasePlayer, 120);
+    EXPECT_FALSE(global->unlimitedMove);
+}
+
+TEST_F(EnemyTest, EachHitWidensTheChaseRadiusForTwoSeconds) {
+    EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 5;
+    placePlayer({30, 0, 0});
+    frames(1);
+    for (int i = 0; i < 3; ++i) {
+        e->DamageEnemy(1);
+        frames(20);
+    }
+    EXPECT_FLOAT_EQ(e->rangeToChasePlayer, 35);
+    frames(90);
+    EXPECT_FLOAT_EQ(e->rangeToChasePlayer, 15);  // the first routine has ended
+    frames(60);
+    EXPECT_FLOAT_EQ(e->rangeToChasePlayer, 5);
+}
+
+TEST_F(EnemyTest, GunnerWithoutSightOfAFarPlayerStandsStill) {
+    EnemyController* e = enemy();
+    e->hasGun = e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 20;
+    GameObject* arm = Engine::get().createObject("Arm", &e->transform());
+    auto* sight = arm->AddComponent<LineOfSight>();
+    sight->canSee = false;
+    e->gunArm = arm;
+    placePlayer({8, 0, 0});
+    frames(3);
+    EXPECT_FALSE(e->canMove);
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
+    placePlayer({3, 0, 0});  // within 4 units it walks blind
+    frames(2);
+    EXPECT_GT(velocity(e).x, 0);
+    placePlayer({8, 0, 0});
+    sight->canSee = true;
+    frames(2);
+    EXPECT_GT(velocity(e).x, 0);
+}
+
+TEST_F(EnemyTest, MimicShootsOnlyWhileFleeingAndFleesFartherAfterAHit) {
+    EnemyController* e = enemy();
+    e->isMimic = e->shouldRunAway = true;
+    e->rangeToChasePlayer = 1;
+    e->runawayRange = 4;
+    e->rangeToShootPlayer = 10;
+    e->timeBetweenShots = 0.1f;
+    placePlayer({6, 0, 0});
+    frames(30);
+    EXPECT_FALSE(e->shouldShoot);
+    EXPECT_TRUE(spawned("Bullet").empty());
+    e->DamageEnemy(1);  // 9 units now
+    frames(30);
+    EXPECT_TRUE(e->shouldShoot);
+    EXPECT_LT(velocity(e).x, 0);
+    EXPECT_FALSE(spawned("Bullet").empty());
+    frames(40);
+    EXPECT_FLOAT_EQ(e->runawayRange, 4);
+}
+
+TEST_F(EnemyTest, AppearingEnemyComesOutOnceThePlayerIsWithinSevenUnits) {
+    EnemyController* e = enemy();
+    e->isAppear = true;
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 20;
+    e->theBody->gameObject()->SetActive(false);
+    e->initialEffect = Resources::Load("prefabs/Test/Flash");
+    placePlayer({7.5f, 0, 0});
+    frames(2);
+    EXPECT_FALSE(e->canMove);
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
+    placePlayer({7, 0, 0});
+    frames(2);
+    EXPECT_FALSE(e->isAppear);
+    EXPECT_TRUE(e->theBody->gameObject()->activeSelf());
+    EXPECT_EQ(spawned("Flash").size(), 1u);
+    EXPECT_GT(velocity(e).x, 0);
+}
+
+TEST_F(EnemyTest, TouchingAnOverlapBoxRemovesTheEnemyWithoutDrops) {
+    EnemyController* e = enemy();
+    e->Coins = {Resources::Load("prefabs/Test/Coin")};
+    GameObject* box = Engine::get().createObject("Box");
+    box->setTag("Overlap Box");
+    Collision2D c;
+    c.gameObject = box;
+    e->OnCollisionEnter2D(c);
+    frames(1);
+    EXPECT_TRUE(spawned("Enemy").empty());
+    EXPECT_TRUE(spawned("Coin").empty());
+}
+
+TEST_F(EnemyTest, VolleyAndSplitFireSpawnFromEveryMuzzle) {
+    EnemyController* e = enemy();
+    e->shouldShoot = true;
+    e->isSplitFire = true;
+    e->rangeToShootPlayer = 10;
+    e->noAimBullet = Resources::Load("prefabs/Test/Splat");
+    for (int i = 0; i < 3; ++i)
+        e->firePoints.push_back(Engine::get().createObject("P", &e->transform()));
+    e->firePoints2.push_back(Engine::get().createObject("Q", &e->transform()));
+    placePlayer({0, 5, 0});
+    frames(1);
+    EXPECT_EQ(spawned("Bullet").size(), 3u);
+    EXPECT_EQ(spawned("Splat").size(), 1u);
+    EXPECT_NEAR(e->firePoint->transform().up().y, 1, 1e-4);
+}
+
+// ---- damage and death ----
+
+TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
+    LevelManager* level = session();
+    level->isDefense = true;
+    LevelManager::instance = level;
+    GameObject* t = Engine::get().createObject("Timer");
+    TimerController::instance = t->AddComponent<TimerController>();
+    GameObject* x = Engine::get().createObject("Exp");
+    ExpManager::instance = x->AddComponent<ExpManager>();
+    EnemyController* e = enemy();
+    e->health = 20;
+    e->expPoints = 5;
+    e->Coins = {Resources::Load("prefabs/Test/Coin")};
+    e->Gems = {Resources::Load("prefabs/Test/Gem")};
+    frames(1);
+    // Two contacts, an area listing two colliders, then the clean-up, all in one step.
+    e->DamageEnemy(15);
+    e->DamageEnemy(15);
+    e->DamageEnemyNoBlood(15);
+    e->DamageEnemy(10000);
+    EXPECT_EQ(e->health, 20 - 15 - 15 - 15 - 10000);
+    EXPECT_EQ(spawned("Coin").size(), 1u);
+    EXPECT_EQ(spawned("Gem").size(), 1u);
+    EXPECT_EQ(spawned("ExpLabel").size(), 1u);
+    EXPECT_EQ(bridge.expGiven, std::vector<int>{5});
+    EXPECT_EQ(level->comboCount, 1);
+    e->DamagePop(15);  // later hits still show their number
+    EXPECT_EQ(spawned("DamageNumber").size(), 1u);
+    frames(61);
+    EXPECT_TRUE(spawned("Enemy").empty());
+}
+
+TEST_F(EnemyTest, DropsScatterInsideHalfAUnitAndNothingIsGrantedInARaid) {
+    EnemyController* e = enemy({3, 4, 0});
+    GameObject* coin = Resources::Load("prefabs/Test/Coin");
+    GameObject* gem = Resources::Load("prefabs/Test/Gem");
+    e->Coins = {coin, coin, coin, coin, coin, coin};
+    e->Gems = {gem, gem};
+    e->DamageEnemy(1000);
+    std::vector<GameObject*> drops = spawned("Coin");
+    for (GameObject* g : spawned("Gem")) drops.push_back(g);
+    ASSERT_EQ(drops.size(), 8u);
+    bool allSame = true;
+    for (GameObject* d : drops) {
+        EXPECT_LE((d->transform().position() - Vec3{3, 4, 0}).magnitude(), 0.5f + 1e-5f);
+        allSame = allSame && d->transform().position() == drops[0]->transform().position();
+    }
+    EXPECT_FALSE(allSame);  // each copy gets its own point
+
+    LevelManager* level = session();
+    level->isRaid = true;
+    LevelManager::instance = level;
+    GameObject* t = Engine::get().createObject("Timer");
+    auto* timer = t->AddComponent<TimerController>();
+    TimerController::instance = timer;
+    timer->timeValue = 1;  // the combo needs more than a second on the clock
+    EnemyController* r = enemy();
+    r->Coins = {coin};
+    r->expPoints = 5;
+    r->raidElite = true;
+    r->DamageEnemy(1000);
+    EXPECT_EQ(spawned("Coin").size(), 6u);
+    EXPECT_EQ(level->comboCount, 0);
+    timer->timeValue = 2;
+    EnemyController* r2 = enemy();
+    r2->raidElite = true;
+    r2->DamageEnemy(1000);
+    EXPECT_EQ(level->comboCount, 5);
+}
+
+TEST_F(EnemyTest, ExperienceLabelRoundsTheBonusHalfToEven) {
+    struct Case {
+        int points;
+        bool buff;
+        int skin;
+        const char* label;
+    };
+    for (Case c : {Case{5, true, 3, "+7xp"}, Case{5, true, 0, "+6xp"}, Case{5, false, 2, "+6xp"},
+                   Case{15, true, 0, "+20xp"}, Case{5, false, 0, "+5xp"}}) {
+        fresh();
+        GameObject* sk = Engine::get().createObject("Skins");
+        SkinManager::instance = sk->AddComponent<SkinManager>();
+        SkinManager::instance->currentSkinCode = c.skin;
+        player->expBuff = c.buff;
+        EnemyController* e = enemy();
+        e->expPoints = c.points;
+        e->DamageEnemy(1000);
+        std::vector<GameObject*> labels = spawned("ExpLabel");
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0]->GetComponentInChildren<Text>()->text, c.label);
+        EXPECT_TRUE(bridge.expGiven.empty());  // no experience manager in the scene
+    }
+}
+
+TEST_F(EnemyTest, NumbersGoToTheirOwnLabelAndZeroShowsNothing) {
+    EnemyController* e = enemy();
+    e->DamagePop(0);
+    e->DamagePop2(0);
+    EXPECT_TRUE(spawned("DamageNumber").empty());
+    e->DamagePop(-3);
+    e->DamagePop2(42);
+    std::vector<GameObject*> n = spawned("DamageNumber");
+    ASSERT_EQ(n.size(), 2u);
+    auto label = [](GameObject* o, const char* child) {
+        return o->transform().Find(child)->gameObject()->GetComponent<Text>()->text;
+    };
+    EXPECT_EQ(label(n[0], "Normal"), "-3");
+    EXPECT_EQ(label(n[0], "Crit"), "");
+    EXPECT_EQ(label(n[1], "Crit"), "42");
+}
+
+TEST_F(EnemyTest, ZeroDamageDoesNotFlashButStillResetsTheColour) {
+    EnemyController* e = enemy();
+    e->flashTime = 0.1f;
+    frames(1);
+    e->DamageEnemy(0);
+    EXPECT_EQ(e->theBody->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_TRUE(e->IsInvoking("ResetColor"));
+    e->DamageEnemy(5);
+    EXPECT_EQ(e->theBody->color, Color::red());
+    frames(8);
+    EXPECT_EQ(e->theBody->color, (Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(EnemyTest, DeathWithoutRemainsOrEffectsStillCompletes) {
+    EnemyController* e = enemy();
+    e->isSlime = e->isBomb = true;  // both draw from the remains
+    e->DamageEnemy(1000);
+    e->DestroyEnemy();
+    frames(1);
+    EXPECT_TRUE(spawned("Enemy").empty());
+}
+
+TEST_F(EnemyTest, RemainsAreSwitchedOnSpawnedForBombsAndTurnedForSlimes) {
+    EnemyController* e = enemy();
+    GameObject* lying = Engine::get().createObject("Splat", &e->transform());
+    lying->SetActive(false);
+    e->deathSplatters = {lying};
+    e->DamageEnemy(1000);
+    EXPECT_TRUE(lying->activeSelf());
+
+    EnemyController* bomb = enemy();
+    bomb->isBomb = true;
+    bomb->deathSplatters = {Resources::Load("prefabs/Test/Splat")};
+    bomb->DamageEnemy(1000);
+    EXPECT_EQ(spawned("Splat").size(), 2u);  // the lying one and the bomb's copy
+}
+
+// ---- stuns and status effects ----
+
+TEST_F(EnemyTest, StunStopsAnEnemyForItsDurationUnlessImmuneOrAnObject) {
+    struct Case {
+        bool immune, object, stops;
+    };
+    for (Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        fresh();
+        EnemyController* e = enemy();
+        e->shouldChasePlayer = true;
+        e->rangeToChasePlayer = 20;
+        e->stunImmune = c.immune;
+        e->isObject = c.object;
+        GameObject* dizzy = Engine::get().createObject("Dizzy", &e->transform());
+        dizzy->SetActive(false);
+        e->dizzyEffect = dizzy;
+        placePlayer({5, 0, 0});
+        frames(1);
+        e->Stunned(0.5f);
+        EXPECT_EQ(e->stunned, c.stops);
+        frames(10);
+        EXPECT_EQ(velocity(e).x == 0, c.stops);
+        EXPECT_EQ(dizzy->activeSelf(), c.stops);
+        frames(25);
+        EXPECT_FALSE(e->stunned);
+        EXPECT_FALSE(dizzy->activeSelf());
+        EXPECT_GT(velocity(e).x, 0);
+    }
+}
+
+TEST_F(EnemyTest, BurnAndFreezeWearOffWhenTheirClocksRunOut) {
+    EnemyController* e = enemy();
+    GameObject* animated = e->gameObject();
+    e->anim = animated->AddComponent<Animator>();
+    GameObject* flame = Engine::get().createObject("Flame", &e->transform());
+    auto* burn = flame->AddComponent<TriggerCC>();
+    burn->Duration = 0.25f;
+    GameObject* ice = Engine::get().createObject("Ice", &e->transform());
+    auto* freeze = ice->AddComponent<TriggerCC>();
+    freeze->Duration = 0.5f;
+    e->flameEffect = flame;
+    e->iceEffect = ice;
+    frames(2);
+    EXPECT_TRUE(e->stunned);
+    EXPECT_FALSE(e->anim->enabled());
+    frames(20);
+    EXPECT_FALSE(flame->activeSelf());
+    EXPECT_FLOAT_EQ(burn->Duration, 4);
+    EXPECT_TRUE(ice->activeSelf());
+    frames(20);
+    EXPECT_FALSE(ice->activeSelf());
+    EXPECT_FALSE(e->stunned);
+    EXPECT_TRUE(e->canMove);
+    EXPECT_TRUE(e->anim->enabled());
+    EXPECT_FLOAT_EQ(freeze->Duration, 4);
+}
+
+TEST_F(EnemyTest, FreezeHalvesSpeedForTwoSeconds) {
+    EnemyController* e = enemy();
+    frames(1);
+    e->StartCoroutine("Freeze");
+    EXPECT_FLOAT_EQ(e->moveSpeed, 1.5f);
+    frames(125);
+    EXPECT_FLOAT_EQ(e->moveSpeed, 3);
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+// The shipped arena: every template loads, and each kind does its part in a short run.
+class EnemyArenaTest : public test::GameTest {};
+
+GameObject* named(const std::string& name) {
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == "/" + name) return o;
+    return nullptr;
+}
+int count(const std::string& name) {
+    int n = 0;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->isDormant() && !o->pendingDestroy() && o->name == name)
+            ++n;
+    return n;
+}
+
+TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
+    auto start = [](const char* n) { return named(n)->transform().position(); };
+    const Vec3 bat = start("Bat"), mimic = start("Mimic");
+    frames(150);
+    EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
+    auto enemy = [](const char* n) { return named(n)->GetComponent<EnemyController>(); };
+    const Vec3 player = named("Player")->transform().position();
+    // The path walker closed in; the mimic ran; the hidden worm came out.
+    EXPECT_LT((named("Bat")->transform().position() - player).magnitude(),
+              (bat - player).magnitude() - 2);
+    EXPECT_GT((named("Mimic")->transform().position() - player).magnitude(),
+              (mimic - player).magnitude());
+    EXPECT_FALSE(enemy("Worm")->isAppear);
+    // Three died once each and dropped their coins; the immune crab kept going.
+    for (const char* dead : {"Slime", "Barrel", "Spitter"}) EXPECT_LE(enemy(dead)->health, 0);
+    EXPECT_EQ(count("Coin"), 5);
+    EXPECT_EQ(count("Explosion"), 1);
+    EXPECT_FALSE(enemy("Crab")->stunned);
+    EXPECT_TRUE(enemy("MoleRat")->stunned);
+    EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    // Shooters fired their own patterns.
+    EXPECT_GE(count("EnemyAcid"), 2);
+    EXPECT_GE(count("EnemyArrow"), 1);
+    EXPECT_GE(count("EnemySpike"), 1);
+}
+
+}  // namespace
+}  // namespace md

@@ -1,0 +1,149 @@
+# Writes the enemy templates, their animator controllers, the shared effect and drop templates
+# and the enemy test arena (assets/scenes/test/Enemies.json). Run from anywhere; edit here and
+# run again rather than editing the JSON by hand.
+import json, os
+R=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
+def w(path, obj, comment=None):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path,'w') as f:
+        if comment: f.write('// '+comment+'\n')
+        f.write(json.dumps(obj, indent=1)+'\n')
+T=lambda p:{"template":p}
+# ---- shared templates ----
+def sprite_obj(name, frame, layer="Effects", comps=()):
+    return {"name":name,"components":[{"type":"SpriteRenderer","sprite":frame,"sortingLayer":layer}]+list(comps)}
+def oneshot(name, frames, rate=12):
+    ctrl={"states":[{"name":name,"clip":{"sampleRate":rate,"tracks":[{"property":"sprite","frames":frames}]},
+          "behaviours":[{"type":"DestroyOnExit"}] if False else [],
+          "transitions":[]}]}
+    return ctrl
+P='prefabs/Enemies/Shared/'
+def effect(name, frames, life, rate=12):
+    w(f'{R}/animations/Enemies/Effects/{name}.controller.json', {"states":[{"name":name,"clip":{"sampleRate":rate,"tracks":[{"property":"sprite","frames":frames}]}}]})
+    w(f'{R}/templates/{P}{name}.json', {"name":name,"components":[
+        {"type":"SpriteRenderer","sprite":frames[0],"sortingLayer":"Effects"},
+        {"type":"Animator","controller":f"Enemies/Effects/{name}"},
+        {"type":"DestroyAfter","seconds":life}]})
+effect('BloodRed',["BloodRed_0","BloodRed_1","BloodRed_2"],0.5)
+effect('BloodGreen',["BloodGreen_0","BloodGreen_1","BloodGreen_2"],0.5)
+effect('Explosion',["Explosion_0","Explosion_1","Explosion_2","Explosion_3","Explosion_4","Explosion_5"],0.5,15)
+effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
+effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
+w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
+w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
+for b,fr in (("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid","EnemyAcid_0"),("EnemySpike","EnemySpike")):
+    w(f'{R}/templates/{P}{b}.json',{"name":b,"tag":"Bullets","components":[
+        {"type":"SpriteRenderer","sprite":fr,"sortingLayer":"Effects"},{"type":"EnemyBullet"},{"type":"DamagePlayer"},
+        {"type":"DestroyAfter","seconds":3}]})
+w(f'{R}/templates/{P}DamageNumber.json',{"name":"DamageNumber","components":[
+  {"type":"DamageUI","damageNumber":"Normal","critNumber":"Crit"},{"type":"DestroyAfter","seconds":0.8}],
+  "children":[{"name":"Normal","components":[{"type":"Text","fontSize":12}]},{"name":"Crit","components":[{"type":"Text","fontSize":14}]}]})
+w(f'{R}/templates/{P}ExpLabel.json',{"name":"ExpLabel","components":[{"type":"DestroyAfter","seconds":1}],
+  "children":[{"name":"Label","components":[{"type":"Text","fontSize":12}]}]})
+
+# ---- enemies ----
+kinds = {
+ # name: (sprite prefix, flags, extra)
+ "Slime":("Slime",dict(shouldChasePlayer=True,isSlime=True,rangeToChasePlayer=8,moveSpeed=1.5,health=60,expPoints=3),"direct"),
+ "Bat":("Bat",dict(shouldChasePlayer=True,rangeToChasePlayer=14,moveSpeed=3,health=40,expPoints=3),"path"),
+ "Worm":("Worm_Head",dict(isAppear=True,shouldChasePlayer=True,rangeToChasePlayer=10,moveSpeed=2,health=80,expPoints=4),"appear"),
+ "Beetle":("Beetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,rangeToChasePlayer=1.5,rangeToShootPlayer=2,timeBetweenShots=1.2,moveSpeed=2,health=120,expPoints=5),"melee"),
+ "Skeleton":("Skeleton",dict(shouldShoot=True,hasGun=True,hasWeapon=True,shouldRunAway=True,runawayRange=4,rangeToChasePlayer=2,rangeToShootPlayer=12,timeBetweenShots=1.5,moveSpeed=2,health=100,expPoints=5),"gunner"),
+ "MoleRat":("MoleRat",dict(shouldChaseShoot=True,rangeToChasePlayer=6,rangeToShootPlayer=7,timeBetweenShots=1.5,moveSpeed=2.5,health=90,expPoints=4),"chaseshoot"),
+ "Spitter":("Spitter",dict(shouldShoot=True,isFireAll=True,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=2,moveSpeed=0,health=110,expPoints=5),"volley"),
+ "Barrel":("Barrel",dict(isObject=True,isBomb=True,stunImmune=True,moveSpeed=0,health=30),"barrel"),
+ "Mimic":("Mimic",dict(isMimic=True,shouldRunAway=True,runawayRange=5,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=0.8,moveSpeed=2.5,health=150,expPoints=8),"mimic"),
+ "Ghost":("Ghost",dict(shouldWander=True,shouldShoot=True,isFireAll=True,wanderLength=1.5,pauseLength=1,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=1.5,moveSpeed=1.5,health=70,expPoints=4),"wander"),
+ "Crab":("Crab",dict(shouldWander=True,shouldRunAway=True,runawayRange=4,wanderLength=1,pauseLength=1,moveSpeed=2.5,health=80,expPoints=3,stunImmune=True),"flee"),
+ "Spider":("Spider",dict(shouldShoot=True,isSplitFire=True,shouldTurn=True,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=2,moveSpeed=0,health=100,expPoints=6),"split"),
+}
+def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
+counts={"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
+for name,(pref,flags,branch) in kinds.items():
+    mv,at=counts[pref]
+    move = frames(pref,"Idle" if pref=="Spitter" else "Move",mv)
+    idle = frames(pref,"Idle",2) if pref in ("Mimic","Spitter") else [move[0]]
+    attack_events=[]
+    if branch=="melee": attack_events=[{"time":0.08,"function":"DoChildSpecialAtk"}]
+    if branch=="volley": attack_events=[]
+    ctrl={"parameters":{"isMoving":"bool","Firing":"trigger"},
+      "defaultState":"Idle",
+      "states":[
+        {"name":"Idle","clip":{"sampleRate":4,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":idle}]},
+         "transitions":[{"to":"Move","conditions":[{"param":"isMoving","is":True}]}]},
+        {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":move}]},
+         "transitions":[{"to":"Idle","conditions":[{"param":"isMoving","is":False}]}]},
+        {"name":"Attack","clip":{"sampleRate":8,"tracks":[{"property":"sprite","path":"Body","frames":frames(pref,"Attack",at)}],
+           **({"events":attack_events} if attack_events else {})},
+         "transitions":[{"to":"Idle","exitTime":1}]}],
+      "anyState":[{"to":"Attack","conditions":[{"param":"Firing"}]}]}
+    w(f'{R}/animations/Enemies/{name}.controller.json',ctrl)
+    # remains: a child that plays the death frames once switched on
+    # the remains open on the hit pose, then fall through the death frames and hold the last
+    w(f'{R}/animations/Enemies/{name}Death.controller.json',{"states":[{"name":"Death","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":[f"{pref}_Hit_0"]+frames(pref,"Death",3)}]}}]})
+    death_child={"name":"Remains","active":False,"components":[
+        {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
+        {"type":"Animator","controller":f"Enemies/{name}Death"}]}
+    w(f'{R}/templates/prefabs/Enemies/Remains/{name}.json',{"name":f"{name} Remains","components":[
+        {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
+        {"type":"Animator","controller":f"Enemies/{name}Death"},{"type":"DestroyAfter","seconds":6}]})
+    children=[
+      {"name":"Body","active": branch!="appear","components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects"}]},
+      {"name":"Shadow","active": branch!="appear","transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
+      {"name":"FirePoint","transform":{"position":[0,0.1]}},
+      {"name":"Muzzle","transform":{"position":[0,0.1]}},
+      {"name":"Crit","transform":{"position":[0,0.3]}},
+      {"name":"Dizzy","active":False,"transform":{"position":[0,0.7]},"components":[{"type":"SpriteRenderer","sprite":"Sparkle_0","sortingLayer":"Effects"}]},
+      {"name":"Flame","active":False,"components":[{"type":"SpriteRenderer","sprite":"Spark_0","sortingLayer":"Effects","color":[1,0.5,0.1,1]},{"type":"TriggerCC"}]},
+      {"name":"Ice","active":False,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","color":[0.5,0.8,1,1]},{"type":"TriggerCC"}]},
+      death_child]
+    ec={"type":"EnemyController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","dizzyEffect":"Dizzy",
+        "critPoint":"Crit","critEffect":T(P+"Spark"),"muzzlePoint":"Muzzle","firePoint":"FirePoint",
+        "flameEffect":"Flame","iceEffect":"Ice","flashTime":0.1,
+        "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
+        "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
+        "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
+        "Bullet":T(P+("EnemyOrb" if branch not in("melee","gunner") else ("EnemySpike" if branch=="melee" else "EnemyArrow")))}
+    ec.update(flags)
+    if branch=="direct" and flags.get("isSlime"):
+        children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
+    if branch=="appear":
+        ec["initialEffect"]=T(P+"Smoke")
+    if branch=="barrel":
+        ec["deathSplatters"]=[T(P+"Explosion")]; ec["afterEffect"]=None
+    if branch in("volley","wander"):
+        pts=[]
+        for i,(x,y,r) in enumerate([(0.5,0,-90),(0,0.5,0),(-0.5,0,90),(0,-0.5,180)]):
+            children.append({"name":f"Volley{i}","transform":{"position":[x,y],"rotation":r}}); pts.append(f"Volley{i}")
+        ec["firePoints"]=pts
+    if branch=="split":
+        children.remove(children[2])
+        children.append({"name":"FirePoint","transform":{"position":[0,0.1]},"children":[
+            {"name":"Aim0","transform":{"rotation":-15}},{"name":"Aim1"},{"name":"Aim2","transform":{"rotation":15}}]})
+        children.append({"name":"Side0","transform":{"rotation":90}}); children.append({"name":"Side1","transform":{"rotation":-90}})
+        ec["firePoints"]=["FirePoint/Aim0","FirePoint/Aim1","FirePoint/Aim2"]; ec["firePoints2"]=["Side0","Side1"]
+        ec["noAimBullet"]=T(P+"EnemyAcid")
+    if branch=="gunner":
+        children.append({"name":"Arm","transform":{"position":[0,0]},"components":[{"type":"SpriteRenderer","sprite":"Pistol","sortingLayer":"Objects","sortingOrder":1},{"type":"LineOfSight","canSee":True}]})
+        ec["gunArm"]="Arm"; ec["shootEffect"]=T(P+"Spark")
+    ec={k:v for k,v in ec.items() if v is not None}
+    comps=[{"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True},
+           {"type":"BoxCollider2D","size":[0.8,0.8]},{"type":"CircleCollider2D","radius":0.4},
+           {"type":"Animator","controller":f"Enemies/{name}"}, ec]
+    if branch=="path":
+        # the enemy writes the agent's speed before the agent steers the body, so it comes first
+        comps += [{"type":"DestinationSetter"},{"type":"PathMover","maxSpeed":flags["moveSpeed"]}]
+    if branch=="barrel": comps[0]["bodyType"]="Static"
+    w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
+# ---- arena ----
+objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
+      {"name":"Grid","components":[{"type":"PathGrid","width":40,"depth":30,"nodeSize":0.5}]},
+      {"name":"Player","tag":"Player","transform":{"position":[0,0]},"components":[
+        {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
+        {"type":"PlayerController","isShooting":True,"damageUI":T(P+"DamageNumber"),"expText":T(P+"ExpLabel")},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4}]}]
+pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3)]
+for (name,_),(x,y) in zip(kinds.items(),pos):
+    objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
+objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
+w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
