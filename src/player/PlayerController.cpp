@@ -14,7 +14,11 @@ void PlayerController::describe(ClassBuilder<PlayerController>& b) {
         .field("Ammo", &PlayerController::Ammo)
         .field("currentGun", &PlayerController::currentGun)
         .field("bomb1", &PlayerController::bomb1)
-        .field("expBuff", &PlayerController::expBuff);
+        .field("expBuff", &PlayerController::expBuff)
+        .field("isKnockedBack", &PlayerController::isKnockedBack)
+        .field("isMole", &PlayerController::isMole)
+        .field("dashCounter", &PlayerController::dashCounter)
+        .field("playTime", &PlayerController::playTime);
 }
 
 void PlayerController::Awake() {

@@ -19,6 +19,10 @@ class PlayerController : public Component {
     int currentGun = 0;
     int bomb1 = 0;
     bool expBuff = false;
+    bool isKnockedBack = false;  // pushed back by a hit: the avatar breaks dirt it runs into
+    bool isMole = false;         // the mole digs through every tile it touches
+    float dashCounter = 0;       // seconds of dash left
+    double playTime = 0;         // seconds of the run spent in levels (the story clear time)
 
     static void describe(ClassBuilder<PlayerController>& b);
     // Registers the avatar and keeps its object alive across scene loads.
