@@ -1,7 +1,10 @@
 #include "world/DestructibleTile.h"
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainQueue.h"
 #include "engine/core/Random.h"
 #include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -151,19 +154,31 @@ GameObject* DestructibleTile::spawnHere(GameObject* original) {
 
 void DestructibleTile::removeNow() {
     if (gameObject()->pendingDestroy()) return;
-    // The collider leaves the world now (destruction waits for the end of the frame), so the
-    // grid under the tile can be rebuilt at once.
     Vec2 half{0.5f, 0.5f};
-    if (auto* box = GetComponent<BoxCollider2D>()) {
+    auto* box = GetComponent<BoxCollider2D>();
+    if (box) {
         const Vec3 s = transform().lossyScale();
         half = {box->size().x * 0.5f * std::abs(s.x), box->size().y * 0.5f * std::abs(s.y)};
-        box->setEnabled(false);
     }
+    const Vec3 p = transform().position();
     Destroy(gameObject());
-    if (PathGrid* grid = PathGrid::active.get()) {
-        const Vec3 p = transform().position();
-        grid->UpdateRegion({p.x - half.x, p.y - half.y}, {p.x + half.x, p.y + half.y});
+    PathGrid* grid = PathGrid::active.get();
+    if (!grid) return;
+    const Vec2 a{p.x - half.x, p.y - half.y}, b{p.x + half.x, p.y + half.y};
+    if (!Engine::get().inFixedStep()) {
+        // Outside the physics step the collider can leave the world at once (destruction waits
+        // for the end of the frame), so the grid under the tile is rebuilt now.
+        if (box) box->setEnabled(false);
+        grid->UpdateRegion(a, b);
+        return;
     }
+    // Inside a contact hook the collider must stay until the step is over (the other side of
+    // the contact is still being told about it); the grid follows at the next frame, once the
+    // tile is gone.
+    Ref<PathGrid> later(grid);
+    MainQueue::post([later, a, b] {
+        if (PathGrid* g = later.get()) g->UpdateRegion(a, b);
+    });
 }
 
 MD_REGISTER_COMPONENT(DestructibleTile)
