@@ -1,0 +1,91 @@
+#include "world/LevelExit.h"
+
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "player/PlayerController.h"
+#include "progression/CharTracker.h"
+#include "run/LevelManager.h"
+#include "run/TimerController.h"
+#include "ui/UIController.h"
+#include "world/LaterParts.h"
+
+namespace md {
+
+Ref<LevelExit> LevelExit::instance;
+
+namespace {
+constexpr int kPlayerLayer = 6;
+constexpr int kStoppedLayers[] = {9, 8, 10};
+}  // namespace
+
+void LevelExit::describe(ClassBuilder<LevelExit>& b) {
+    b.field("isBonus", &LevelExit::isBonus)
+        .field("isCenter", &LevelExit::isCenter)
+        .field("isInvinc", &LevelExit::isInvinc)
+        .op("Activate", &LevelExit::Activate)
+        .op("DestroyPlayer", &LevelExit::DestroyPlayer);
+}
+
+void LevelExit::Start() {
+    // Start runs when the exit is first active, so an exit switched on late (after the last
+    // round) is closed for its first seconds too.
+    if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(false);
+    instance = this;
+    Invoke("Activate", kClosedSeconds);
+    isInvinc = false;
+}
+
+void LevelExit::Activate() {
+    if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(true);
+}
+
+void LevelExit::DestroyPlayer() {
+    GameObject* player = PlayerController::instance ? PlayerController::instance->gameObject()
+                                                    : FindWithTag("Player");
+    if (player) Destroy(player);
+}
+
+void LevelExit::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !other->CompareTag("Player")) return;
+    auto* box = GetComponent<BoxCollider2D>();
+    if (box && !box->enabled()) return;  // still closed
+    isInvinc = true;
+
+    LevelManager* session = LevelManager::instance.get();
+    if (Engine::get().activeSceneName() == "Tutorial") {
+        world::setBoolField(world::findComponentNamed("TutorialController"), "cantMove", true);
+        Invoke("DestroyPlayer", kDestroyPlayerDelay);
+    } else if (session && session->nextLevel == "0") {
+        Invoke("DestroyPlayer", kDestroyPlayerDelay);
+    }
+
+    PlayerController* player = PlayerController::instance.get();
+    if (player && player->isMole && player->dashCounter > 0) {
+        if (auto* a = player->GetComponent<Animator>()) a->Play("End Dash", -1, 0);
+        player->dashCounter = 0;
+        world::callIfPresent(player, "ResetMole");
+    }
+
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+    world::callIfPresent(UIController::instance.get(), "startFadeToBlack");
+
+    if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = false;
+    if (player) player->canMove = false;
+    world::setBoolField(world::findComponentNamed("EnemyController"), "canMove", false);
+
+    for (int layer : kStoppedLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer);
+
+    std::vector<GameObject*> bullets;
+    Engine::get().findAllWithTag("Bullets", bullets);
+    for (GameObject* b : bullets) Destroy(b);
+
+    if (session) StartCoroutine(isBonus ? session->BonusLevel() : session->LevelEnd());
+}
+
+MD_REGISTER_COMPONENT(LevelExit)
+
+}  // namespace md

@@ -1,0 +1,25 @@
+#pragma once
+// The trigger zone that ends a level. Closed for its first 2 s; when the player steps in the run
+// is saved, the screen fades, every actor stops and the level session leaves after its delay.
+#include "engine/core/GameObject.h"
+
+namespace md {
+
+class LevelExit : public Component {
+    MD_COMPONENT(LevelExit, Component)
+    static Ref<LevelExit> instance;  // the exit that started last
+    bool isBonus = false;            // leads to a bonus level
+    bool isCenter = false;           // the player may stand on it when it opens
+    bool isInvinc = false;           // the player has entered: contact damage stops
+
+    static constexpr float kClosedSeconds = 2;
+    static constexpr float kDestroyPlayerDelay = 1;
+
+    static void describe(ClassBuilder<LevelExit>& b);
+    void Start() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void Activate();
+    void DestroyPlayer();
+};
+
+}  // namespace md
