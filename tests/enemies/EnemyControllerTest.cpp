@@ -115,6 +115,7 @@ TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     GameObject* hud = Engine::get().createObject("HUD");
     auto* ui = hud->AddComponent<UIController>();
     ui->fadeOutBlack = true;
+    ui->fadeCountdown = 60;  // no fade image: the screen stays black for the whole countdown
     EnemyController* e = enemy();
     e->shouldChasePlayer = true;
     e->rangeToChasePlayer = 6;
@@ -164,6 +165,7 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     GameObject* hud = Engine::get().createObject("HUD");
     auto* ui = hud->AddComponent<UIController>();
     ui->fadeOutBlack = true;
+    ui->fadeCountdown = 60;  // no fade image: the screen stays black for the whole countdown
     EnemyController* e = enemy();
     e->shouldShoot = true;
     e->rangeToChasePlayer = 1;
