@@ -65,24 +65,25 @@ def icon(name, r, sprite):
     return node(name, r, image(sprite, preserveAspect=True))
 
 
-def bar(name, r, fill, value, back="Bar_Back", inset=(8, 6)):
+def bar(name, r, fill, value, back="Bar_Back", inset=(8, 6), active=True, extra=None):
     # A slider drawn as the sprite bar: the back, and the fill one pixel inside it.
     return node(name, r, image(back), {"type": "Slider", "fillRect": "Fill Area/Fill",
                                        "interactable": False, "maxValue": 1, "value": value,
                                        "targetGraphic": None},
                 children=[node("Fill Area", {"type": "RectTransform", "anchorMin": [0, 0],
                                              "anchorMax": [1, 1], "sizeDelta": [-inset[0], -inset[1]]},
-                               children=[node("Fill", stretch(), image(fill))])])
+                               children=[node("Fill", stretch(), image(fill))])] + (extra or []),
+                active=active)
 
 
-def button(name, r, sprite, action, op, children=None, kind="Button", extra=None):
+def button(name, r, sprite, action, op, children=None, kind="Button", extra=None, active=True):
     # Every touch button swaps to its pressed frame, and its desktop action presses it.
     b = {"type": kind, "action": action, "transition": "SpriteSwap",
          "pressedSprite": sprite + "_Pressed", "disabledColor": [0.6, 0.6, 0.65, 0.7]}
     if op:
         b["onClick"] = [{"target": "/HUD", "component": "UIController", "operation": op}]
     b.update(extra or {})
-    return node(name, r, image(sprite, raycast=True), b, children=children)
+    return node(name, r, image(sprite, raycast=True), b, children=children, active=active)
 
 
 def window_button(name, pos, caption, op, color, width=220, active=True, action=None, icon_sprite=None):
@@ -167,10 +168,11 @@ def hud(showcase):
             0.66 if s else 1, inset=(8, 8)),
         label("Health Text", rect(TL, [66, -22], [262, 34], pivot=[0, 1]), "4 / 6" if s else "", 24,
               align="MiddleCenter"),
-        icon("Shield Icon", rect(TL, [26, -64], [28, 28], pivot=[0, 1]), "Icon_Shield"),
+        # The shield row is up only while the player holds a shield; its icon goes with the bar.
         bar("Shield Slider", rect(TL, [66, -66], [200, 24], pivot=[0, 1]), "Bar_Fill_Shield",
-            0.5 if s else 1, inset=(6, 6)),
-        label("Shield Text", rect(TL, [276, -62], [50, 30], pivot=[0, 1]), "2" if s else "", 24),
+            0.5 if s else 1, inset=(6, 6), active=s,
+            extra=[icon("Shield Icon", rect([0, 0.5], [-12, 0], [28, 28], pivot=[1, 0.5]), "Icon_Shield")]),
+        node("Shield Text", rect(TL, [276, -62], [50, 30], pivot=[0, 1]), text("2", 24), active=s),
         label("Char Lvl", rect(TL, [20, -96], [72, 30], pivot=[0, 1]), "Lvl 3" if s else "Lvl 1", 22, color=GOLD),
         node("Exp Bar", rect(TL, [96, -102], [232, 18], pivot=[0, 1]), image("Bar_Back"),
              children=[node("Exp Slider", stretch(), {"type": "Slider", "fillRect": "Fill Area/Fill",
@@ -266,7 +268,7 @@ def hud(showcase):
                "defaultGun", None, kind="SwitchToDefaultButton"),
         # Its icon (the second image) tells what the spot offers; the camp swaps it per machine.
         button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
-               None, children=[node("Icon", rect([1, 1], [6, 6], [34, 34], pivot=[1, 1]),
+               None, active=s, children=[node("Icon", rect([1, 1], [6, 6], [34, 34], pivot=[1, 1]),
                                     image("Icon_Gem", preserveAspect=True))]),
     ]
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
@@ -364,6 +366,25 @@ def main():
           "Every HUD element shown with sample values, for screenshots.")
     write(os.path.join(ROOT, "scenes/test/HUD Panels.json"), {"objects": [backdrop, death]},
           "The death screen over the HUD, for screenshots.")
+    write(os.path.join(ROOT, "scenes/test/HUD Level.json"), {"objects": level()},
+          "A small level played through the shipped HUD template: the profile, the session, the Fox and two enemies.")
+
+
+def level():
+    floor = ["Floor_Cave_0", "Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2"]
+    return [
+        {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                                            "color": [0.55, 0.6, 0.95], "intensity": 0.5}]},
+        {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
+        {"template": "prefabs/Profile"},
+        {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
+                                                  "nextLevel": "0", "dontScan": True}],
+         "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
+        {"template": "prefabs/Player/Fox", "transform": {"position": [-1, -0.5]}},
+        {"template": "prefabs/Enemies/Slime", "transform": {"position": [4, 2]}},
+        {"template": "prefabs/Enemies/Beetle", "transform": {"position": [-5, 2.5]}},
+        {"template": "prefabs/UI/HUD"},
+    ]
 
 
 main()
