@@ -32,6 +32,29 @@ def stretch(inset=0):
             "sizeDelta": [-2 * inset, -2 * inset]}
 
 
+def ring_boxes(inner, outer, cell):
+    # A round ring from rectangles: the cells of a grid that lie wholly outside `inner` with
+    # their centre inside `outer`, joined into one strip per run along each row. Being round,
+    # it is met at the same push in every direction, diagonals included.
+    n = int(outer // cell) + 1
+    boxes = []
+    for j in range(-n, n):
+        y0, y1 = j * cell, (j + 1) * cell
+        run = None
+        for i in range(-n, n + 1):
+            x0, x1 = i * cell, (i + 1) * cell
+            nx = 0 if x0 <= 0 <= x1 else min(abs(x0), abs(x1))
+            ny = 0 if y0 <= 0 <= y1 else min(abs(y0), abs(y1))
+            cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+            inside = i < n and (nx * nx + ny * ny) >= inner * inner and cx * cx + cy * cy <= outer * outer
+            if inside and run is None:
+                run = x0
+            elif not inside and run is not None:
+                boxes.append({"center": [(run + x0) / 2, (y0 + y1) / 2], "size": [x0 - run, cell]})
+                run = None
+    return boxes
+
+
 def node(name, *components, children=None, active=True):
     n = {"name": name, "components": list(components)}
     if not active:
@@ -74,8 +97,8 @@ def bar(name, r, fill, value, back="Bar_Back", inset=(8, 6)):
                                children=[node("Fill", stretch(), image(fill))])])
 
 
-def button(name, r, sprite, action, op, children=None, pressed=True):
-    b = {"type": "Button", "action": action,
+def button(name, r, sprite, action, op, children=None, pressed=True, kind="Button"):
+    b = {"type": kind, "action": action,
          "onClick": [{"target": "/HUD", "component": "UIController", "operation": op}] if op else []}
     if pressed:
         b["pressedColor"] = [0.75, 0.75, 0.8, 1]
@@ -190,14 +213,30 @@ def hud(showcase):
     ]
     stick = lambda name, anchor, pos, action: node(
         name, rect(anchor, pos, [192, 192]), image("Joystick_Base", raycast=True, color=[1, 1, 1, 0.85]),
-        {"type": "Joystick", "handle": "Handle", "action": action, "deadZone": 0.05},
+        {"type": "FixedJoystick", "handle": "Handle", "action": action, "deadZone": 0.05},
         children=[node("Handle", {"type": "RectTransform", "sizeDelta": [96, 96]}, image("Joystick_Handle"))])
+    # The aiming stick (handle range 0.6) fires while its handle's trigger overlaps the ring of
+    # triggers on the stick's image: from about 0.82 of a full push outward.
+    aim = stick("Aim Stick", BR, [-160, 150], "aim")
+    aim["layer"] = 5
+    aim["components"][2]["handleRange"] = 0.6
+    aim["components"].append({"type": "CompositeCollider2D", "isTrigger": True,
+                              "boxes": ring_boxes(66, 96, 6)})
+    aim_handle = aim["children"][0]
+    aim_handle.update({"tag": "Handle", "layer": 5})
+    aim_handle["components"] += [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                                 {"type": "CircleCollider2D", "isTrigger": True, "radius": 19},
+                                 {"type": "HandleScript"}]
+    # The held fire input the guns read: pressed by the aiming stick's ring and by the desktop's
+    # fire binding. It takes no touches of its own, and it hides with the aiming stick.
+    aim["children"].append(node("Fire Button", stretch(), image(color=[1, 1, 1, 0]),
+                                {"type": "FireButton", "action": "fire"}))
     controls = [
         stick("Move Stick", BL, [160, 150], "move"),
-        stick("Aim Stick", BR, [-160, 150], "aim"),
+        aim,
         node("Ult Glow", rect(BR, [-350, 245], [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
         button("Dash Button", rect(BR, [-380, 90], [96, 96]), "Button_Dash", "dash", None,
-               children=[label("Dash Timer", stretch(), "", 30, align="MiddleCenter")]),
+               children=[label("Dash Timer", stretch(), "", 30, align="MiddleCenter")], kind="SkillButton"),
         button("Ult Button", rect(BR, [-350, 245], [96, 96]), "Button_Ultimate", "ultimate", "activeUlt",
                children=[label("Ult Cooldown", stretch(), "" if s else "", 30, align="MiddleCenter"),
                          node("Ult Timer", rect([0.5, 1], [0, 6], [120, 26], pivot=[0.5, 0]),
@@ -210,8 +249,9 @@ def hud(showcase):
                                align="MiddleRight")]),
         button("Switch Button", rect(BR, [-140, 380], [96, 96]), "Button_Switch", "switch", None,
                children=[node("Next Gun", rect([0.5, 1], [0, 4], [72, 36], pivot=[0.5, 0]),
-                              image("Rifle" if s else "Rifle", preserveAspect=True))]),
-        button("Default Button", rect(BR, [-46, 300], [72, 72]), "Button_Gun", "defaultGun", None),
+                              image("Rifle" if s else "Rifle", preserveAspect=True))], kind="SwitchButton"),
+        button("Default Button", rect(BR, [-46, 300], [72, 72]), "Button_Gun", "defaultGun", None,
+               kind="SwitchToDefaultButton"),
         button("Interact Button", rect(BR, [-510, 95], [96, 96]), "Button_Interact", "interact", None,
                children=[icon("Icon", rect(C, [0, 0], [36, 36]), "Icon_Gem")]),
     ]
