@@ -81,6 +81,23 @@ class EnemyTest : public test::GameTest {
         return level;
     }
     void placePlayer(Vec3 at) { player->transform().setPosition(at); }
+    // The HUD's own fade-in from black: it holds for `blackFor` seconds and then ends by itself.
+    static UIController* fadingHud(float blackFor) {
+        GameObject* hud = Engine::get().createObject("HUD");
+        auto* ui = hud->AddComponent<UIController>();
+        ui->fadeCountdown = blackFor;
+        return ui;
+    }
+    // Frames until the fade has ended (bounded, so a fade that never ends fails the test).
+    int framesUntilFadedIn(UIController* ui) {
+        int n = 0;
+        while (ui->fadeOutBlack && n < 10000) {
+            frames(1);
+            ++n;
+        }
+        EXPECT_FALSE(ui->fadeOutBlack);
+        return n;
+    }
     static std::vector<GameObject*> spawned(const std::string& name) {
         std::vector<GameObject*> out;
         for (GameObject* o : Engine::get().objects())
@@ -112,19 +129,18 @@ TEST_F(EnemyTest, DirectChaserWaitsOutsideItsRadiusThenWalksStraightAtThePlayer)
 TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     GameObject* g = Engine::get().createObject("Grid");
     g->AddComponent<PathGrid>()->Scan();
-    GameObject* hud = Engine::get().createObject("HUD");
-    auto* ui = hud->AddComponent<UIController>();
-    ui->fadeOutBlack = true;
+    UIController* ui = fadingHud(1);
     EnemyController* e = enemy();
     e->shouldChasePlayer = true;
     e->rangeToChasePlayer = 6;
     auto* setter = e->gameObject()->AddComponent<DestinationSetter>();
     auto* mover = e->gameObject()->AddComponent<PathMover>();
     placePlayer({4, 0, 0});
-    frames(10);
+    frames(30);
+    ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
     EXPECT_NEAR(e->transform().position().x, 0, 1e-4);
-    ui->fadeOutBlack = false;
+    framesUntilFadedIn(ui);
     frames(10);
     EXPECT_EQ(setter->target.get(), player->gameObject());
     EXPECT_FLOAT_EQ(mover->maxSpeed, 3);
@@ -133,6 +149,7 @@ TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     frames(1);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
     frames(70);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 3);  // the stun is over
     placePlayer({20, 0, 0});
     frames(1);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);  // out of range
@@ -161,9 +178,7 @@ TEST_F(EnemyTest, ChaseShooterWalksAtItsRangeAndFiresOnlyInsideTheShootingRange)
 }
 
 TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting) {
-    GameObject* hud = Engine::get().createObject("HUD");
-    auto* ui = hud->AddComponent<UIController>();
-    ui->fadeOutBlack = true;
+    UIController* ui = fadingHud(2);
     EnemyController* e = enemy();
     e->shouldShoot = true;
     e->rangeToChasePlayer = 1;
@@ -173,15 +188,17 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     chaser->shouldChasePlayer = true;
     chaser->rangeToChasePlayer = 10;
     placePlayer({5, 0, 0});
-    frames(120);
+    frames(100);
+    ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_TRUE(spawned("Bullet").empty());
     EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
     // Pinned at 2 every frame before the firing step counts one frame off.
     EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
-    ui->fadeOutBlack = false;
+    framesUntilFadedIn(ui);
     frames(1);
     EXPECT_GT(velocity(chaser).x, 0);
-    frames(114);  // a little under 2 s after the fade
+    EXPECT_TRUE(spawned("Bullet").empty());
+    frames(112);  // a little under 2 s after the fade
     EXPECT_TRUE(spawned("Bullet").empty());
     frames(10);
     EXPECT_EQ(spawned("Bullet").size(), 1u);
