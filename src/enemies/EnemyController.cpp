@@ -571,8 +571,9 @@ void EnemyController::DamageEnemy(int damage) {
     const int turn = Random::Range(0, 4);
     if (GameObject* blood = bloodEffect.get())
         Instantiate(blood, transform().position(), transform().rotation());
-    // Later hits in the same step still subtract, but only the killing one rewards.
-    if (health > 0 || !wasAlive) return;
+    // Later hits in the same step still subtract, but only the killing one rewards; a corpse
+    // healed by a negative amount and hit again does not die twice either.
+    if (health > 0 || !wasAlive || dead_) return;
     dead_ = true;
     die(true);
     if (splatter >= 0) {
@@ -597,7 +598,7 @@ void EnemyController::DamageEnemyNoBlood(int damage) {
     const bool wasAlive = health > 0;
     health = subtractHealth(health, damage);
     const int turn = Random::Range(0, 4);
-    if (health > 0 || !wasAlive) return;
+    if (health > 0 || !wasAlive || dead_) return;
     dead_ = true;
     die(false);
     if (splatter >= 0) {
@@ -761,7 +762,10 @@ void EnemyController::statusUpkeep() {
         if (health < 1) flame->SetActive(false);
     }
     if (GameObject* ice = iceEffect.get(); ice && ice->activeSelf()) {
+        // A frozen enemy counts as stunned, and a stunned one stands: without this it would keep
+        // walking on frozen legs until the thaw hands its movement back.
         stunned = true;
+        canMove = false;
         Animator* a = anim.get();
         if (a) a->setEnabled(false);
         SpriteRenderer* body2 = specialAtk ? theBody2.get() : nullptr;

@@ -538,29 +538,55 @@ TEST_F(EnemyTest, StunStopsAnEnemyForItsDurationUnlessImmuneOrAnObject) {
 
 TEST_F(EnemyTest, BurnAndFreezeWearOffWhenTheirClocksRunOut) {
     EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 20;
+    placePlayer({5, 0, 0});
     GameObject* animated = e->gameObject();
     e->anim = animated->AddComponent<Animator>();
     GameObject* flame = Engine::get().createObject("Flame", &e->transform());
     auto* burn = flame->AddComponent<TriggerCC>();
+    burn->isDot = true;
     burn->Duration = 0.25f;
     GameObject* ice = Engine::get().createObject("Ice", &e->transform());
     auto* freeze = ice->AddComponent<TriggerCC>();
+    freeze->isDot = true;
     freeze->Duration = 0.5f;
     e->flameEffect = flame;
     e->iceEffect = ice;
-    frames(2);
+    frames(3);
     EXPECT_TRUE(e->stunned);
     EXPECT_FALSE(e->anim->enabled());
+    EXPECT_FLOAT_EQ(velocity(e).x, 0) << "frozen enemies stand";
     frames(20);
     EXPECT_FALSE(flame->activeSelf());
     EXPECT_FLOAT_EQ(burn->Duration, 4);
     EXPECT_TRUE(ice->activeSelf());
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
     frames(20);
     EXPECT_FALSE(ice->activeSelf());
     EXPECT_FALSE(e->stunned);
     EXPECT_TRUE(e->canMove);
     EXPECT_TRUE(e->anim->enabled());
     EXPECT_FLOAT_EQ(freeze->Duration, 4);
+    frames(1);
+    EXPECT_GT(velocity(e).x, 0) << "thawed, it walks again";
+}
+
+TEST_F(EnemyTest, EffectsOfADeadEnemyGoOut) {
+    EnemyController* e = enemy();
+    GameObject* flame = Engine::get().createObject("Flame", &e->transform());
+    flame->AddComponent<TriggerCC>();
+    GameObject* ice = Engine::get().createObject("Ice", &e->transform());
+    ice->AddComponent<TriggerCC>();
+    ice->SetActive(false);
+    e->flameEffect = flame;
+    e->iceEffect = ice;
+    frames(1);
+    e->DamageEnemyNoBlood(1000);
+    EXPECT_FALSE(flame->activeSelf());
+    ice->SetActive(true);  // a late ice crit on the corpse
+    frames(1);
+    EXPECT_FALSE(ice->activeSelf());
 }
 
 TEST_F(EnemyTest, FreezeHalvesSpeedForTwoSeconds) {
@@ -616,6 +642,7 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_FALSE(enemy("Crab")->stunned);
     EXPECT_TRUE(enemy("MoleRat")->stunned);
     EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    EXPECT_LT(enemy("Spider")->health, 100);  // burning
     // Shooters fired their own patterns.
     EXPECT_GE(count("EnemyAcid"), 2);
     EXPECT_GE(count("EnemyArrow"), 1);

@@ -35,11 +35,23 @@ for b,fr in (("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid",
     w(f'{R}/templates/{P}{b}.json',{"name":b,"tag":"Bullets","components":[
         {"type":"SpriteRenderer","sprite":fr,"sortingLayer":"Effects"},{"type":"EnemyBullet"},{"type":"DamagePlayer"},
         {"type":"DestroyAfter","seconds":3}]})
-w(f'{R}/templates/{P}DamageNumber.json',{"name":"DamageNumber","components":[
-  {"type":"DamageUI","damageNumber":"Normal","critNumber":"Crit"},{"type":"DestroyAfter","seconds":0.8}],
-  "children":[{"name":"Normal","components":[{"type":"Text","fontSize":12}]},{"name":"Crit","components":[{"type":"Text","fontSize":14}]}]})
-w(f'{R}/templates/{P}ExpLabel.json',{"name":"ExpLabel","components":[{"type":"DestroyAfter","seconds":1}],
-  "children":[{"name":"Label","components":[{"type":"Text","fontSize":12}]}]})
+# Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
+# the point where they were spawned, drifting up and fading.
+def label(name, text_color, size):
+    return {"name":name,"components":[
+        {"type":"RectTransform","sizeDelta":[160,40]},
+        {"type":"Text","font":"Bold","fontSize":size,"alignment":"MiddleCenter",
+         "horizontalOverflow":"Overflow","color":text_color}]}
+def floating(name, life, labels, extra=(), rise=1.2):
+    return {"name":name,"components":list(extra)+[
+        {"type":"FloatingLabel","riseSpeed":rise,"fadeTime":life},{"type":"DestroyAfter","seconds":life}],
+      "children":[{"name":"Canvas","components":[
+        {"type":"Canvas","referenceResolution":[1280,720],"matchWidthOrHeight":1,"sortingOrder":5}],
+        "children":labels}]}
+w(f'{R}/templates/{P}DamageNumber.json',floating("DamageNumber",0.8,
+    [label("Normal","#f5f1e6",22),label("Crit","#ffb02e",30)],
+    [{"type":"DamageUI","damageNumber":"Canvas/Normal","critNumber":"Canvas/Crit"}]))
+w(f'{R}/templates/{P}ExpLabel.json',floating("ExpLabel",1,[label("Label","#7fe0ff",20)],rise=2.4))
 
 # ---- enemies ----
 kinds = {
@@ -94,8 +106,13 @@ for name,(pref,flags,branch) in kinds.items():
       {"name":"Muzzle","transform":{"position":[0,0.1]}},
       {"name":"Crit","transform":{"position":[0,0.3]}},
       {"name":"Dizzy","active":False,"transform":{"position":[0,0.7]},"components":[{"type":"SpriteRenderer","sprite":"Sparkle_0","sortingLayer":"Effects"}]},
-      {"name":"Flame","active":False,"components":[{"type":"SpriteRenderer","sprite":"Spark_0","sortingLayer":"Effects","color":[1,0.5,0.1,1]},{"type":"TriggerCC"}]},
-      {"name":"Ice","active":False,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","color":[0.5,0.8,1,1]},{"type":"TriggerCC"}]},
+      # burn and freeze zones ride on bodies of their own so that they touch their enemy
+      {"name":"Flame","active":False,"components":[{"type":"SpriteRenderer","sprite":"Spark_0","sortingLayer":"Effects","color":[1,0.5,0.1,1]},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.3,"isTrigger":True},
+        {"type":"TriggerCC","isDot":True,"isFireCC":True,"ccDmg":8,"dmgDuration":0.5}]},
+      {"name":"Ice","active":False,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","color":[0.5,0.8,1,1]},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.3,"isTrigger":True},
+        {"type":"TriggerCC","isDot":True,"isIceCC":True,"ccDmg":5,"dmgDuration":1}]},
       death_child]
     ec={"type":"EnemyController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","dizzyEffect":"Dizzy",
         "critPoint":"Crit","critEffect":T(P+"Spark"),"muzzlePoint":"Muzzle","firePoint":"FirePoint",
