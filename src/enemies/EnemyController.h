@@ -169,6 +169,7 @@ class EnemyController : public Component {
     void spawnBullet(GameObject* tmpl, GameObject* at, GameObject* decoyTarget);
     void statusUpkeep();
     void die(bool full);
+    void leaveRemains(int splatter, int turn);
     void showNumber(int number, bool crit);
     Vec3 playerPosition() const;
     bool fadingIn() const;

@@ -647,6 +647,11 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_GE(count("EnemyAcid"), 2);
     EXPECT_GE(count("EnemyArrow"), 1);
     EXPECT_GE(count("EnemySpike"), 1);
+    // The fire beetle's attack animation: one orb at the player, then it blows itself up into
+    // a ring of four more and an explosion.
+    frames(60);
+    EXPECT_LE(enemy("FireBeetle")->health, 0);
+    EXPECT_EQ(count("EnemyOrbBig"), 5);
 }
 
 }  // namespace
