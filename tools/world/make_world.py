@@ -386,4 +386,38 @@ objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[
                              {"name": "Body", "components": [sprite("Mole_Idle_0", "Player")]}]})
 w('scenes/test/Dig.json', {"objects": objects},
   'The digging demo: a driller shoots a corridor through a dirt field to the exit chamber.')
-print('world templates, controllers and the digging demo written')
+
+# ---- the exit demo: two chained levels ---------------------------------------------------------
+
+
+def corridor_level(name, next_level, first):
+    random.seed(name)
+    cells = []
+    for y in range(-3, 4):
+        for x in range(-4, 13):
+            edge = abs(y) == 3 or x in (-4, 12)
+            cells.append({"template": "prefabs/Tiles/Floor", "transform": {"position": [x, y]}})
+            if edge:
+                cells.append({"template": "prefabs/Tiles/Wall Top", "transform": {"position": [x, y]}})
+            elif abs(y) == 2:
+                cells.append({"template": "prefabs/Tiles/Dirt", "transform": {"position": [x, y]},
+                              "components": [{"type": "SpriteRenderer", "sprite": random.choice(["Dirt_0", "Dirt_1", "Dirt_2"])}]})
+    return {"objects": [
+        {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": [1, 1, 1], "intensity": 1}]},
+        # The player and the profile come with the run: only its first level makes them.
+        *([{"template": "prefabs/Profile"}, {"template": "prefabs/Player/Bunny"}] if first else []),
+        {"template": "prefabs/UI/HUD"},
+        {"name": "Level", "children": cells},
+        {"name": "Points", "children": [{"name": "Start", "transform": {"position": [0, 0]}},
+                                        {"name": "End", "transform": {"position": [6, 0]}}]},
+        {"name": "Level Manager", "components": [
+            {"type": "LevelManager", "nextLevel": next_level, "startPoint": "/Points/Start",
+             "randomEndPoint": ["/Points/End"], "levelExit": T('prefabs/World/Level Exit'), "waitToLoad": 1.5}]},
+    ]}
+
+
+w('scenes/test/Exit A.json', corridor_level("Exit A", "test/Exit B", True),
+  'The exit demo, first level: walk right into the exit; the run is saved and test/Exit B follows.')
+w('scenes/test/Exit B.json', corridor_level("Exit B", "0", False),
+  'The exit demo, second level (reached from test/Exit A, which brings the player).')
+print('world templates, controllers and the demo scenes written')
