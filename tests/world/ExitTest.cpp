@@ -264,8 +264,7 @@ TEST_F(ExitTest, TheStoryEndStopsThePlayerShowsTheTimeAndPostsItToTheLeaderboard
     auto* end = zone->AddComponent<ObjectAnimation>();
     end->text1 = Engine::get().createObject("Clear Time")->AddComponent<Text>();
     frames(1);
-    // The player's clock runs every frame of a level, so the time is set just before entering.
-    pc->playTime = 3725.8;
+    pc->playTime = 3725.8;  // after the frame: a moving player counts its play time
     end->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
     EXPECT_FALSE(pc->canMove);
     EXPECT_EQ(LevelManager::instance->storyCode, 1);
