@@ -4,7 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
