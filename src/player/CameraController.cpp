@@ -1,6 +1,7 @@
 #include "player/CameraController.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 
 namespace md {
@@ -34,6 +35,12 @@ void CameraController::Update() {
         transform().setPosition(goal);
     else
         transform().setPosition(here + to * (step / remaining));
+}
+
+void CameraController::LateUpdate() {
+    // The bars outside a letterboxed view are cleared with the rest of the screen. The window
+    // mode stays the player's choice on the desktop, so no full-screen request is made here.
+    RenderWorld::get().setScreenClearColor({0, 0, 0, 1});
 }
 
 void CameraController::trigger(const char* name) {

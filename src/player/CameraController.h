@@ -20,6 +20,8 @@ class CameraController : public Component {
 
     static void describe(ClassBuilder<CameraController>& b);
     void Update() override;
+    // Before the frame is drawn: the whole screen, letterbox bars included, starts black.
+    void LateUpdate() override;
 
     void camShake() { trigger("Shake"); }
     void weakCamShake() { trigger("WeakShake"); }

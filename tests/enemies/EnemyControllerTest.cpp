@@ -115,6 +115,7 @@ TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     GameObject* hud = Engine::get().createObject("HUD");
     auto* ui = hud->AddComponent<UIController>();
     ui->fadeOutBlack = true;
+    ui->fadeCountdown = 10;  // the HUD's fade-in holds until the test lifts it
     EnemyController* e = enemy();
     e->shouldChasePlayer = true;
     e->rangeToChasePlayer = 6;
@@ -164,6 +165,7 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     GameObject* hud = Engine::get().createObject("HUD");
     auto* ui = hud->AddComponent<UIController>();
     ui->fadeOutBlack = true;
+    ui->fadeCountdown = 10;  // the HUD's fade-in holds until the test lifts it
     EnemyController* e = enemy();
     e->shouldShoot = true;
     e->rangeToChasePlayer = 1;

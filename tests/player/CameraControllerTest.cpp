@@ -1,5 +1,6 @@
 // The gameplay camera: the glide never overshoots and stands still without a target, the shake
-// and shift requests drive its animator, and the letterbox fits a 16:9 view into any screen.
+// and shift requests drive its animator without disturbing the glide, and the letterbox fits a
+// 16:9 view into any screen.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
@@ -14,10 +15,13 @@ class CameraControllerTest : public test::EngineTest {
   protected:
     void SetUp() override {
         test::EngineTest::SetUp();
-        rig = Engine::get().createObject("Main Camera");
+        // The rig glides; the view under it carries the lens and the shakes, whose clips key
+        // the view's local position.
+        rig = Engine::get().createObject("Camera Rig");
         rig->transform().setPosition({0, 0, -10});
-        camera = rig->AddComponent<Camera>();
-        anim = rig->AddComponent<Animator>();
+        view = Engine::get().createObject("Main Camera", &rig->transform());
+        camera = view->AddComponent<Camera>();
+        anim = view->AddComponent<Animator>();
         anim->controller = "Camera/Main";
         controller = rig->AddComponent<CameraController>();
         controller->anim = anim;
@@ -28,6 +32,7 @@ class CameraControllerTest : public test::EngineTest {
         test::EngineTest::TearDown();
     }
     GameObject* rig = nullptr;
+    GameObject* view = nullptr;
     Camera* camera = nullptr;
     Animator* anim = nullptr;
     CameraController* controller = nullptr;
@@ -50,6 +55,14 @@ TEST_F(CameraControllerTest, GlidesAtItsSpeedLandsExactlyAndKeepsItsDepth) {
     EXPECT_FLOAT_EQ(p.z, -10);
     frames(5);
     EXPECT_FLOAT_EQ(rig->transform().position().x, 0.25f);
+
+    // A shake moves the view, never the rig: the glide goes on at its own pace underneath.
+    target->transform().setPosition({1.25f, 0, 0});
+    controller->camShake();
+    frames(3);
+    EXPECT_NEAR(rig->transform().position().x, 0.55f, 1e-5f);
+    EXPECT_EQ(anim->currentStateName(), "Shake");
+    EXPECT_NE(view->transform().localPosition(), (Vec3{0, 0, 0})) << "the shake moves the view";
 }
 
 TEST_F(CameraControllerTest, RequestsDriveTheShakesAndTheShift) {
@@ -67,7 +80,7 @@ TEST_F(CameraControllerTest, RequestsDriveTheShakesAndTheShift) {
     controller->resetCam();
     frames(1);
     EXPECT_EQ(anim->currentStateName(), "Still");
-    EXPECT_EQ(CameraController::of(rig), controller);
+    EXPECT_EQ(CameraController::of(view), controller) << "found from the view, on its rig";
 }
 
 TEST_F(CameraControllerTest, TheLetterboxFitsSixteenByNine) {

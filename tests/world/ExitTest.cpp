@@ -260,11 +260,11 @@ TEST_F(ExitTest, TheStoryEndStopsThePlayerShowsTheTimeAndPostsItToTheLeaderboard
 
     load("Level");
     PlayerController* pc = PlayerController::instance.get();
-    pc->playTime = 3725.8;
     GameObject* zone = Engine::get().createObject("Story End");
     auto* end = zone->AddComponent<ObjectAnimation>();
     end->text1 = Engine::get().createObject("Clear Time")->AddComponent<Text>();
     frames(1);
+    pc->playTime = 3725.8;  // after the frame: a moving player counts its play time
     end->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
     EXPECT_FALSE(pc->canMove);
     EXPECT_EQ(LevelManager::instance->storyCode, 1);
