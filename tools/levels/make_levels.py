@@ -207,7 +207,12 @@ class SceneWriter:
                                              pick(["Dirt_0", "Dirt_1", "Dirt_2", "Dirt_0"], x, y), tint))
                 elif kind == "loot dirt":
                     terrain.append(self.tile(TILE_TEMPLATES["loot dirt"], x, y, None, tint))
-                elif kind in ("ore spot", "gun ore", "crate", "pot", "torch"):
+                elif kind == "torch":
+                    torch = self.tile(TILE_TEMPLATES[kind], x, y)
+                    if "torchLight" in self.s:
+                        torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
+                    things.append(torch)
+                elif kind in ("ore spot", "gun ore", "crate", "pot"):
                     things.append(self.tile(TILE_TEMPLATES[kind], x, y))
                 elif kind == "pit":
                     top = self.at(x, y - 1) != "_"
@@ -216,7 +221,26 @@ class SceneWriter:
                     self.points[ch].append((x, y))
                 elif ch in self.enemies:
                     enemies.append((ch, x, y))
+        terrain.extend(self.margin(wall_tint))
         return floor, terrain, things, enemies
+
+    def margin(self, wall_tint):
+        """Rock beyond the bedrock, fading into the dark, so that the screen's edge never shows
+        the level ending in a straight line. Only a picture: the bedrock ring holds the player."""
+        base = wall_tint or [1, 1, 1, 1]
+        shades = [0.62, 0.38, 0.2]
+        out = []
+        for ring, shade in enumerate(shades, 1):
+            color = [round(base[0] * shade, 3), round(base[1] * shade, 3), round(base[2] * shade, 3), 1]
+            cells = [(x, -ring) for x in range(-ring, self.w + ring)]
+            cells += [(x, self.h - 1 + ring) for x in range(-ring, self.w + ring)]
+            cells += [(-ring, y) for y in range(-ring + 1, self.h + ring - 1)]
+            cells += [(self.w - 1 + ring, y) for y in range(-ring + 1, self.h + ring - 1)]
+            for x, y in cells:
+                out.append({"transform": {"position": self.pos(self.world(x, y))},
+                            "components": [{"type": "SpriteRenderer", "sprite": pick(["Wall_Top_0", "Wall_Top_1"], x, y),
+                                            "color": color, "sortingLayer": "Default"}]})
+        return out
 
     def point_objects(self):
         names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop"}
