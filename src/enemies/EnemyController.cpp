@@ -432,7 +432,8 @@ void EnemyController::Update() {
         if (Rigidbody2D* rb = theRB.get()) rb->setVelocity(moveDirection.xy() * moveSpeed);
 
         PlayerController* pc = PlayerController::instance.get();
-        if (shouldShoot && visible && pc && pc->isShooting) {
+        // Nobody fires into the fade-in, not even a mimic that has only just started to run.
+        if (shouldShoot && visible && !fading && pc && pc->isShooting) {
             auto inBand = [&](float d) { return d < rangeToShootPlayer && d > rangeToChasePlayer; };
             if (threatDecoy) {
                 const float toDecoy = dist(threatDecoy->transform().position(), self);

@@ -192,8 +192,7 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_TRUE(spawned("Bullet").empty());
     EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
-    // Pinned at 2 every frame before the firing step counts one frame off.
-    EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
+    EXPECT_FLOAT_EQ(e->shotCountdown(), 2);
     framesUntilFadedIn(ui);
     frames(1);
     EXPECT_GT(velocity(chaser).x, 0);
@@ -206,6 +205,24 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     player->isShooting = false;
     frames(120);
     EXPECT_EQ(spawned("Bullet").size(), 1u);
+}
+
+TEST_F(EnemyTest, AMimicThatStartsToRunDuringTheFadeInHoldsFireTillItEnds) {
+    UIController* ui = fadingHud(1);
+    EnemyController* e = enemy();
+    e->isMimic = e->shouldRunAway = true;
+    e->rangeToChasePlayer = 1;
+    e->runawayRange = 30;
+    e->rangeToShootPlayer = 30;
+    e->timeBetweenShots = 0.2f;
+    placePlayer({3, 0, 0});
+    frames(30);
+    ASSERT_TRUE(ui->fadeOutBlack);
+    EXPECT_TRUE(e->shouldShoot);
+    EXPECT_TRUE(spawned("Bullet").empty());
+    framesUntilFadedIn(ui);
+    frames(150);
+    EXPECT_FALSE(spawned("Bullet").empty());
 }
 
 TEST_F(EnemyTest, WanderingGunnerFiresOnlyWhileWalkingUnlessItShootsWhenPaused) {
