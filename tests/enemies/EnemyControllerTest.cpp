@@ -792,6 +792,7 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_GT((named("Mimic")->transform().position() - player).magnitude(),
               (mimic - player).magnitude());
     EXPECT_FALSE(enemy("Worm")->isAppear);
+    EXPECT_TRUE(named("Worm")->GetComponent<BoxCollider2D>()->enabled());
     // Three died once each and dropped their coins; the immune crab kept going.
     for (const char* dead : {"Slime", "Barrel", "Spitter"}) EXPECT_LE(enemy(dead)->health, 0);
     EXPECT_EQ(count("Coin"), 5);
