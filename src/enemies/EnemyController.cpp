@@ -674,6 +674,9 @@ void EnemyController::die(bool full) {
         setActive(flameEffect, false);
     }
     setActive(gunArm, false);
+    static const ClassInfo* spinnerClass = findClass("RotateCircle");
+    if (Component* spinner = componentOfClass(gameObject(), spinnerClass))
+        spinner->setEnabled(false);
 
     const Vec3 at = transform().position();
     if (!(level && level->isRaid)) {

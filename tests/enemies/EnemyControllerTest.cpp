@@ -799,7 +799,7 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_EQ(count("Explosion"), 1);
     EXPECT_FALSE(enemy("Crab")->stunned);
     EXPECT_TRUE(enemy("MoleRat")->stunned);
-    EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    EXPECT_TRUE(enemy("Ghost")->stunned);     // frozen
     EXPECT_LT(enemy("Spider")->health, 100);  // burning
     // Shooters fired their own patterns.
     EXPECT_GE(count("EnemyAcid"), 2);
