@@ -332,17 +332,17 @@ w('templates/demo/Dig Bullet.json',
       {"type": "CircleCollider2D", "radius": 0.12, "isTrigger": True},
       {"type": "DemoDigBullet", "speed": 12}]})
 
-W, H = 32, 18  # the field, in tiles; the camera shows it whole
+W, H = 26, 15  # the field, in tiles; the camera shows it whole at 3x (48 pixels a tile)
 random.seed(12)
 objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                                "color": [1, 1, 1], "intensity": 1}]},
            {"name": "Camera", "tag": "MainCamera", "transform": {"position": [W / 2 - 0.5, H / 2 - 0.5, -10]},
-            "components": [{"type": "Camera", "orthographicSize": H / 2 + 0.1, "backgroundColor": "#120e18"}]}]
+            "components": [{"type": "Camera", "orthographicSize": H / 2, "backgroundColor": "#120e18"}]}]
 floor, dirt, walls = [], [], []
 # The route the driller digs: in from the left, up, across, down to the exit.
-route = [(2, 3), (11, 3), (11, 12), (22, 12), (22, 5), (28, 5)]
-room = lambda x, y: 24 <= x <= 29 and 2 <= y <= 7  # the exit's chamber, open from the start
-ore_at = {(6, 6), (7, 6), (15, 4), (17, 14), (19, 9), (26, 12), (4, 13), (13, 9)}
+route = [(2, 3), (9, 3), (9, 10), (17, 10), (17, 5), (22, 5)]
+room = lambda x, y: 19 <= x <= 24 and 2 <= y <= 7  # the exit's chamber, open from the start
+ore_at = {(5, 6), (6, 6), (12, 4), (14, 11), (16, 8), (21, 10), (4, 11), (11, 8), (17, 12)}
 for y in range(H):
     for x in range(W):
         floor.append({"template": "prefabs/Tiles/Floor", "transform": {"position": [x, y]},
@@ -372,10 +372,10 @@ objects.append({"name": "Floor", "children": floor})
 objects.append({"name": "Walls", "children": walls})
 objects.append({"name": "Dirt", "children": dirt})
 objects.append({"name": "Props", "children": [
-    {"template": "prefabs/Breakable/Crate", "transform": {"position": [25, 6]}},
-    {"template": "prefabs/Breakable/Pot", "transform": {"position": [29, 2]}},
-    {"template": "prefabs/World/Pit", "transform": {"position": [27, 7]}},
-    {"template": "prefabs/World/Level Exit", "transform": {"position": [28, 3]}}]})
+    {"template": "prefabs/Breakable/Crate", "transform": {"position": [20, 6]}},
+    {"template": "prefabs/Breakable/Pot", "transform": {"position": [24, 2]}},
+    {"template": "prefabs/World/Pit", "transform": {"position": [22, 7]}},
+    {"template": "prefabs/World/Level Exit", "transform": {"position": [23, 3]}}]})
 objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[0][0], route[0][1]]},
                 "components": [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True},
                                {"type": "CircleCollider2D", "radius": 0.35},
