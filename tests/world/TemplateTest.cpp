@@ -43,7 +43,8 @@ TEST_F(TemplateTest, EveryWorldTemplateLoadsAndItsAnimatorsPlayWithoutComplaint)
         "prefabs/Obstacles/Boulder", "prefabs/Obstacles/Spike Trap", "prefabs/World/Pit",
         "prefabs/World/Pit Edge", "prefabs/World/Level Exit", "prefabs/World/Centre Exit",
         "prefabs/World/Bonus Exit", "prefabs/World/Room Door", "prefabs/World/Key Door",
-        "prefabs/World/Event Zone", "prefabs/World/Story End",
+        "prefabs/World/Event Zone", "prefabs/World/Story End", "prefabs/Sounds/Coin Drop",
+        "prefabs/Sounds/Gem Drop", "prefabs/Sounds/Door Open",
     };
     float x = 0;
     for (const char* path : paths) {

@@ -104,7 +104,8 @@ w('animations/World/Hatch.controller.json', {
         {"name": "Closed", "clip": {"length": 2, "tracks": [{"property": "sprite", "keys": [[0, "Hatch_Closed"]]}]},
          "transitions": [{"to": "Opening", "exitTime": 1}]},
         {"name": "Opening", "clip": {"sampleRate": 10, "tracks": [
-            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]}]}},
+            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]},
+            {"property": "enabled", "component": "AudioSource", "keys": [[0, True]]}]}},
     ]}, 'The level exit: closed for its first 2 s, then open.')
 
 w('animations/World/Portal.controller.json', {
@@ -145,6 +146,7 @@ def piece(i, frame):
 w('templates/prefabs/Effects/Dirt Crumble.json', {
     "name": "Dirt Crumble",
     "components": [sprite("DirtCrumble_0", "Effects"), {"type": "Animator", "controller": "World/Crumble"},
+                   {"type": "AudioSource", "clip": "dirt_break", "volume": 0.5},
                    {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{i % 4}") for i in range(4)]},
   'Left where a tile broke: a puff of dirt and four flying clods.')
@@ -155,9 +157,23 @@ w('templates/prefabs/Effects/Debris.json', {
 
 w('templates/prefabs/Effects/Stone Crumble.json', {
     "name": "Stone Crumble",
-    "components": [sprite("Dust_0", "Effects"), {"type": "DestroyOnTime", "countDown": 1.2}],
+    "components": [sprite("Dust_0", "Effects"), {"type": "AudioSource", "clip": "crate_break"},
+                   {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{(i + 2) % 4}") for i in range(3)]},
   'Left where a crate or pot broke.')
+
+# ---- sound carriers -----------------------------------------------------------------------------
+
+
+def sound(name, clip, comment):
+    w(f'templates/prefabs/Sounds/{name}.json',
+      {"name": name, "components": [{"type": "AudioSource", "clip": clip},
+                                    {"type": "DestroyOnTime", "countDown": 1.5}]}, comment)
+
+
+sound("Coin Drop", "coin", 'Played where an ore drops its coin.')
+sound("Gem Drop", "gem", 'Played where an ore drops its gem.')
+sound("Door Open", "door_open", 'A door opening or shutting.')
 
 # ---- tiles --------------------------------------------------------------------------------------
 
@@ -197,10 +213,11 @@ sparkle = {"name": "Sparkle", "transform": {"position": [0.25, 0.25]},
 
 w('templates/prefabs/Breakable/Ores/Gold Ore.json',
   tile("Gold Ore", "Ore_Gold", shouldDropItem=True, items=[T(COIN), T(COIN), T(COIN)],
-       rareItems=[T(GEM)], Range1=10, anim="."),
+       rareItems=[T(GEM)], Range1=10, anim=".", sound=T('prefabs/Sounds/Coin Drop')),
   'Gold in the dirt: cracks and drops a coin, a gem one time in ten.')
 w('templates/prefabs/Breakable/Ores/Gem Ore.json',
   tile("Gem Ore", "Ore_Gem", shouldDropItem=True, items=[T(GEM)], rareItems=[], Range1=0, anim=".",
+       sound=T('prefabs/Sounds/Gem Drop'),
        children=[sparkle]),
   'Gems in the dirt: cracks and drops a gem.')
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
@@ -266,11 +283,13 @@ w('templates/prefabs/World/Pit Edge.json',
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit"}]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',
@@ -284,7 +303,8 @@ def door_pair(name, need_key):
     closed, opened = ("KeyDoor_Closed", "KeyDoor_Open") if need_key else ("Door_Closed", "Door_Open")
     zone = {"type": "TriggerController", "blackScreen": "../Black Screen", "activBox": "../Open Zone",
             "deactivBox": "../Close Zone", "Door": "../Door", "Open": opened, "Close": closed,
-            "needKey": need_key, "isBlackScreen": True}
+            "needKey": need_key, "isBlackScreen": True,
+            "openSound": T('prefabs/Sounds/Door Open'), "closeSound": T('prefabs/Sounds/Door Open')}
     return {"name": name, "children": [
         {"name": "Door", "layer": WALL_LAYER, "tag": "Wall",
          "components": [sprite(closed, "Objects"), box((1, 1))]},
