@@ -362,6 +362,7 @@ floor, dirt, walls = [], [], []
 # The route the driller digs: in from the left, up, across, down to the exit.
 route = [(2, 3), (9, 3), (9, 10), (17, 10), (17, 5), (22, 5)]
 room = lambda x, y: 19 <= x <= 24 and 2 <= y <= 7  # the exit's chamber, open from the start
+spots = {(13, 3), (9, 7)}  # ore spots: the ore they choose appears at level start
 ore_at = {(5, 6), (6, 6), (12, 4), (14, 11), (16, 8), (21, 10), (4, 11), (11, 8), (17, 12)}
 for y in range(H):
     for x in range(W):
@@ -379,6 +380,9 @@ for y in range(H):
                           "components": [{"type": "SpriteRenderer", "sprite": "Wall_Top_%d" % ((x + y) % 2)}]})
             continue
         if room(x, y) or (x, y) == route[0] or (x, y) == (1, 3):
+            continue
+        if (x, y) in spots:
+            dirt.append({"template": "prefabs/Breakable/Ore Spot", "transform": {"position": [x, y]}})
             continue
         if (x, y) in ore_at:
             dirt.append({"template": "prefabs/Breakable/Ores/Gold Ore" if (x + y) % 3 else "prefabs/Breakable/Ores/Gem Ore",
