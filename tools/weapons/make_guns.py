@@ -307,7 +307,8 @@ def arena():
     with open(os.path.join(A, "scenes/test/Player.json")) as f:
         player_scene = json.loads(strip_comments(f.read()))
     by_name = {o.get("name"): o for o in player_scene["objects"]}
-    objects = [by_name["Ambient"]]
+    objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                "color": [0.8, 0.8, 1.0], "intensity": 1.0}]}]
     objects.append({"name": "Floor", "components": [{"type": "DemoFloor", "width": 26, "height": 16,
                     "frames": ["Floor_Cave_0", "Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2"]}]})
     # Walls round the floor.
