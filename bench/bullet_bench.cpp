@@ -39,8 +39,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace md {
 
@@ -89,8 +93,10 @@ struct Arena {
         const struct {
             Vec3 at;
             Vec2 size;
-        } walls[] = {{{0, 10.5f, 0}, {42, 1}}, {{0, -10.5f, 0}, {42, 1}},
-                     {{-20.5f, 0, 0}, {1, 22}}, {{20.5f, 0, 0}, {1, 22}}};
+        } walls[] = {{{0, 10.5f, 0}, {42, 1}},
+                     {{0, -10.5f, 0}, {42, 1}},
+                     {{-20.5f, 0, 0}, {1, 22}},
+                     {{20.5f, 0, 0}, {1, 22}}};
         for (const auto& w : walls) {
             GameObject* o = engine.createObject("Wall");
             o->setTag("Wall");

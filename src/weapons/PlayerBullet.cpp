@@ -207,8 +207,8 @@ void PlayerBullet::Update() {
     }
 
     if (Gun* g = currentGunData.get())
-        if (g->bulletHealth <= 0 && (isPenetrate || isExplode) && (g->isPenetrate || g->isExplode) &&
-            halfPen)
+        if (g->bulletHealth <= 0 && (isPenetrate || isExplode) &&
+            (g->isPenetrate || g->isExplode) && halfPen)
             destroyMe();
 
     if (pl && (isBomb || isExplodePlus || isSummon) &&
@@ -283,7 +283,8 @@ void PlayerBullet::enemyHit(EnemyController& e, bool crit, bool noBlood, Vec3 cr
         return;
     }
     spawn(critEffect, critAt, critRot);
-    if (GameObject* point = e.critPoint.get()) spawn(e.critEffect, point->transform().position(), 0);
+    if (GameObject* point = e.critPoint.get())
+        spawn(e.critEffect, point->transform().position(), 0);
     e.DamagePop2(amount);
 }
 
@@ -339,12 +340,16 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
             rules = t == "Enemy" ? kCollisionEnemy : t == "Boss" ? kCollisionBoss : kCollisionOther;
             break;
         case Hook::Trigger:
-            rules = t == "Enemy"                  ? kTriggerEnemy
+            rules = t == "Enemy"                 ? kTriggerEnemy
                     : t == "Boss" || t == "Dirt" ? kTriggerTargets
-                                                  : kTriggerOther;
+                                                 : kTriggerOther;
             break;
-        case Hook::Stay: rules = t == "Enemy" ? kStayEnemy : kStayBoss; break;
-        case Hook::Particle: rules = kParticle; break;
+        case Hook::Stay:
+            rules = t == "Enemy" ? kStayEnemy : kStayBoss;
+            break;
+        case Hook::Particle:
+            rules = kParticle;
+            break;
     }
 
     isSplash = false;
@@ -458,7 +463,8 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
         triggerEnemy(target, false);
     } else if (target->CompareTag("Boss")) {
         if (isSplash) areaHit(Hook::Trigger, "Boss", target);
-        const Vec3 at = isSpawn || !dotDmg ? transform().position() : target->transform().position();
+        const Vec3 at =
+            isSpawn || !dotDmg ? transform().position() : target->transform().position();
         impact(at, true);
     } else if (target->CompareTag("Dirt")) {
         triggerDirt(target);
