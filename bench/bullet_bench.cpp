@@ -80,7 +80,7 @@ struct Arena {
     std::vector<Ref<GameObject>> bullets;
     std::vector<EnemyController*> enemies;
     GameObject* proto = nullptr;
-    long long hits = 0;
+    long long spawned = 0;
 
     explicit Arena(bool real) {
         Log::setConsoleLevel(LogLevel::Error);
@@ -174,6 +174,7 @@ struct Arena {
             if (b) continue;
             const Vec3 at{Random::Range(-16.0f, 16.0f), Random::Range(-2.5f, 2.5f), 0};
             b = Instantiate(proto, at, Random::Range(0.0f, 360.0f));
+            ++spawned;
         }
     }
     void frame() {
@@ -182,8 +183,11 @@ struct Arena {
     }
     void count(benchmark::State& state) {
         const long long before = gAllocations.load();
+        const long long shotsBefore = spawned;
         for (int f = 0; f < 200; ++f) frame();
-        state.counters["allocs/frame"] = static_cast<double>(gAllocations.load() - before) / 200.0;
+        const double allocs = static_cast<double>(gAllocations.load() - before);
+        state.counters["allocs/frame"] = allocs / 200.0;
+        state.counters["shots/frame"] = static_cast<double>(spawned - shotsBefore) / 200.0;
         long long alive = 0;
         for (const Ref<GameObject>& b : bullets) alive += b ? 1 : 0;
         state.counters["in flight"] = static_cast<double>(alive);
