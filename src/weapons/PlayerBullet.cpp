@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
+#include "enemies/IgnoreWall.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -41,16 +42,6 @@ Vec2 flat(Vec3 v) {
 bool activeSelf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g && g->activeSelf();
-}
-
-// A wall-proof marker from the enemy projectiles; reached by name so that bullets carrying it
-// behave the moment it is part of the game.
-bool carriesIgnoreWall(const GameObject* o) {
-    const ClassInfo* cls = findClass("IgnoreWall");
-    if (!cls) return false;
-    for (const auto& c : o->components())
-        if (c && c->classInfo().isA(*cls)) return true;
-    return false;
 }
 
 }  // namespace
@@ -540,7 +531,7 @@ void PlayerBullet::triggerDirt(GameObject* target) {
 // Walls and everything else stop trigger bullets (shockwaves and wall-proof shots excepted); the
 // gun's pierce budget refills for the next volley.
 void PlayerBullet::wallHit() {
-    if (isShockwave || carriesIgnoreWall(gameObject())) return;
+    if (isShockwave || GetComponent<IgnoreWall>()) return;
     destroyMe();
     if (Gun* g = currentGunData.get()) g->bulletHealth = g->initBulletHealth;
 }

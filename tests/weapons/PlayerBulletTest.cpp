@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/EnemyController.h"
+#include "enemies/IgnoreWall.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -296,6 +297,10 @@ TEST_F(PlayerBulletTest, ATriggerBulletPiercesEnemiesAndIsStoppedByAWallThatRefi
     Ref<PlayerBullet> wave = bullet();
     touch(wave.get(), tagged("Wall", {2, 0}));
     EXPECT_FALSE(gone(wave.get()));
+    configure = [](PlayerBullet* b) { b->gameObject()->AddComponent<IgnoreWall>(); };
+    PlayerBullet* proof = bullet();
+    touch(proof, tagged("Wall", {2, 0}));
+    EXPECT_FALSE(gone(proof));
     gun->bulletHealth = 0;
     frames(1);
     EXPECT_FALSE(wave);
