@@ -109,7 +109,8 @@ TEST_F(HudTemplateTest, EveryElementALevelUsesIsWired) {
     ASSERT_EQ(ui->reviveButtons.size(), 3u);
     for (const Ref<GameObject>& b : ui->reviveButtons) EXPECT_TRUE(b);
     // Hidden until something shows them: the shield row, the boss bar, the parts counter.
-    for (const char* hidden : {"Shield Slider", "Shield Text", "Boss Bar", "Parts Panel",
+    for (const char* hidden : {"Stats Plate/Shield Slider", "Stats Plate/Shield Text", "Boss Bar",
+                               "Stats Plate/Parts Panel",
                                "Interact Button", "Death Screen", "Pause Menu"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("Fade")) << "a level starts black";
@@ -158,6 +159,41 @@ TEST_F(HudTemplateTest, TheDeathScreensGemButtonRevivesForThirty) {
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_FALSE(shown("Death Screen"));
     EXPECT_EQ(ui->gems->text, "x0");
+}
+
+TEST_F(HudTemplateTest, HideUIClearsTheScreenButLeavesTheInfiniteMarkersObject) {
+    finishFade();
+    ui->Infinite->gameObject()->SetActive(true);
+    ui->HideUI();
+    for (const char* gone : {"Stats Plate/Health Bar", "Stats Plate/Health Bar/Health Text",
+                             "Stats Plate", "Stats Plate/Exp Plus", "Stats Plate/Exp Bar/Exp Slider",
+                             "Gun Panel/Ammo", "Gun Panel/Ammo 2", "Gun Panel", "Grenade Button/Bombs",
+                             "Stats Plate/Coins", "Stats Plate/Gems", "Move Stick", "Aim Stick",
+                             "Dash Button", "Ult Button/Ult", "Ult Button", "Grenade Button",
+                             "Switch Button", "Gun Panel/Current Gun", "Gun Panel/Next Gun",
+                             "Pause Button", "Ult Button/Ult Timer", "Ult Button/Ult Cooldown",
+                             "Dash Button/Dash Timer"})
+        EXPECT_FALSE(find("/HUD/" + std::string(gone))->activeSelf()) << gone;
+    EXPECT_TRUE(ui->Infinite->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->Infinite->enabled());
+}
+
+TEST_F(HudTemplateTest, ACombosStepSwellsItsNumberAndALevelUpItsLabel) {
+    finishFade();
+    Transform& number = find("/HUD/Combo Number")->transform();
+    Transform& level = find("/HUD/Stats Plate/Char Lvl")->transform();
+    LevelManager::instance->AddCombo(5);
+    frames(4);
+    EXPECT_GT(number.localScale().x, 1.2f);
+    frames(30);
+    EXPECT_FLOAT_EQ(number.localScale().x, 1) << "back to its size";
+
+    ui->anim->SetTrigger("Lvlup");
+    frames(8);
+    EXPECT_GT(level.localScale().x, 1.3f);
+    frames(60);
+    EXPECT_FLOAT_EQ(level.localScale().x, 1);
+    EXPECT_NEAR(ui->charLvlText->color.b, 0x7a / 255.0f, 1e-3f) << "ends in its own gold";
 }
 
 }  // namespace
