@@ -256,10 +256,13 @@ def hud(showcase):
     ]
     fire_at, dash_at, ult_at, grenade_at = on_arc(196, 205), on_arc(163, 205), on_arc(131, 205), on_arc(99, 205)
     switch_at = on_arc(68, 200)
+    # The fire button rides on the aiming stick, so it goes away whenever aiming does.
+    aim = stick("Aim Stick", BR, list(AIM), "aim", True)
+    aim["children"].append(button("Fire Button", rect(C, [fire_at[0] - AIM[0], fire_at[1] - AIM[1]], [104, 104]),
+                                  "Button_Fire", "fire", None, kind="FireButton"))
     controls = [
         stick("Move Stick", BL, [175, 165], "move", False),
-        stick("Aim Stick", BR, list(AIM), "aim", True),
-        button("Fire Button", rect(BR, fire_at, [104, 104]), "Button_Fire", "fire", None, kind="FireButton"),
+        aim,
         node("Ult Glow", rect(BR, ult_at, [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
         button("Dash Button", rect(BR, dash_at, [96, 96]), "Button_Dash", "dash", None, kind="SkillButton",
                children=[node("Dash Timer", stretch(), text("2", 44, color=GOLD, align="MiddleCenter"), active=s)]),
