@@ -33,6 +33,29 @@ def stretch(inset=0):
             "sizeDelta": [-2 * inset, -2 * inset]}
 
 
+def ring_boxes(inner, outer, cell):
+    # A round ring from rectangles: the cells of a grid that lie wholly outside `inner` with
+    # their centre inside `outer`, joined into one strip per run along each row. Being round,
+    # it is met at the same push in every direction, diagonals included.
+    n = int(outer // cell) + 1
+    boxes = []
+    for j in range(-n, n):
+        y0, y1 = j * cell, (j + 1) * cell
+        run = None
+        for i in range(-n, n + 1):
+            x0, x1 = i * cell, (i + 1) * cell
+            nx = 0 if x0 <= 0 <= x1 else min(abs(x0), abs(x1))
+            ny = 0 if y0 <= 0 <= y1 else min(abs(y0), abs(y1))
+            cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+            inside = i < n and (nx * nx + ny * ny) >= inner * inner and cx * cx + cy * cy <= outer * outer
+            if inside and run is None:
+                run = x0
+            elif not inside and run is not None:
+                boxes.append({"center": [(run + x0) / 2, (y0 + y1) / 2], "size": [x0 - run, cell]})
+                run = None
+    return boxes
+
+
 def node(name, *components, children=None, active=True):
     n = {"name": name, "components": list(components)}
     if not active:
@@ -140,12 +163,10 @@ def stick(name, anchor, pos, action, aiming):
             {"type": "FixedJoystick", "handle": "Handle", "action": action, "deadZone": 0.05,
              **({"handleRange": 0.6} if aiming else {})}]
     if aiming:
-        # The firing zone: four boxes round the rim that the handle's trigger reaches only when the
-        # stick is pushed most of its travel.
-        c, w, l = 99, 50, 248
-        base.append({"type": "CompositeCollider2D", "isTrigger": True,
-                     "boxes": [{"center": [-c, 0], "size": [w, l]}, {"center": [c, 0], "size": [w, l]},
-                               {"center": [0, c], "size": [l, w]}, {"center": [0, -c], "size": [l, w]}]})
+        # The firing zone: a round ring of triggers on the stick's image that the handle's trigger
+        # (radius 20, travel 0.6 of the 105 radius) meets from about 0.82 of a full push outward,
+        # at the same push in every direction, diagonals included.
+        base.append({"type": "CompositeCollider2D", "isTrigger": True, "boxes": ring_boxes(72, 105, 6)})
         handle += [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
                    {"type": "CircleCollider2D", "isTrigger": True, "radius": 20},
                    {"type": "HandleScript", "ogColor": [1, 0.85, 0.82, 1]}]
