@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 
 import hud  # noqa: E402
-from spritekit import SPRITES, T, Img, SpriteFile  # noqa: E402
+from spritekit import SPRITES, T, Img, SpriteFile, outlined  # noqa: E402
 
 hud.GLYPHS["Fire"] = """
     .....w.....
@@ -32,7 +32,16 @@ hud.GLYPHS["DefaultGun"] = hud.GLYPHS["Gun"]
 COMMENT = """HUD pieces that the shared interface sheet lacks. Buttons in its button shape (32x32):
 the fire button (a crosshair on red) and the default-gun button (the pistol on wood brown).
 Bar_Frame: a bar back with a pale rim (3-pixel 9-slice border) that shows a tint, so the health
-bar can flash red."""
+bar can flash red. Icon_Infinite: the endless-ammunition mark that stands in for the count."""
+
+INFINITE = """
+    .hhh....hhh.
+    hyyyh..hyyyh
+    hy..yhhy..yh
+    hy..yhhy..yh
+    hyyyh..hyyyh
+    .hhh....hhh.
+"""
 
 hud.BUTTON_COLOURS["Fire"] = ("r", "e", "R")
 hud.BUTTON_COLOURS["DefaultGun"] = ("n", "s", "b")
@@ -56,6 +65,7 @@ def main():
         f.frame("Button_" + name, hud.button(name))
         f.frame("Button_%s_Pressed" % name, hud.button(name, pressed=True))
     f.frame("Bar_Frame", bar_frame())
+    f.frame("Icon_Infinite", outlined(Img.parse(INFINITE)))
     text = f.text().replace("tools/art/../ui/", "tools/ui/")
     path = os.path.join(SPRITES, "hud_buttons.sprite")
     with open(path, "w") as out:

@@ -256,8 +256,9 @@ def hud(showcase):
                          label("Ammo", rect([0, 0.5], [152, 8], [90, 32], pivot=[0, 0.5]), "x30", 28),
                          label("Ammo 2", rect([0, 0.5], [124, -20], [110, 24], pivot=[0, 0.5]),
                                "x12" if s else "", 22, color=[0.9, 0.85, 0.8, 0.9]),
-                         node("Infinite", rect([0, 0.5], [124, 8], [24, 24], pivot=[0, 0.5]),
-                              image("Icon_Ammo", color=GOLD), active=False),
+                         # Stands in for the count while the gun never runs dry.
+                         node("Infinite", rect([0, 0.5], [154, 8], [56, 32], pivot=[0, 0.5]),
+                              image("Icon_Infinite", preserveAspect=True), active=False),
                          node("Dual Gun", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
                               image("Icon_Exp", color="#a5d867"), active=False),
                          node("No Dual", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
