@@ -9,6 +9,8 @@
 #include "engine/platform/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "support/GameTest.h"
@@ -159,6 +161,99 @@ TEST_F(HudTemplateTest, TheDeathScreensGemButtonRevivesForThirty) {
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_FALSE(shown("Death Screen"));
     EXPECT_EQ(ui->gems->text, "x0");
+}
+
+// A whole run's revives through the death screen: the first for 30 gems, the second for 50 (49
+// are not enough), then none; each brings the player back a second later with full health.
+TEST_F(HudTemplateTest, TheDeathScreenRevivesForThirtyThenFiftyGemsThenOffersNone) {
+    finishFade();
+    LevelManager* session = LevelManager::instance.get();
+    PlayerController* player = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    ASSERT_TRUE(session && player && health);
+    ASSERT_EQ(player->reviveCount, 2);
+    auto die = [&] {
+        while (health->currentHealth > 0) {
+            health->invincCount = 0;
+            health->DamagePlayer();
+        }
+        EXPECT_FALSE(shown("Aim Stick")) << "the controls go at once";
+        frames(3 * 60 + 2);
+        EXPECT_TRUE(shown("Death Screen"));
+    };
+    auto comesBack = [&] {
+        EXPECT_FALSE(shown("Death Screen"));
+        EXPECT_EQ(Time::timeScale(), 1);
+        frames(62);
+        EXPECT_EQ(health->currentHealth, health->maxHealth);
+        EXPECT_TRUE(player->canMove);
+        EXPECT_TRUE(shown("Aim Stick"));
+        EXPECT_GT(health->invincCount, 2.5f);
+        frames(4 * 60);  // out of the revive's invincibility
+    };
+
+    session->currentGems = 80;
+    die();
+    EXPECT_TRUE(shown("Death Screen/Window/Revive Gems 1"));
+    EXPECT_FALSE(shown("Death Screen/Window/Revive Gems 2"));
+    click("Death Screen/Window/Revive Gems 1");
+    EXPECT_EQ(session->currentGems, 50);
+    EXPECT_EQ(player->reviveCount, 1);
+    comesBack();
+
+    session->currentGems = 49;
+    die();
+    EXPECT_FALSE(shown("Death Screen/Window/Revive Gems 1"));
+    EXPECT_TRUE(shown("Death Screen/Window/Revive Gems 2"));
+    click("Death Screen/Window/Revive Gems 2");
+    EXPECT_TRUE(shown("Not Enough"));
+    EXPECT_TRUE(shown("Death Screen"));
+    EXPECT_EQ(player->reviveCount, 1);
+    click("Not Enough/Window/OK");
+    EXPECT_FALSE(shown("Not Enough"));
+    session->currentGems = 50;
+    click("Death Screen/Window/Revive Gems 2");
+    EXPECT_EQ(session->currentGems, 0);
+    EXPECT_EQ(player->reviveCount, 0);
+    auto saved = SaveSystem::readFile(SaveSystem::path(), nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gems, 0) << "the spent gems are saved at once";
+    comesBack();
+
+    session->currentGems = 100;
+    die();
+    for (const char* option : {"Revive Ad", "Revive Gems 1", "Revive Gems 2"})
+        EXPECT_FALSE(shown("Death Screen/Window/" + std::string(option))) << option;
+    ui->confirmRevive();  // no revive is left: ignored
+    EXPECT_EQ(session->currentGems, 100);
+    EXPECT_TRUE(shown("Death Screen"));
+    EXPECT_EQ(health->currentHealth, 0);
+}
+
+// The advertisement revive costs nothing and is granted only by a watched ad.
+TEST_F(HudTemplateTest, AWatchedAdRevivesForNoGems) {
+    finishFade();
+    PlayerController* player = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    LevelManager::instance->currentGems = 7;
+    while (health->currentHealth > 0) {
+        health->invincCount = 0;
+        health->DamagePlayer();
+    }
+    frames(3 * 60 + 2);
+    click("Death Screen/Window/Revive Ad");
+    frames(12);
+    EXPECT_TRUE(shown("Ad Panel/Screen")) << "the ad is up";
+    EXPECT_TRUE(shown("Death Screen")) << "no reward yet";
+    frames(6 * 60);  // the offline ad's countdown
+    EXPECT_FALSE(shown("Death Screen"));
+    click("Ad Panel/Screen/Close");
+    frames(12);
+    EXPECT_FALSE(shown("Ad Panel/Screen"));
+    EXPECT_EQ(player->reviveCount, 1);
+    EXPECT_EQ(LevelManager::instance->currentGems, 7);
+    EXPECT_EQ(health->currentHealth, health->maxHealth);
+    EXPECT_TRUE(player->canMove);
 }
 
 TEST_F(HudTemplateTest, HideUIClearsTheScreenButLeavesTheInfiniteMarkersObject) {
