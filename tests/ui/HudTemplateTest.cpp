@@ -116,6 +116,7 @@ TEST_F(HudTemplateTest, EveryElementALevelUsesIsWired) {
                                "Interact Button", "Death Screen", "Pause Menu"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("Fade")) << "a level starts black";
+    EXPECT_EQ(ui->levelText->text, "Test Burrow  ·  Depth 1") << "the scene's own title";
 }
 
 TEST_F(HudTemplateTest, EscapeAndTheMousePauseAndResume) {

@@ -238,7 +238,7 @@ def hud(showcase):
                              color="#f0644d"),
                        bar("Boss Health Slider", rect([0, 0.5], [41, 0], [-118, 24], amax=[1, 0.5]),
                            "Bar_Fill_Health", 0.8 if s else 1, inset=(8, 6))]),
-        label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1", 48, color=GOLD,
+        label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1" if s else "", 48, color=GOLD,
               align="MiddleCenter"),
         label("Autosave", rect([0.5, 0], [0, 12], [400, 30], pivot=[0.5, 0]), "Saved" if s else "", 22,
               color=[0.9, 0.85, 0.8, 0.85], align="LowerCenter"),
@@ -376,8 +376,10 @@ def hud(showcase):
             {"type": "Animator", "controller": "HUD"},
             ui,
         ],
-        "children": top_left + top_centre + [gun_panel, pause] + combo + controls + panels
-                    + [node("Ads", {"type": "AdsManager"}), fade],
+        # The level's title is drawn over the black of the scene start, fading as it lifts.
+        "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
+                    + combo + controls + panels + [node("Ads", {"type": "AdsManager"}), fade]
+                    + [c for c in top_centre if c["name"] == "Level Title"],
     }
     return root
 
@@ -421,7 +423,8 @@ def level():
         {"template": "prefabs/Player/Fox", "transform": {"position": [-1, -0.5]}},
         {"template": "prefabs/Enemies/Slime", "transform": {"position": [4, 2]}},
         {"template": "prefabs/Enemies/Beetle", "transform": {"position": [-5, 2.5]}},
-        {"template": "prefabs/UI/HUD"},
+        {"template": "prefabs/UI/HUD",
+         "components": [{"type": "UIController", "levelTitle": "Test Burrow  ·  Depth 1"}]},
     ]
 
 
