@@ -257,6 +257,25 @@ TEST_F(HudTemplateTest, AWatchedAdRevivesForNoGems) {
     EXPECT_TRUE(player->canMove);
 }
 
+TEST_F(HudTemplateTest, HiddenControlsLeaveNothingOfTheInteractButtonOnScreen) {
+    finishFade();
+    GameObject* interact = find("/HUD/Interact Button");
+    interact->SetActive(true);  // the player stands at something usable
+    auto drawn = [&] {
+        int n = 0;
+        for (Image* image : interact->GetComponentsInChildren<Image>(true))
+            if (image->enabled() && image->gameObject()->activeInHierarchy()) ++n;
+        return n;
+    };
+    ASSERT_GT(drawn(), 0);
+    ui->Pause();
+    EXPECT_EQ(drawn(), 0);
+    EXPECT_FALSE(ui->interactButton->interactable);
+    ui->Resume();
+    EXPECT_GT(drawn(), 0);
+    EXPECT_TRUE(ui->interactButton->interactable);
+}
+
 TEST_F(HudTemplateTest, HideUIClearsTheScreenButLeavesTheInfiniteMarkersObject) {
     finishFade();
     ui->Infinite->gameObject()->SetActive(true);

@@ -303,10 +303,9 @@ def hud(showcase):
                kind="SwitchButton"),
         button("Default Button", rect(BR, [switch_at[0], switch_at[1] + 100], [68, 68]), "Button_DefaultGun",
                "defaultGun", None, kind="SwitchToDefaultButton"),
-        # Its icon (the second image) tells what the spot offers; the camp swaps it per machine.
+        # One image, the hand: hiding the controls hides the whole button face in every scene.
         button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
-               None, active=s, children=[node("Icon", rect([1, 1], [6, 6], [34, 34], pivot=[1, 1]),
-                                    image("Icon_Gem", preserveAspect=True))]),
+               None, active=s),
     ]
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
