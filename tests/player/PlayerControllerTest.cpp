@@ -50,6 +50,7 @@ class PlayerControllerTest : public test::UiTest {
         arm = Engine::get().createObject("Gun Arm", &avatar->transform());
         player->gunArm = arm;
         health = avatar->AddComponent<PlayerHealth>();
+        health->currentHealth = health->maxHealth = 5;  // alive: a player at 0 is dead
     }
     void TearDown() override {
         for (int layer : {8, 9, 15, 16, 17, 3, 20})
@@ -144,7 +145,8 @@ TEST_F(PlayerControllerTest, PressesDuringTheDashOrTheCooldownAreUsedUp) {
     frames(1);
     EXPECT_FALSE(skill->enabled()) << "no clicks until the cooldown";
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, 8);
-    EXPECT_FLOAT_EQ(health->invincCount, 0.5f);
+    // The health counts the invincibility down in the same frame, after the dash set it.
+    EXPECT_FLOAT_EQ(health->invincCount, 0.5f - 1 / 60.f);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 8));
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 17));
     EXPECT_FALSE(dashButtonInteractable());
