@@ -146,7 +146,8 @@ TEST_F(DesktopPlayTest, APadWalksAimsAndFiresAtTheRimOrWithTheTrigger) {
 }
 
 TEST_F(DesktopPlayTest, HidingTheControlsMidShotLetsGoOfTheFireInput) {
-    step([&] { Input::setMousePosition({avatarOnScreen().x + 300, avatarOnScreen().y}); });
+    // Up and to the right, clear of the HUD's buttons.
+    step([&] { Input::setMousePosition({avatarOnScreen().x + 200, avatarOnScreen().y - 150}); });
     step([&] { Input::setMouseButton(0, true); });
     for (int i = 0; i < 3; ++i) step();
     ASSERT_TRUE(firing());
