@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/LineOfSight.h"
 #include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
