@@ -345,13 +345,6 @@ w('templates/prefabs/World/Story End.json',
 
 # ---- the digging demo -----------------------------------------------------------------------
 
-w('templates/demo/Dig Bullet.json',
-  {"name": "Dig Bullet", "tag": "Bullets", "layer": 9, "components": [
-      sprite("Bullet_Tracer", "Effects", 3),
-      {"type": "Rigidbody2D", "gravityScale": 0, "projectile": True},
-      {"type": "CircleCollider2D", "radius": 0.12, "isTrigger": True},
-      {"type": "DemoDigBullet", "speed": 12}]})
-
 W, H = 26, 15  # the field, in tiles; the camera shows it whole at 3x (48 pixels a tile)
 random.seed(12)
 objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
@@ -404,12 +397,12 @@ objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[
                 "components": [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True},
                                {"type": "CircleCollider2D", "radius": 0.35},
                                {"type": "DemoDigger", "route": [[x, y, 0] for x, y in route[1:]], "speed": 2.2,
-                                "fireInterval": 0.1, "spread": 14, "bullet": T('demo/Dig Bullet'), "body": "Body"}],
+                                "fireInterval": 0.1, "spread": 14, "bullet": T('prefabs/Bullets/Round'), "body": "Body"}],
                 "children": [{"name": "Shadow", "transform": {"position": [0, -0.45]},
                               "components": [sprite("Hero_Shadow", "Player", -1)]},
                              {"name": "Body", "components": [sprite("Mole_Idle_0", "Player")]}]})
 w('scenes/test/Dig.json', {"objects": objects},
-  'The digging demo: a driller shoots a corridor through a dirt field to the exit chamber.')
+  'The digging demo: a driller shoots a corridor with the player\'s bullets through a dirt field to the exit chamber.')
 
 # ---- the exit demo: two chained levels ---------------------------------------------------------
 
