@@ -187,6 +187,7 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("activeUlt", &UIController::activeUlt)
         .op("confirmRevive", &UIController::confirmRevive)
         .op("Revive", &UIController::Revive)
+        .op("restart", &UIController::restart)
         .op("playAdGun", &UIController::playAdGun)
         .op("playAdBuff", &UIController::playAdBuff)
         .op("playAdLife", &UIController::playAdLife)
@@ -424,6 +425,10 @@ void UIController::Revive() {
     setActive(deathScreen, false);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
     setTimeScale(1);
+}
+
+void UIController::restart() {
+    if (LevelManager* session = LevelManager::instance.get()) session->restart();
 }
 
 void UIController::playAdGun() {

@@ -133,6 +133,8 @@ class UIController : public Component {
     void activeUlt();
     void confirmRevive();
     void Revive();
+    // The death screen's way back to the camp, through the level session.
+    void restart();
     void playAdGun();
     void playAdBuff();
     void playAdLife();

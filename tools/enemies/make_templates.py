@@ -31,10 +31,7 @@ effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
 w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
 w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
-for b,fr in (("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid","EnemyAcid_0"),("EnemySpike","EnemySpike")):
-    w(f'{R}/templates/{P}{b}.json',{"name":b,"tag":"Bullets","components":[
-        {"type":"SpriteRenderer","sprite":fr,"sortingLayer":"Effects"},{"type":"EnemyBullet"},{"type":"DamagePlayer"},
-        {"type":"DestroyAfter","seconds":3}]})
+# The enemy projectiles (EnemyOrb, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by make_bullets.py.
 w(f'{R}/templates/{P}DamageNumber.json',{"name":"DamageNumber","components":[
   {"type":"DamageUI","damageNumber":"Normal","critNumber":"Crit"},{"type":"DestroyAfter","seconds":0.8}],
   "children":[{"name":"Normal","components":[{"type":"Text","fontSize":12}]},{"name":"Crit","components":[{"type":"Text","fontSize":14}]}]})

@@ -221,7 +221,7 @@ def hud(showcase):
                     window_button("Revive Gems 2", [-180, 28], "Revive  50", "confirmRevive", "#7a3fb0", 200,
                                   active=False),
                     window_button("Revive Ad", [40, 28], "Watch ad", "playAdLife", "#2f7fb8", 200),
-                    window_button("Restart", [230, 28], "Camp", None, "#6b3a3a", 150)],
+                    window_button("Restart", [230, 28], "Camp", "restart", "#6b3a3a", 150)],
                    size=(680, 320))
     pause_menu = window("Pause Menu", "PAUSED", "The deep can wait.",
                         [window_button("Resume", [-130, 30], "Resume", "Resume", "#3f8f4a"),
@@ -267,8 +267,10 @@ def hud(showcase):
         "defaultButton": "Default Button", "grenadeButton": "Grenade Button", "ultButton": "Ult Button",
         "ultButtonGlow": "Ult Glow", "dashButton": "Dash Button", "pauseButton": "Pause Button",
         "notEnoughWindow": "Not Enough", "noAdWindow": "No Ad", "noLoginWindow": "No Login",
-        "reviveButtons": ["Death Screen/Window/Revive Gems 1", "Death Screen/Window/Revive Gems 2",
-                          "Death Screen/Window/Revive Ad"],
+        # The ad first, then the first and the second gem price: the death screen swaps the two
+        # gem buttons by index once a revive is spent.
+        "reviveButtons": ["Death Screen/Window/Revive Ad", "Death Screen/Window/Revive Gems 1",
+                          "Death Screen/Window/Revive Gems 2"],
         "noDual": "Gun Panel/No Dual", "anim": "/HUD", "adsScript": "Ads",
     }
     root = {
