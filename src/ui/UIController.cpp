@@ -187,7 +187,6 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("activeUlt", &UIController::activeUlt)
         .op("confirmRevive", &UIController::confirmRevive)
         .op("Revive", &UIController::Revive)
-        .op("restart", &UIController::restart)
         .op("playAdGun", &UIController::playAdGun)
         .op("playAdBuff", &UIController::playAdBuff)
         .op("playAdLife", &UIController::playAdLife)
@@ -201,7 +200,8 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("CloseCloudWarning", &UIController::CloseCloudWarning)
         .op("closeWindow", &UIController::closeWindow)
         .op("closeWindow2", &UIController::closeWindow2)
-        .op("HideUI", &UIController::HideUI);
+        .op("HideUI", &UIController::HideUI)
+        .op("restart", &UIController::restart);
 }
 
 void UIController::Awake() {
@@ -427,10 +427,6 @@ void UIController::Revive() {
     setTimeScale(1);
 }
 
-void UIController::restart() {
-    if (LevelManager* session = LevelManager::instance.get()) session->restart();
-}
-
 void UIController::playAdGun() {
     if (AdsManager* ads = adsScript.get()) ads->ShowRewardedAdGun();
 }
@@ -561,6 +557,10 @@ void UIController::HideUI() {
     setActive(ultCooldown, false);
     setActive(dashTimer, false);
     if (Image* marker = Infinite.get()) marker->setEnabled(false);
+}
+
+void UIController::restart() {
+    if (LevelManager* session = LevelManager::instance.get()) session->restart();
 }
 
 void UIController::spawnConfirm() {

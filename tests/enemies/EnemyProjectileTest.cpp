@@ -191,6 +191,25 @@ TEST_F(EnemyProjectileTest, AnAimedShotFliesAtItsTargetAndEndsOnThePlayer) {
     EXPECT_NEAR(decoyGone->direction.y, -1, 1e-5f);
 }
 
+TEST_F(EnemyProjectileTest, AShotLeavesItsShooterAndItsVolleyButEndsOnTheNextEnemyItGrazes) {
+    EnemyController* shooter = enemy(false, {4, 0, 0});
+    shooter->gameObject()->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+    frames(1);
+    EnemyBullet* a = bullet("EnemyOrb", {4, 0, 0});  // two shots of one volley, inside the shooter
+    EnemyBullet* b = bullet("EnemyOrb", {4, 0.1f, 0});
+    frames(12);
+    ASSERT_FALSE(a->gameObject()->pendingDestroy());
+    ASSERT_FALSE(b->gameObject()->pendingDestroy());
+    EXPECT_LT(a->transform().position().x, 3.4f) << "out of the shooter's body";
+
+    EnemyController* inTheWay = enemy(false, {2, 0, 0});
+    inTheWay->gameObject()->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+    frames(20);
+    EXPECT_EQ(count("EnemyOrb"), 0) << "grazing the next enemy ends them";
+    EXPECT_EQ(inTheWay->health, 100) << "without harming it";
+    EXPECT_EQ(health->currentHealth, 5);
+}
+
 TEST_F(EnemyProjectileTest, AVolleyShotFliesAlongItsOwnAxisOnItsBody) {
     struct Case {
         const char* kind;

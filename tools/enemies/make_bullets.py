@@ -36,7 +36,8 @@ def bullet(name, comment, frames, radius, fields, rate=8, body="Kinematic", extr
     eb.update(fields)
     comps.append(eb)
     comps += list(extra)
-    w(f'{R}/templates/{P}{name}.json', {"name": name, "tag": "Bullets", "components": comps}, comment)
+    # Layer 8: the enemies' bullets, which pass one another and which the dash slips through.
+    w(f'{R}/templates/{P}{name}.json', {"name": name, "tag": "Bullets", "layer": 8, "components": comps}, comment)
 
 
 ORB = ["EnemyOrb_0", "EnemyOrb_1"]

@@ -278,10 +278,14 @@ void SdlPainter::quad(const SpriteFrame* frame, const Vec2 corners[4], Color tin
                          std::fabs(corners[1].x - corners[2].x) < kSame;
     if (upright && texture) {
         flush();
-        const float x0 = std::min(corners[0].x, corners[1].x);
-        const float y0 = std::min(corners[0].y, corners[3].y);
-        const SDL_FRect dst{x0, y0, std::fabs(corners[1].x - corners[0].x),
-                            std::fabs(corners[3].y - corners[0].y)};
+        // Both edges snap to whole pixels: the renderer truncates position and size apart, so
+        // neighbouring tiles whose shared edge lands a hair either side of a pixel boundary
+        // would otherwise leave a one-pixel seam between them.
+        const float x0 = std::round(std::min(corners[0].x, corners[1].x));
+        const float y0 = std::round(std::min(corners[0].y, corners[3].y));
+        const float x1 = std::round(std::max(corners[0].x, corners[1].x));
+        const float y1 = std::round(std::max(corners[0].y, corners[3].y));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         const SDL_Rect& src = e->src;
         const int flip = (corners[1].x < corners[0].x ? SDL_FLIP_HORIZONTAL : 0) |
                          (corners[3].y < corners[0].y ? SDL_FLIP_VERTICAL : 0);

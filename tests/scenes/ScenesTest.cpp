@@ -1,0 +1,159 @@
+// The shipped scenes as a player meets them: each one played headless with scripted input
+// (walk, aim, fire, dash) must run without an error in the log, with one player that answers the
+// keys, its exit placed and its enemies in place; and the exits must chain the camp through the
+// three levels and back to the camp with a fresh player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/services/Services.h"
+#include "player/PlayerController.h"
+#include "run/LevelManager.h"
+#include "support/GameTest.h"
+#include "world/LevelExit.h"
+
+namespace md {
+namespace {
+
+// Walk a square, aim and fire to the right and to the left, dash once. Pointer positions keep
+// clear of the HUD's buttons so that the clicks fire instead of pressing one.
+constexpr const char* kPlayScript =
+    "10 key d down\n70 key d up\n"
+    "75 key s down\n130 key s up\n"
+    "135 key a down\n190 key a up\n"
+    "195 key w down\n250 key w up\n"
+    "20 mouse move 900 200\n30 mouse down 0\n120 mouse up 0\n"
+    "140 mouse move 320 330\n150 mouse down 0\n200 mouse up 0\n"
+    "210 key space down\n212 key space up\n";
+
+struct SceneCase {
+    const char* scene;
+    bool playable;  // has a player, an exit and (unless the camp) enemies
+    bool enemies;
+};
+
+bool hasComponent(const Json& object, const std::string& type) {
+    for (const Json& c : object["components"])
+        if (c.value("type", "") == type) return true;
+    return false;
+}
+
+TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
+    const SceneCase cases[] = {
+        {"Title Scene", false, false}, {"0", true, false}, {"1", true, true},
+        {"2", true, true},             {"3", true, true},
+    };
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/play.txt") << kPlayScript;
+
+    Log::setConsoleLevel(LogLevel::Error);
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> errors;
+        auto previous = Log::setListener([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errors.emplace_back(line);
+        });
+        RunOptions o;
+        o.scene = c.scene;
+        o.headless = true;
+        o.frames = 300;
+        o.seed = 3;
+        o.dataDir = dir + "/data-" + c.scene;
+        o.inputFile = dir + "/play.txt";
+        o.dumpState = dir + "/dump-" + std::string(c.scene) + ".json";
+        EXPECT_EQ(runGame(o), 0);
+        Log::setListener(previous);
+        for (const std::string& e : errors) ADD_FAILURE() << "logged: " << e;
+
+        auto text = files::read(o.dumpState, 256u << 20);
+        ASSERT_TRUE(text);
+        Json dump = Json::parse(*text);
+        EXPECT_EQ(dump["scene"], c.scene) << "the scripted input left the scene";
+
+        int players = 0, exits = 0, enemies = 0;
+        std::map<std::string, int> kinds;
+        for (const Json& ob : dump["objects"]) {
+            if (hasComponent(ob, "PlayerController")) ++players;
+            if (hasComponent(ob, "LevelExit")) ++exits;
+            if (ob.value("tag", "") == "Enemy" && hasComponent(ob, "EnemyController")) ++enemies;
+        }
+        EXPECT_EQ(players, c.playable ? 1 : 0);
+        EXPECT_EQ(exits, c.playable ? 1 : 0);
+        if (c.enemies)
+            EXPECT_GE(enemies, 8) << "a level's enemy groups are missing";
+        else
+            EXPECT_EQ(enemies, 0);
+    }
+    Log::setConsoleLevel(LogLevel::Info);
+}
+
+// The player walks the run: at every scene the exit is reached as soon as it opens.
+class SceneChainTest : public test::GameTest {
+  protected:
+    void TearDown() override {
+        services::uninstall();
+        test::GameTest::TearDown();
+    }
+    static GameObject* exitObject() {
+        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        return exit ? exit->gameObject() : nullptr;
+    }
+    // Steps until the active scene is no longer `scene`, at most `seconds`.
+    static bool leave(const std::string& scene, double seconds) {
+        for (int i = 0; i < seconds * 60; ++i) {
+            frames(1);
+            if (Engine::get().activeSceneName() != scene) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheCamp) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    frames(2);
+    GameObject* firstPlayer = PlayerController::instance ? PlayerController::instance->gameObject() : nullptr;
+    ASSERT_TRUE(firstPlayer) << "the camp brings no player";
+    const Ref<GameObject> runPlayer(firstPlayer);
+
+    const std::vector<std::string> chain = {"0", "1", "2", "3", "0"};
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        SCOPED_TRACE("from \"" + chain[i] + "\"");
+        ASSERT_EQ(Engine::get().activeSceneName(), chain[i]);
+        ASSERT_TRUE(PlayerController::instance);
+        if (chain[i] != "0") {
+            // The run's player came along; no second one was made.
+            EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
+        }
+        GameObject* exit = exitObject();
+        ASSERT_TRUE(exit) << "no exit placed";
+        frames(int(LevelExit::kClosedSeconds * 60) + 5);
+        PlayerController::instance->transform().setPosition(exit->transform().position());
+        const float wait = LevelManager::instance ? LevelManager::instance->waitToLoad : 5;
+        ASSERT_TRUE(leave(chain[i], wait + 2)) << "the exit did not lead on";
+        frames(2);
+        EXPECT_EQ(Engine::get().activeSceneName(), chain[i + 1]);
+    }
+    // The last level's exit ended the run: the camp has a fresh player, and only one.
+    EXPECT_FALSE(runPlayer) << "the run's player outlived the last level";
+    ASSERT_TRUE(PlayerController::instance);
+    int players = 0;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->pendingDestroy() && o->GetComponent<PlayerController>())
+            ++players;
+    EXPECT_EQ(players, 1);
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+}  // namespace
+}  // namespace md

@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Builds the camp and the story levels (assets/scenes/0.json, 1.json, 2.json, 3.json) from the
+maps in tools/levels/maps/*.txt.
+
+    python3 tools/levels/make_levels.py            # write the scenes
+    python3 tools/levels/make_levels.py --check    # fail when a scene is out of date
+
+A map is a grid of characters, one cell per world unit, north at the top. Each map file starts
+with a few `key: value` lines (the scene's settings), then a line `map:` and the rows. What each
+character means is in LEGEND below; a level may add its own enemy letters with `enemy X: path`.
+The output is plain scene data, one tile per line, so that a change to a map reads as a small
+diff. Sprites are picked per cell by a fixed hash of its place, never by a random draw, so the
+same map always gives the same file.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+MAPS = os.path.join(ROOT, "tools", "levels", "maps")
+SCENES = os.path.join(ROOT, "assets", "scenes")
+
+# Cells of the level kit. Every cell but bedrock has floor under it, so digging reveals floor.
+LEGEND = {
+    "#": "wall",
+    ".": "floor",
+    "d": "dirt",
+    ":": "loot dirt",
+    "o": "ore spot",
+    "g": "gun ore",
+    "c": "crate",
+    "p": "pot",
+    "_": "pit",
+    "t": "torch",
+    "S": "start point",
+    "E": "end point",
+    "A": "artefact point",
+    "$": "shop point",
+    "*": "prop",  # the camp's fixtures are placed by `prop` lines; '*' only reserves floor
+}
+
+# Enemy letters shared by every level (a map may add more with `enemy X: prefabs/...`).
+ENEMIES = {
+    "L": "prefabs/Enemies/Slime",
+    "B": "prefabs/Enemies/Bat",
+    "M": "prefabs/Enemies/MoleRat",
+    "R": "prefabs/Enemies/Barrel",
+    "P": "prefabs/Enemies/Spider",
+    "T": "prefabs/Enemies/Beetle",
+    "W": "prefabs/Enemies/Worm",
+    "C": "prefabs/Enemies/Crab",
+    "K": "prefabs/Enemies/Skeleton",
+    "G": "prefabs/Enemies/Ghost",
+    "X": "prefabs/Enemies/Mimic",
+    "Y": "prefabs/Enemies/Spitter",
+}
+
+TILE_TEMPLATES = {
+    "dirt": "prefabs/Breakable/Dirt",
+    "loot dirt": "prefabs/Breakable/Dirt Loot",
+    "ore spot": "prefabs/Breakable/Ores/Ore Spot",
+    "gun ore": "prefabs/Breakable/Ores/Gun Ore 1",
+    "crate": "prefabs/Breakable/Crate",
+    "pot": "prefabs/Breakable/Pot",
+    "pit": "prefabs/Level/Pit",
+    "torch": "prefabs/Level/Torch",
+    "wall": "prefabs/Breakable/Wall",
+}
+
+# Physics layers of the kit: dirt, ores and props on 3, bedrock and pits on 12. The path grid
+# treats both as obstacles.
+OBSTACLE_LAYERS = [3, 12]
+
+
+class MapError(Exception):
+    pass
+
+
+def cell_hash(x, y, salt=0):
+    h = (2166136261 ^ salt) & 0xFFFFFFFF
+    for v in (x * 73856093, y * 19349663):
+        h = ((h ^ (v & 0xFFFFFFFF)) * 16777619) & 0xFFFFFFFF
+    return h >> 8
+
+
+def pick(frames, x, y, salt=0):
+    return frames[cell_hash(x, y, salt) % len(frames)]
+
+
+def parse_map(path):
+    settings, rows, props, enemies = {}, [], [], dict(ENEMIES)
+    in_map = False
+    with open(path, encoding="utf-8") as f:
+        for lineno, raw in enumerate(f, 1):
+            line = raw.rstrip("\n")
+            if in_map:
+                if line.strip() == "":
+                    continue
+                rows.append(line.rstrip())
+                continue
+            text = line.split("//", 1)[0].strip()
+            if not text:
+                continue
+            if text == "map:":
+                in_map = True
+                continue
+            key, sep, value = text.partition(":")
+            if not sep:
+                raise MapError(f"{path}:{lineno}: expected 'key: value' or 'map:'")
+            key, value = key.strip(), value.strip()
+            if key.startswith("enemy "):
+                letter = key[len("enemy "):].strip()
+                if len(letter) != 1 or letter in LEGEND:
+                    raise MapError(f"{path}:{lineno}: enemy letter must be one free character")
+                enemies[letter] = value
+            elif key == "prop":
+                try:
+                    props.append((lineno, json.loads(value)))
+                except json.JSONDecodeError as e:
+                    raise MapError(f"{path}:{lineno}: prop is not JSON: {e}")
+            else:
+                try:
+                    settings[key] = json.loads(value)
+                except json.JSONDecodeError:
+                    settings[key] = value
+    if not rows:
+        raise MapError(f"{path}: no map rows")
+    width = len(rows[0])
+    for y, r in enumerate(rows):
+        if len(r) != width:
+            raise MapError(f"{path}: row {y + 1} is {len(r)} cells wide, the first row {width}")
+    for y, r in enumerate(rows):
+        for x, ch in enumerate(r):
+            if ch not in LEGEND and ch not in enemies:
+                raise MapError(f"{path}: row {y + 1}, column {x + 1}: unknown cell '{ch}'")
+    return settings, rows, props, enemies
+
+
+class SceneWriter:
+    def __init__(self, name, settings, rows, props, enemies):
+        self.name = name
+        self.s = settings
+        self.rows = rows
+        self.props = props
+        self.enemies = enemies
+        self.h = len(rows)
+        self.w = len(rows[0])
+        self.points = {"S": [], "E": [], "A": [], "$": []}
+
+    def at(self, x, y):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            return self.rows[y][x]
+        return "#"
+
+    def world(self, x, y):
+        return [x - self.w / 2 + 0.5, (self.h - 1 - y) - self.h / 2 + 0.5]
+
+    @staticmethod
+    def pos(p):
+        return [round(p[0], 3), round(p[1], 3)]
+
+    def tile(self, template, x, y, sprite=None, color=None, name=None):
+        o = {"template": template}
+        if name:
+            o["name"] = name
+        o["transform"] = {"position": self.pos(self.world(x, y))}
+        comp = {}
+        if sprite:
+            comp["sprite"] = sprite
+        if color:
+            comp["color"] = color
+        if comp:
+            o["components"] = [dict({"type": "SpriteRenderer"}, **comp)]
+        return o
+
+    def floor_sprite(self, x, y):
+        frames = self.s.get("floor", ["Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2"])
+        for area in self.s.get("floorAreas", []):
+            x0, y0, x1, y1 = area["cells"]
+            if x0 <= x <= x1 and y0 <= y <= y1:
+                frames = area["frames"]
+        return pick(frames, x, y, 7)
+
+    def build(self):
+        tint = self.s.get("dirtTint")
+        wall_tint = self.s.get("wallTint")
+        floor_tint = self.s.get("floorTint")
+        floor, terrain, things, enemies = [], [], [], []
+        for y in range(self.h):
+            for x in range(self.w):
+                ch = self.rows[y][x]
+                kind = LEGEND.get(ch)
+                if kind == "wall":
+                    below_open = self.at(x, y + 1) != "#"
+                    sprite = pick(["Wall_Face_0", "Wall_Face_1"], x, y) if below_open else pick(
+                        ["Wall_Top_0", "Wall_Top_1"], x, y)
+                    terrain.append(self.tile(TILE_TEMPLATES["wall"], x, y, sprite, wall_tint))
+                    continue
+                f = {"transform": {"position": self.pos(self.world(x, y))},
+                     "components": [{"type": "SpriteRenderer", "sprite": self.floor_sprite(x, y),
+                                     "sortingLayer": "Ground"}]}
+                if floor_tint:
+                    f["components"][0]["color"] = floor_tint
+                floor.append(f)
+                if kind == "dirt":
+                    terrain.append(self.tile(TILE_TEMPLATES["dirt"], x, y,
+                                             pick(["Dirt_0", "Dirt_1", "Dirt_2", "Dirt_0"], x, y), tint))
+                elif kind == "loot dirt":
+                    terrain.append(self.tile(TILE_TEMPLATES["loot dirt"], x, y, None, tint))
+                elif kind == "torch":
+                    torch = self.tile(TILE_TEMPLATES[kind], x, y)
+                    if "torchLight" in self.s:
+                        torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
+                    things.append(torch)
+                elif kind in ("ore spot", "gun ore", "crate", "pot"):
+                    things.append(self.tile(TILE_TEMPLATES[kind], x, y))
+                elif kind == "pit":
+                    top = self.at(x, y - 1) != "_"
+                    things.append(self.tile(TILE_TEMPLATES["pit"], x, y, "Pit_Top" if top else None))
+                elif ch in self.points:
+                    self.points[ch].append((x, y))
+                elif ch in self.enemies:
+                    enemies.append((ch, x, y))
+        terrain.extend(self.margin(wall_tint))
+        return floor, terrain, things, enemies
+
+    def margin(self, wall_tint):
+        """Rock beyond the bedrock, fading into the dark, so that the screen's edge never shows
+        the level ending in a straight line. Only a picture: the bedrock ring holds the player."""
+        base = wall_tint or [1, 1, 1, 1]
+        shades = [0.62, 0.38, 0.2]
+        out = []
+        for ring, shade in enumerate(shades, 1):
+            color = [round(base[0] * shade, 3), round(base[1] * shade, 3), round(base[2] * shade, 3), 1]
+            cells = [(x, -ring) for x in range(-ring, self.w + ring)]
+            cells += [(x, self.h - 1 + ring) for x in range(-ring, self.w + ring)]
+            cells += [(-ring, y) for y in range(-ring + 1, self.h + ring - 1)]
+            cells += [(self.w - 1 + ring, y) for y in range(-ring + 1, self.h + ring - 1)]
+            for x, y in cells:
+                out.append({"transform": {"position": self.pos(self.world(x, y))},
+                            "components": [{"type": "SpriteRenderer", "sprite": pick(["Wall_Top_0", "Wall_Top_1"], x, y),
+                                            "color": color, "sortingLayer": "Default"}]})
+        return out
+
+    def point_objects(self):
+        names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop"}
+        children, refs = [], {}
+        for key, cells in self.points.items():
+            refs[key] = []
+            for i, (x, y) in enumerate(cells):
+                n = f"{names[key]} {i}"
+                children.append({"name": n, "transform": {"position": self.pos(self.world(x, y))}})
+                refs[key].append(f"/Points/{n}")
+        return {"name": "Points", "children": children}, refs
+
+    def scene(self):
+        floor, terrain, things, enemy_cells = self.build()
+        points, refs = self.point_objects()
+        if not refs["S"]:
+            raise MapError(f"{self.name}: the map has no start point 'S'")
+        s = self.s
+        manager = {"type": "LevelManager",
+                   "nextLevel": str(s["nextLevel"]),
+                   "levelExit": {"template": "prefabs/Level/Level Exit"},
+                   "randomStartPoint": refs["S"], "randomEndPoint": refs["E"],
+                   "randomArtPoint": refs["A"], "randomShopPoint": refs["$"],
+                   "Pathfinder": "/Pathfinder"}
+        if refs["A"]:
+            manager["Artifact"] = {"template": "prefabs/Level/Artifact"}
+        if refs["$"]:
+            manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
+        if s.get("isCamp"):
+            manager["isCamp"] = True
+        if "waitToLoad" in s:
+            manager["waitToLoad"] = s["waitToLoad"]
+        amb = s.get("ambient", [0.8, 0.8, 0.9, 0.6])
+        start = self.points["S"][0]
+        objects = [
+            {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
+            {"name": "Timer", "components": [{"type": "TimerController"}]},
+            {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
+             "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
+                             "profile": {"template": "prefabs/Profile"}}]},
+            {"template": "prefabs/UI/HUD"},
+            {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                                                "color": amb[:3], "intensity": amb[3]}]},
+            {"name": "Pathfinder", "components": [{"type": "PathGrid", "width": self.w * 2, "depth": self.h * 2,
+                                                   "nodeSize": 0.5, "obstacleLayers": OBSTACLE_LAYERS}]},
+            points,
+        ]
+        for lineno, p in self.props:
+            if "cell" in p:
+                x, y = p.pop("cell")
+                off = p.pop("offset", [0, 0])
+                wx, wy = self.world(x, y)
+                p.setdefault("transform", {})["position"] = self.pos([wx + off[0], wy + off[1]])
+            objects.append(p)
+        groups = {}
+        for ch, x, y in enemy_cells:
+            groups.setdefault(self.enemies[ch], []).append((x, y))
+        enemy_objs = []
+        for template, cells in groups.items():
+            base = template.rsplit("/", 1)[-1]
+            for i, (x, y) in enumerate(cells):
+                enemy_objs.append(self.tile(template, x, y, name=f"{base} {i + 1}"))
+        return objects, floor, terrain, things, enemy_objs
+
+
+def dump_scene(name, settings, parts):
+    objects, floor, terrain, things, enemies = parts
+
+    def one(o):
+        return json.dumps(o, separators=(", ", ": "))
+
+    out = [f"// Scene \"{name}\": {settings['title']}. Generated by tools/levels/make_levels.py from",
+           f"// tools/levels/maps/{name}.txt; edit the map and run the script again.",
+           "{", ' "objects": [']
+    lines = [one(o) for o in objects]
+    groups = [("Floor", floor), ("Terrain", terrain), ("Things", things), ("Enemies", enemies)]
+    for gname, items in groups:
+        if not items:
+            continue
+        body = ",\n    ".join(one(i) for i in items)
+        lines.append('{"name": "' + gname + '", "children": [\n    ' + body + "\n  ]}")
+    out.append("  " + ",\n  ".join(lines))
+    out.append(" ]")
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    check = "--check" in argv
+    stale = []
+    for fname in sorted(os.listdir(MAPS)):
+        if not fname.endswith(".txt"):
+            continue
+        name = fname[:-4]
+        settings, rows, props, enemies = parse_map(os.path.join(MAPS, fname))
+        for key in ("title", "nextLevel"):
+            if key not in settings:
+                raise MapError(f"{fname}: missing '{key}:'")
+        text = dump_scene(name, settings, SceneWriter(name, settings, rows, props, enemies).scene())
+        target = os.path.join(SCENES, name + ".json")
+        old = open(target, encoding="utf-8").read() if os.path.exists(target) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(target)
+        else:
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(text)
+            print("wrote", os.path.relpath(target, ROOT))
+    if stale:
+        print("out of date (run tools/levels/make_levels.py):", *stale, sep="\n  ")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except MapError as e:
+        print(e, file=sys.stderr)
+        sys.exit(2)
