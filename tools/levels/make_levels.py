@@ -30,6 +30,8 @@ LEGEND = {
     "g": "gun ore",
     "c": "crate",
     "p": "pot",
+    "b": "boulder",
+    "i": "stalagmite",
     "_": "pit",
     "t": "torch",
     "S": "start point",
@@ -62,6 +64,8 @@ TILE_TEMPLATES = {
     "gun ore": "prefabs/Breakable/Ores/Gun Ore 1",
     "crate": "prefabs/Breakable/Crate",
     "pot": "prefabs/Breakable/Pot",
+    "boulder": "prefabs/Breakable/Boulder",
+    "stalagmite": "prefabs/Breakable/Stalagmite",
     "pit": "prefabs/Level/Pit",
     "torch": "prefabs/Level/Torch",
     "wall": "prefabs/Breakable/Wall",
@@ -212,7 +216,7 @@ class SceneWriter:
                     if "torchLight" in self.s:
                         torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
                     things.append(torch)
-                elif kind in ("ore spot", "gun ore", "crate", "pot"):
+                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite"):
                     things.append(self.tile(TILE_TEMPLATES[kind], x, y))
                 elif kind == "pit":
                     top = self.at(x, y - 1) != "_"
