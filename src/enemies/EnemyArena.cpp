@@ -45,6 +45,8 @@ void EnemyArenaScript::Update() {
         if (EnemyController* molerat = enemyNamed("MoleRat")) molerat->Stunned(1.5f);
         if (EnemyController* ghost = enemyNamed("Ghost"))
             if (GameObject* ice = ghost->iceEffect.get()) ice->SetActive(true);
+        if (EnemyController* spider = enemyNamed("Spider"))
+            if (GameObject* flame = spider->flameEffect.get()) flame->SetActive(true);
         ++step_;
     } else if (step_ == 1 && clock_ >= hitAt + 1) {
         hit("Slime", 1000, false);

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
+#include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -53,6 +56,40 @@ GameObject* playerObject() {
 
 Text* firstLabel(GameObject* o) {
     return o ? o->GetComponentInChildren<Text>(true) : nullptr;
+}
+
+// The homing body of a flying enemy and the boss belong to parts that may not be in the build
+// yet; they are reached by class name, so a template that carries them works before and after
+// they land, and a missing one is skipped.
+Component* componentOfClass(const GameObject* o, const ClassInfo* cls) {
+    if (!o || !cls) return nullptr;
+    for (const auto& c : o->components())
+        if (c && c->classInfo().isA(*cls)) return c.get();
+    return nullptr;
+}
+
+class NoRefs final : public DumpContext {
+  public:
+    Json objectRef(const GameObject*) override { return Json(); }
+};
+
+// A whole-number field read by name; `fallback` when there is no such number.
+int intField(const Component* c, std::string_view field, int fallback) {
+    const FieldOf<Component>* f = c ? c->classInfo().findField(field) : nullptr;
+    if (!f) return fallback;
+    NoRefs ctx;
+    const Json v = f->dump(c, ctx);
+    return v.is_number() ? v.get<int>() : fallback;
+}
+
+// The scene's boss: the first running component of the boss class, or null.
+Component* sceneBoss() {
+    static const ClassInfo* cls = findClass("BossController");
+    if (!cls) return nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && o->activeInHierarchy() && !o->pendingDestroy())
+            if (Component* c = componentOfClass(o, cls)) return c;
+    return nullptr;
 }
 
 }  // namespace
@@ -193,6 +230,16 @@ void EnemyController::Update() {
     const Vec3 self = transform().position();
 
     if (startStun) stunCountdown();
+
+    // A homing flyer steers itself; it stops steering while stunned, and its effects keep
+    // their own upright or along-the-body turn.
+    static const ClassInfo* homingClass = findClass("HomingProjectile");
+    if (Component* homing = componentOfClass(gameObject(), homingClass)) {
+        if (GameObject* flame = flameEffect.get())
+            flame->transform().setRotation(transform().rotation());
+        if (GameObject* ice = iceEffect.get()) ice->transform().setRotation(360);
+        homing->setEnabled(!stunned);
+    }
 
     // The decoy is gone: the next one is trusted again.
     if (!decoys.get() && !decoyVisible) {
@@ -417,6 +464,11 @@ void EnemyController::Update() {
     statusUpkeep();
 
     if (health < 1) setActive(dizzyEffect, false);
+
+    // A summon does not outlive the boss that called it.
+    if (isBossSummon)
+        if (Component* boss = sceneBoss(); boss && intField(boss, "currentHealth", 1) < 1)
+            md::Destroy(gameObject());
 }
 
 void EnemyController::face(Vec3 target, bool /*flipGunArm*/) {
@@ -571,20 +623,12 @@ void EnemyController::DamageEnemy(int damage) {
     const int turn = Random::Range(0, 4);
     if (GameObject* blood = bloodEffect.get())
         Instantiate(blood, transform().position(), transform().rotation());
-    // Later hits in the same step still subtract, but only the killing one rewards.
-    if (health > 0 || !wasAlive) return;
+    // Later hits in the same step still subtract, but only the killing one rewards; a corpse
+    // healed by a negative amount and hit again does not die twice either.
+    if (health > 0 || !wasAlive || dead_) return;
     dead_ = true;
     die(true);
-    if (splatter >= 0) {
-        GameObject* entry = deathSplatters[size_t(splatter)].get();
-        if (entry) {
-            if (isSlime) Instantiate(entry, transform().position(), float(turn * 90));
-            if (isBomb)
-                Instantiate(entry, transform().position(), 0);
-            else
-                entry->SetActive(true);
-        }
-    }
+    leaveRemains(splatter, turn);
     Invoke("Destroy", kDeathRemovalDelay);
 }
 
@@ -597,19 +641,10 @@ void EnemyController::DamageEnemyNoBlood(int damage) {
     const bool wasAlive = health > 0;
     health = subtractHealth(health, damage);
     const int turn = Random::Range(0, 4);
-    if (health > 0 || !wasAlive) return;
+    if (health > 0 || !wasAlive || dead_) return;
     dead_ = true;
     die(false);
-    if (splatter >= 0) {
-        GameObject* entry = deathSplatters[size_t(splatter)].get();
-        if (entry) {
-            if (isSlime) Instantiate(entry, transform().position(), float(turn * 90));
-            if (isBomb)
-                Instantiate(entry, transform().position(), 0);
-            else
-                entry->SetActive(true);
-        }
-    }
+    leaveRemains(splatter, turn);
     Invoke("Destroy", kDeathRemovalDelay);
 }
 
@@ -672,6 +707,19 @@ void EnemyController::die(bool full) {
         setActive(flameEffect, false);
     }
     if (GameObject* fx = afterEffect.get()) Instantiate(fx, at, 0);
+}
+
+// The chosen remains: a slime also leaves a turned copy; a bomb's entry is a template spawned
+// in place, anyone else's a child lying under it, switched on.
+void EnemyController::leaveRemains(int splatter, int turn) {
+    if (splatter < 0) return;
+    GameObject* entry = deathSplatters[size_t(splatter)].get();
+    if (!entry) return;
+    if (isSlime) Instantiate(entry, transform().position(), float(turn * 90));
+    if (isBomb)
+        Instantiate(entry, transform().position(), 0);
+    else
+        entry->SetActive(true);
 }
 
 void EnemyController::DamagePop(int number) {
@@ -761,7 +809,10 @@ void EnemyController::statusUpkeep() {
         if (health < 1) flame->SetActive(false);
     }
     if (GameObject* ice = iceEffect.get(); ice && ice->activeSelf()) {
+        // A frozen enemy counts as stunned, and a stunned one stands: without this it would keep
+        // walking on frozen legs until the thaw hands its movement back.
         stunned = true;
+        canMove = false;
         Animator* a = anim.get();
         if (a) a->setEnabled(false);
         SpriteRenderer* body2 = specialAtk ? theBody2.get() : nullptr;

@@ -121,7 +121,29 @@ class EnemyController : public Component {
     void InvincOff();
     void SelfDestruct();
 
-    // Damage, numbers, stuns and removal.
+    // ---- Damage: the entry points for everything that hurts an ordinary enemy ----
+    //
+    // The hitting side decides the amount, the critical roll, the stun and the push (applied to
+    // `theRB` directly), then calls, in this order:
+    //     if (enemy->health > 0) {              // alive means health above 0
+    //         enemy->DamageEnemy(amount);       // or DamageEnemyNoBlood for particles, ricochets
+    //         crit ? enemy->DamagePop2(amount)  // the critical label
+    //              : enemy->DamagePop(amount);  // the ordinary label
+    //     }
+    // and for a burn or freeze sets `flameEffect` / `iceEffect` active (not both at once).
+    //
+    // DamageEnemy(damage): whole amount, never clamped (a negative one heals; the sum saturates
+    //   instead of wrapping). Flashes red for `flashTime`, spawns `bloodEffect`, widens a
+    //   chaser's radius (`ChaseWhenHit`) and makes a mimic run (`RunWhenHit`). The hit that takes
+    //   health from above 0 to 0 or below runs the death exactly once: combo in raids and
+    //   defenses, experience and its label, coins and gems, remains, removal 1 s later. Further
+    //   hits in that second still subtract but reward nothing.
+    // DamageEnemyNoBlood(damage): the same with a lighter reaction: no blood, no chase widening,
+    //   only `theBody` flashes, and the death leaves the animator and `theBody2` as they are.
+    // DamagePop(number) / DamagePop2(number): a floating number at the enemy from
+    //   `PlayerController.damageUI`; 0 shows nothing.
+    // Stunned(duration): stops the enemy for `duration` seconds and shows `dizzyEffect`, unless
+    //   it is `isObject` or `stunImmune` (the duration is recorded either way).
     void DamageEnemy(int damage);
     void DamageEnemyNoBlood(int damage);
     void DamagePop(int number);
@@ -147,6 +169,7 @@ class EnemyController : public Component {
     void spawnBullet(GameObject* tmpl, GameObject* at, GameObject* decoyTarget);
     void statusUpkeep();
     void die(bool full);
+    void leaveRemains(int splatter, int turn);
     void showNumber(int number, bool crit);
     Vec3 playerPosition() const;
     bool fadingIn() const;

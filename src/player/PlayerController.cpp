@@ -209,6 +209,7 @@ void PlayerController::describe(ClassBuilder<PlayerController>& b) {
         .op("CollideAgain", &PlayerController::CollideAgain)
         .op("createSmoke", &PlayerController::createSmoke)
         .op("playSound1", &PlayerController::playSound1)
+        .op("Stunned", &PlayerController::Stunned)
         .op("flashColor", &PlayerController::flashColor)
         .op("SwitchGun", &PlayerController::SwitchGun)
         .op("AddAmmo", &PlayerController::AddAmmo)

@@ -5,7 +5,7 @@ namespace md {
 Ref<ArtifactManager> ArtifactManager::instance;
 
 void ArtifactManager::describe(ClassBuilder<ArtifactManager>& b) {
-    b.field("hasBandolier", &ArtifactManager::hasBandolier);
+    b.field("hasBandolier", &ArtifactManager::hasBandolier).field("hasDmg", &ArtifactManager::hasDmg);
 }
 
 void ArtifactManager::Start() {

@@ -1,6 +1,6 @@
 #pragma once
-// Artifacts the player owns in a run. Only the flag the gun slots read is here yet; the
-// artifacts themselves arrive with the pickups.
+// Artifacts the player owns in a run. Only the flags the gun slots and the bullets read are here
+// yet; the artifacts themselves arrive with the pickups.
 #include "engine/core/GameObject.h"
 
 namespace md {
@@ -10,6 +10,7 @@ class ArtifactManager : public Component {
     static Ref<ArtifactManager> instance;
 
     bool hasBandolier = false;  // raises the ammunition cap of the picked-up guns
+    bool hasDmg = false;        // bullets deal 15% more
 
     static void describe(ClassBuilder<ArtifactManager>& b);
     void Start() override;  // registers the live artifact manager

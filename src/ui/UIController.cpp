@@ -200,7 +200,8 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("CloseCloudWarning", &UIController::CloseCloudWarning)
         .op("closeWindow", &UIController::closeWindow)
         .op("closeWindow2", &UIController::closeWindow2)
-        .op("HideUI", &UIController::HideUI);
+        .op("HideUI", &UIController::HideUI)
+        .op("restart", &UIController::restart);
 }
 
 void UIController::Awake() {
@@ -556,6 +557,10 @@ void UIController::HideUI() {
     setActive(ultCooldown, false);
     setActive(dashTimer, false);
     if (Image* marker = Infinite.get()) marker->setEnabled(false);
+}
+
+void UIController::restart() {
+    if (LevelManager* session = LevelManager::instance.get()) session->restart();
 }
 
 void UIController::spawnConfirm() {

@@ -147,6 +147,9 @@ class UIController : public Component {
     void closeWindow();
     void closeWindow2();
     void HideUI();
+    // The death screen's way back to the camp: the HUD is a template of its own, so its button
+    // reaches the session through the HUD.
+    void restart();
 
   private:
     void fadeIn(float dt);

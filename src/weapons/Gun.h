@@ -1,14 +1,23 @@
 #pragma once
-// A gun the player carries. For now only the state the gun inventory reads and writes is here:
-// the slot switch, the dual-wield twin, the charged-gun hiding and the automatic-aim range. The
-// firing itself (shots, bullets, bursts, charging) comes with the gun's own behaviour.
+// A gun the player carries, a child of the avatar's gun arm; only the gun in hand is active.
+// While active it reads the held fire input, spends the slot's ammunition and spawns its bullet
+// template at its fire points with a muzzle flash and smoke. The kind of gun is the set of flags
+// on its template: a standard gun fires at a fixed rate while the input is held (a rifle may
+// ramp its rate up and fire a special bullet every few shots), a burst gun fires `maxCounter`
+// shots and cools down (a revolver only on its idle frame), a charged gun spins up before it
+// fires and spins down after release, and a sub weapon fires right after the gun it belongs to.
+// A twin (`gun2`) adds a second, slightly delayed shot while the player dual wields.
+#include <cstdint>
 #include <string>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace md {
+
+class PlayerController;
 
 class Gun : public Component {
     MD_COMPONENT(Gun, Component)
@@ -16,24 +25,134 @@ class Gun : public Component {
     static Ref<Gun> instance;
 
     int costPerShot = 1;
-    Ref<Animator> anim;    // "isFiring", "isFiring2", "isSpin"
-    Ref<GameObject> gun2;  // the twin shown while dual wielding
+    Ref<Animator> anim;  // bools "isFiring", "isFiring2", "isSpin"; triggers "Fire", "PreFire"
+    Ref<GameObject> mainGun;  // set on a sub weapon: the gun it belongs to
+    Ref<GameObject> gun2;     // the twin shown while dual wielding
+    Ref<GameObject> bulletFire;
+    Ref<GameObject> explosive;  // copied into each bullet at its start
+    Ref<GameObject> muzzleFlash;
+    Ref<GameObject> smokeEffect;
+    Ref<GameObject> specialEffect;  // attached to the muzzle by effectFixed
+    Ref<GameObject> specialBullet;  // the bullet of every maxStacks-th shot
+    Ref<GameObject> firePoint;
+    Ref<GameObject> firePoint2;  // side points of a spread shot
+    Ref<GameObject> firePoint3;
+    Ref<GameObject> muzzlePoint;
+    Ref<GameObject> smokePoint;
+    Ref<GameObject> smokePoint2;  // the twin's
+    Ref<GameObject> firePointDual;
+    Ref<GameObject> firePointDual2;
+    Ref<GameObject> firePointDual3;
+    Ref<GameObject> muzzlePointDual;
     float timeBetweenShots = 0.2f;
-    float shotCounter = 0;
+    float coolDown = 0;       // pause after a burst
+    float shotCounter = 0;    // seconds until the next shot may leave
+    float maxFR = 0;          // the fastest the rifle ramp may go
+    bool doSpin = false;      // "isSpin" on each shot
     bool infiniteAmmo = false;
+    bool isSpread = false;
+    bool isRapidFire = false;  // burst gun
     bool canShoot = true;
-    bool isPenetrate = false;  // also widens automatic aiming to 3 units
+    bool isPenetrate = false;  // piercing bullets; also widens automatic aiming to 3 units
+    bool isExplode = false;
+    bool isRifle = false;
     bool isCharged = false;
-    bool isDual = false;  // the twin is part of the gun and always shown
-    std::string gunUI;    // HUD sprite
+    bool isRevolver = false;
+    bool isLasting = false;  // a beam: bullet and flash ride on the fire and muzzle points
+    bool isRapidCharged = false;
+    bool disableGun = false;  // blocks burst firing; flipped by DisableGun
+    std::string gunUI;        // HUD sprite
     std::string weaponName;
+    int counter = 0;
+    int maxCounter = 0;  // shots per burst
+    int stacksCounter = 0;
+    int maxStacks = 0;
+    float bulletHealth = 0;  // pierce budget shared by the gun's bullets in flight
+    float initBulletHealth = 0;
+    float chargeTime = 0;
+    bool isDual = false;  // the twin is part of the gun and always shown
+    bool isHoming = false;
+    bool dualDelay = false;
+    bool smallDualDelay = false;
+    bool isStacks = false;
+    bool isAddFR = false;  // the rifle's fire-rate ramp
+    Color newColor = Color::white();  // muzzle tint announcing the special bullet
+    bool isAgainstWall = false;
+    float ogFRValue = 0;
+    Ref<GameObject> Crosshair;
+    float timeNotFiring = 1.5f;  // spin-down of a charged gun
+    float notFiringCounter = 0;
+    bool playSound = false;
+    Ref<GameObject> audio1;  // looping sounds: firing, spin-down, stop
+    Ref<GameObject> audio2;
+    Ref<GameObject> audio3;
     Ref<SpriteRenderer> subBody;
     Ref<SpriteRenderer> subBody2;
     Ref<SpriteRenderer> subBody3;
     Ref<GameObject> subGun;  // a sub weapon with its own Gun
+    bool isSub = false;
+    bool isSecondary = false;  // leaves the out-of-ammunition indicator alone
+    bool initialAnim = false;  // plays "PreFire" before firing
 
     static void describe(ClassBuilder<Gun>& b);
     void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+    void OnTriggerStay2D(Collider2D* other) override;
+    void OnTriggerExit2D(Collider2D* other) override;
+
+    void FireSubWeapon();
+    void SecondFire();
+    Routine ReleaseCharge();
+    Routine delayFire();
+    Routine resetCount();
+    void ResetCharge();
+    void AddFR();
+    void ResetFR();
+    void BulletRecharge();
+    void AddHealth();
+    void ResetHealth();
+    void stopShoot() { canShoot = false; }
+    void StopCharge() { shotCounter = 0; }
+    void effectFixed();
+    void DisableGun() { disableGun = !disableGun; }
+    void FireGun() {}
+    void playSound1();
+    void playSound2();
+    void WallBool() { isAgainstWall = false; }
+
+  private:
+    void burstMode(bool subWeapon);
+    void burstShot(bool subWeapon, bool fromCharge);
+    void chargedMode();
+    void chargedShot();
+    void standardMode();
+    void subWeaponStandard();
+
+    // The shot steps every mode is built from.
+    void flash();
+    GameObject* bullet(GameObject* tmpl = nullptr);
+    void lastingBullet();
+    void spread();
+    void dualSpread();
+    void smoke();
+    void pierceRefill();
+    bool ammoOk() const;
+    void ammoText();
+    void clamp();
+    float twinDelay() const;
+    void spend();
+    GameObject* specialCount();
+    void setBool(const char* name, bool value);
+    void sounds(bool a1, bool a2, bool a3);
+
+    int ammo() const;
+    void addAmmo(int delta);
+    bool firePressed() const;
+
+    // ReleaseCharge routines started before this number was last raised are cancelled: one
+    // routine may end its siblings without ending itself.
+    std::uint32_t chargeGeneration_ = 0;
 };
 
 }  // namespace md

@@ -1,6 +1,115 @@
 #include "weapons/TriggerCC.h"
 
+#include "enemies/EnemyController.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "player/PlayerController.h"
+
 namespace md {
+
+Ref<TriggerCC> TriggerCC::instance;
+
+void TriggerCC::describe(ClassBuilder<TriggerCC>& b) {
+    b.field("knockbackForce", &TriggerCC::knockbackForce)
+        .field("knockbackDuration", &TriggerCC::knockbackDuration)
+        .field("stunDuration", &TriggerCC::stunDuration)
+        .field("dmgDuration", &TriggerCC::dmgDuration)
+        .field("Duration", &TriggerCC::Duration)
+        .field("timer1", &TriggerCC::timer1)
+        .field("dmgSeconds", &TriggerCC::dmgSeconds)
+        .field("isDot", &TriggerCC::isDot)
+        .field("isTrigger", &TriggerCC::isTrigger)
+        .field("isFireCC", &TriggerCC::isFireCC)
+        .field("isIceCC", &TriggerCC::isIceCC)
+        .field("ccDmg", &TriggerCC::ccDmg)
+        .field("dmgEnemy", &TriggerCC::dmgEnemy)
+        .op("DamageEnemy", &TriggerCC::DamageEnemy);
+}
+
+void TriggerCC::Start() {
+    instance = this;
+    dmgSeconds = dmgDuration;
+}
+
+void TriggerCC::Update() {
+    if (!isDot || Duration <= 0) return;
+    Duration -= Time::deltaTime();
+    if (!isFireCC) return;
+    if (dmgDuration > 0) {
+        dmgEnemy = false;
+        dmgDuration -= Time::deltaTime();
+    } else {
+        StartCoroutine(DamageEnemy());
+    }
+}
+
+Routine TriggerCC::DamageEnemy() {
+    dmgEnemy = true;
+    co_await NextFrame();
+}
+
+int TriggerCC::zoneDamage() const {
+    PlayerController* pc = PlayerController::instance.get();
+    const float bonus = pc ? pc->playerDamage * float(ccDmg) : 0.f;
+    return ccDmg + int(math::roundHalfEven(bonus));
+}
+
+void TriggerCC::hurt(EnemyController* enemy) {
+    const int amount = zoneDamage();
+    enemy->DamageEnemy(amount);
+    enemy->DamagePop(amount);
+}
+
+namespace {
+
+GameObject* enemyObject(GameObject* o) {
+    return o && o->CompareTag("Enemy") ? o : nullptr;
+}
+
+}  // namespace
+
+// The first contact: a tick when the interval has run out, else the interval counts down.
+void TriggerCC::tickOnEnter(GameObject* other, bool freeze) {
+    GameObject* o = enemyObject(other);
+    if (!o) return;
+    EnemyController* enemy = o->GetComponent<EnemyController>();
+    if (isDot) {
+        if (dmgDuration > 0) {
+            dmgDuration -= Time::deltaTime();
+        } else {
+            if (enemy) hurt(enemy);
+            dmgDuration = dmgSeconds;
+        }
+    }
+    if (freeze && isIceCC && enemy) enemy->canMove = false;
+}
+
+// Every physics step of an open tick hurts what the zone is touching.
+void TriggerCC::tickWhileOpen(GameObject* other) {
+    GameObject* o = enemyObject(other);
+    if (!o || !dmgEnemy) return;
+    if (EnemyController* enemy = o->GetComponent<EnemyController>()) {
+        hurt(enemy);
+        dmgDuration = dmgSeconds;
+    }
+}
+
+void TriggerCC::OnCollisionEnter2D(const Collision2D& collision) {
+    tickOnEnter(collision.gameObject, true);
+}
+
+void TriggerCC::OnCollisionStay2D(const Collision2D& collision) {
+    tickWhileOpen(collision.gameObject);
+}
+
+void TriggerCC::OnTriggerEnter2D(Collider2D* other) {
+    tickOnEnter(other ? other->gameObject() : nullptr, false);
+}
+
+void TriggerCC::OnTriggerStay2D(Collider2D* other) {
+    tickWhileOpen(other ? other->gameObject() : nullptr);
+}
 
 MD_REGISTER_COMPONENT(TriggerCC)
 

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
+#include "progression/ArtifactManager.h"
 #include "world/LaterParts.h"
 
 namespace md {
@@ -84,9 +85,10 @@ void DestructibleTile::OnCollisionEnter2D(const Collision2D& collision) {
     if (other->CompareTag("Player")) {
         PlayerController* player = other->GetComponent<PlayerController>();
         if (!player) player = PlayerController::instance.get();
+        // The drill artefact's flag arrives with the pickups; until then it reads as unset.
         const bool drilling =
             player && (player->isMole ||
-                       world::boolField(world::findComponentNamed("ArtifactManager"), "hasDrill"));
+                       world::boolField(ArtifactManager::instance.get(), "hasDrill"));
         if ((dirt && player && player->isKnockedBack) || drilling) BulletCollide();
         return;
     }

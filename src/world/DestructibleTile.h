@@ -43,6 +43,14 @@ class DestructibleTile : public Component {
     void OnCollisionEnter2D(const Collision2D& collision) override;
     void OnTriggerEnter2D(Collider2D* other) override;
 
+    // The damage entry point: everything that breaks a tile calls this (bullets, damage areas,
+    // enemies and bosses touching dirt, a drilling or knocked-back player, companions). Find the
+    // component on the object you hit and call it; it takes no amount, one call is one break.
+    // Walls ("Wall") and shop displays ("Shop Item") ignore it. Bullets call it only for objects
+    // tagged "Dirt" and skip tiles whose isShopItem is set. A tile without loot goes at once
+    // (destroyed at the end of the frame, the path grid opened under it);
+    // a tile with loot starts its break animation and stays until the animation removes it, so
+    // further calls only add crumbles. Every call spawns one dirtCrumble.
     void BulletCollide();
     void DropItem();
     void DestroyShopItem();

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "enemies/EnemyController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
@@ -53,6 +54,9 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->CompareTag("Player")) return;
     auto* box = GetComponent<BoxCollider2D>();
     if (box && !box->enabled()) return;  // still closed
+    // Entering is final: a second entry (another of the player's colliders, a push back in)
+    // must not save, fade and leave the level twice.
+    if (isInvinc) return;
     isInvinc = true;
 
     LevelManager* session = LevelManager::instance.get();
@@ -71,11 +75,11 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
     }
 
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
-    world::callIfPresent(UIController::instance.get(), "startFadeToBlack");
+    if (UIController* ui = UIController::instance.get()) ui->startFadeToBlack();
 
     if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = false;
     if (player) player->canMove = false;
-    world::setBoolField(world::findComponentNamed("EnemyController"), "canMove", false);
+    if (EnemyController* enemy = EnemyController::instance.get()) enemy->canMove = false;
 
     for (int layer : kStoppedLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer);
 

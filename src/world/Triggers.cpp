@@ -10,6 +10,7 @@
 #include "engine/platform/services/Services.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
+#include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
@@ -155,8 +156,9 @@ void ObjectAnimation::OnTriggerEnter2D(Collider2D* other) {
 
 void ObjectAnimation::ShakeCamera() {
     PlayerController* player = PlayerController::instance.get();
-    GameObject* cam = player ? player->mainCam.get() : FindWithTag("MainCamera");
-    if (cam) world::callIfPresent(world::componentNamed(cam, "CameraController"), "camShake");
+    GameObject* cam = player ? player->mainCam.get() : nullptr;
+    if (!cam) cam = FindWithTag("MainCamera");
+    if (CameraController* shaker = CameraController::of(cam)) shaker->camShake();
 }
 
 void ObjectAnimation::FadeScreen() {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/LineOfSight.h"
 #include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -81,6 +83,23 @@ class EnemyTest : public test::GameTest {
         return level;
     }
     void placePlayer(Vec3 at) { player->transform().setPosition(at); }
+    // The HUD's own fade-in from black: it holds for `blackFor` seconds and then ends by itself.
+    static UIController* fadingHud(float blackFor) {
+        GameObject* hud = Engine::get().createObject("HUD");
+        auto* ui = hud->AddComponent<UIController>();
+        ui->fadeCountdown = blackFor;
+        return ui;
+    }
+    // Frames until the fade has ended (bounded, so a fade that never ends fails the test).
+    int framesUntilFadedIn(UIController* ui) {
+        int n = 0;
+        while (ui->fadeOutBlack && n < 10000) {
+            frames(1);
+            ++n;
+        }
+        EXPECT_FALSE(ui->fadeOutBlack);
+        return n;
+    }
     static std::vector<GameObject*> spawned(const std::string& name) {
         std::vector<GameObject*> out;
         for (GameObject* o : Engine::get().objects())
@@ -112,20 +131,18 @@ TEST_F(EnemyTest, DirectChaserWaitsOutsideItsRadiusThenWalksStraightAtThePlayer)
 TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     GameObject* g = Engine::get().createObject("Grid");
     g->AddComponent<PathGrid>()->Scan();
-    GameObject* hud = Engine::get().createObject("HUD");
-    auto* ui = hud->AddComponent<UIController>();
-    ui->fadeOutBlack = true;
-    ui->fadeCountdown = 10;  // the HUD's fade-in holds until the test lifts it
+    UIController* ui = fadingHud(1);
     EnemyController* e = enemy();
     e->shouldChasePlayer = true;
     e->rangeToChasePlayer = 6;
     auto* setter = e->gameObject()->AddComponent<DestinationSetter>();
     auto* mover = e->gameObject()->AddComponent<PathMover>();
     placePlayer({4, 0, 0});
-    frames(10);
+    frames(30);
+    ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
     EXPECT_NEAR(e->transform().position().x, 0, 1e-4);
-    ui->fadeOutBlack = false;
+    framesUntilFadedIn(ui);
     frames(10);
     EXPECT_EQ(setter->target.get(), player->gameObject());
     EXPECT_FLOAT_EQ(mover->maxSpeed, 3);
@@ -134,6 +151,7 @@ TEST_F(EnemyTest, PathChaserDrivesItsAgentOnlyInRangeAwakeAndAfterTheFade) {
     frames(1);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);
     frames(70);
+    EXPECT_FLOAT_EQ(mover->maxSpeed, 3);  // the stun is over
     placePlayer({20, 0, 0});
     frames(1);
     EXPECT_FLOAT_EQ(mover->maxSpeed, 0);  // out of range
@@ -162,10 +180,7 @@ TEST_F(EnemyTest, ChaseShooterWalksAtItsRangeAndFiresOnlyInsideTheShootingRange)
 }
 
 TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting) {
-    GameObject* hud = Engine::get().createObject("HUD");
-    auto* ui = hud->AddComponent<UIController>();
-    ui->fadeOutBlack = true;
-    ui->fadeCountdown = 10;  // the HUD's fade-in holds until the test lifts it
+    UIController* ui = fadingHud(2);
     EnemyController* e = enemy();
     e->shouldShoot = true;
     e->rangeToChasePlayer = 1;
@@ -175,15 +190,17 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     chaser->shouldChasePlayer = true;
     chaser->rangeToChasePlayer = 10;
     placePlayer({5, 0, 0});
-    frames(120);
+    frames(100);
+    ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_TRUE(spawned("Bullet").empty());
     EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
     // Pinned at 2 every frame before the firing step counts one frame off.
     EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
-    ui->fadeOutBlack = false;
+    framesUntilFadedIn(ui);
     frames(1);
     EXPECT_GT(velocity(chaser).x, 0);
-    frames(114);  // a little under 2 s after the fade
+    EXPECT_TRUE(spawned("Bullet").empty());
+    frames(112);  // a little under 2 s after the fade
     EXPECT_TRUE(spawned("Bullet").empty());
     frames(10);
     EXPECT_EQ(spawned("Bullet").size(), 1u);
@@ -523,29 +540,55 @@ TEST_F(EnemyTest, StunStopsAnEnemyForItsDurationUnlessImmuneOrAnObject) {
 
 TEST_F(EnemyTest, BurnAndFreezeWearOffWhenTheirClocksRunOut) {
     EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 20;
+    placePlayer({5, 0, 0});
     GameObject* animated = e->gameObject();
     e->anim = animated->AddComponent<Animator>();
     GameObject* flame = Engine::get().createObject("Flame", &e->transform());
     auto* burn = flame->AddComponent<TriggerCC>();
+    burn->isDot = true;
     burn->Duration = 0.25f;
     GameObject* ice = Engine::get().createObject("Ice", &e->transform());
     auto* freeze = ice->AddComponent<TriggerCC>();
+    freeze->isDot = true;
     freeze->Duration = 0.5f;
     e->flameEffect = flame;
     e->iceEffect = ice;
-    frames(2);
+    frames(3);
     EXPECT_TRUE(e->stunned);
     EXPECT_FALSE(e->anim->enabled());
+    EXPECT_FLOAT_EQ(velocity(e).x, 0) << "frozen enemies stand";
     frames(20);
     EXPECT_FALSE(flame->activeSelf());
     EXPECT_FLOAT_EQ(burn->Duration, 4);
     EXPECT_TRUE(ice->activeSelf());
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
     frames(20);
     EXPECT_FALSE(ice->activeSelf());
     EXPECT_FALSE(e->stunned);
     EXPECT_TRUE(e->canMove);
     EXPECT_TRUE(e->anim->enabled());
     EXPECT_FLOAT_EQ(freeze->Duration, 4);
+    frames(1);
+    EXPECT_GT(velocity(e).x, 0) << "thawed, it walks again";
+}
+
+TEST_F(EnemyTest, EffectsOfADeadEnemyGoOut) {
+    EnemyController* e = enemy();
+    GameObject* flame = Engine::get().createObject("Flame", &e->transform());
+    flame->AddComponent<TriggerCC>();
+    GameObject* ice = Engine::get().createObject("Ice", &e->transform());
+    ice->AddComponent<TriggerCC>();
+    ice->SetActive(false);
+    e->flameEffect = flame;
+    e->iceEffect = ice;
+    frames(1);
+    e->DamageEnemyNoBlood(1000);
+    EXPECT_FALSE(flame->activeSelf());
+    ice->SetActive(true);  // a late ice crit on the corpse
+    frames(1);
+    EXPECT_FALSE(ice->activeSelf());
 }
 
 TEST_F(EnemyTest, FreezeHalvesSpeedForTwoSeconds) {
@@ -601,10 +644,16 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_FALSE(enemy("Crab")->stunned);
     EXPECT_TRUE(enemy("MoleRat")->stunned);
     EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    EXPECT_LT(enemy("Spider")->health, 100);  // burning
     // Shooters fired their own patterns.
     EXPECT_GE(count("EnemyAcid"), 2);
     EXPECT_GE(count("EnemyArrow"), 1);
     EXPECT_GE(count("EnemySpike"), 1);
+    // The fire beetle's attack animation: one orb at the player, then it blows itself up into
+    // a ring of four more and an explosion.
+    frames(60);
+    EXPECT_LE(enemy("FireBeetle")->health, 0);
+    EXPECT_EQ(count("EnemyOrbBig"), 5);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ class PlayerControllerTest : public test::UiTest {
         arm = Engine::get().createObject("Gun Arm", &avatar->transform());
         player->gunArm = arm;
         health = avatar->AddComponent<PlayerHealth>();
+        health->currentHealth = health->maxHealth = 5;  // alive: a player at 0 is dead
     }
     void TearDown() override {
         for (int layer : {8, 9, 15, 16, 17, 3, 20})
@@ -144,7 +145,8 @@ TEST_F(PlayerControllerTest, PressesDuringTheDashOrTheCooldownAreUsedUp) {
     frames(1);
     EXPECT_FALSE(skill->enabled()) << "no clicks until the cooldown";
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, 8);
-    EXPECT_FLOAT_EQ(health->invincCount, 0.5f);
+    // The health counts the invincibility down in the same frame, after the dash set it.
+    EXPECT_FLOAT_EQ(health->invincCount, 0.5f - 1 / 60.f);
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 8));
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, 17));
     EXPECT_FALSE(dashButtonInteractable());
@@ -333,6 +335,69 @@ TEST_F(PlayerControllerTest, AmmunitionRefillsPickedSlotsUpToTheCap) {
         frames(1);
     }
     ArtifactManager::instance = nullptr;
+}
+
+TEST_F(PlayerControllerTest, AChargedGunHidesWhenHitAndComesBackWhenTheAvatarDoes) {
+    Gun* plain = addGun("Pistol");
+    Gun* charged = addGun("Charger");
+    charged->isCharged = true;
+    charged->timeBetweenShots = 3;
+    auto* sprite = charged->gameObject()->AddComponent<SpriteRenderer>();
+    frames(1);
+
+    // Hiding only concerns a charged gun in hand.
+    player->StopGunAnim();
+    EXPECT_FALSE(player->gunDisabled);
+    EXPECT_TRUE(plain->enabled());
+
+    player->changeGun = true;
+    frames(1);
+    ASSERT_EQ(player->gunInHand(), charged);
+    EXPECT_EQ(charged->shotCounter, 0) << "a switch starts a charged gun empty";
+    charged->shotCounter = 2;
+    player->StopGunAnim();
+    EXPECT_TRUE(player->gunDisabled);
+    EXPECT_FALSE(sprite->enabled());
+    EXPECT_EQ(charged->shotCounter, 0) << "a slow charger drops its charge";
+    frames(29);
+    EXPECT_TRUE(charged->enabled());
+    frames(2);
+    EXPECT_FALSE(charged->enabled()) << "switched off half a second later";
+
+    player->StartGunAnim();
+    EXPECT_TRUE(charged->enabled());
+    EXPECT_TRUE(sprite->enabled());
+    EXPECT_TRUE(player->gunDisabled) << "it may fire again only a second later";
+    frames(61);
+    EXPECT_FALSE(player->gunDisabled);
+}
+
+TEST_F(PlayerControllerTest, OverlappingStunsEndWithTheFirstToRunOut) {
+    GameObject* dizzy = Engine::get().createObject("Dizzy", &player->transform());
+    dizzy->SetActive(false);
+    player->dizzyEffect = dizzy;
+    frames(1);
+    player->StartCoroutine(player->Stunned(1));
+    EXPECT_TRUE(player->isKnockedBack);
+    EXPECT_FALSE(player->canMove);
+    EXPECT_TRUE(dizzy->activeSelf());
+    frames(15);
+    player->StartCoroutine(player->Stunned(0.5f));
+    frames(31);
+    EXPECT_TRUE(player->canMove) << "the second stun ran out first";
+    EXPECT_FALSE(player->isKnockedBack);
+    EXPECT_FALSE(dizzy->activeSelf());
+}
+
+TEST_F(PlayerControllerTest, ADashEndingDuringBunnysUltimateKeepsTheUltimatesSpeed) {
+    player->isBunny = true;
+    frames(1);
+    player->isUltActive = true;
+    player->useSkill = true;
+    frames(1);
+    EXPECT_FLOAT_EQ(player->activeMoveSpeed, 8);
+    frames(31);
+    EXPECT_FLOAT_EQ(player->activeMoveSpeed, 6);
 }
 
 }  // namespace

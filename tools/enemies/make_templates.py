@@ -31,15 +31,41 @@ effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
 w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
 w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
-for b,fr in (("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid","EnemyAcid_0"),("EnemySpike","EnemySpike")):
+for b,fr in (("EnemyOrbBig","EnemyOrbBig_0"),("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid","EnemyAcid_0"),("EnemySpike","EnemySpike")):
     w(f'{R}/templates/{P}{b}.json',{"name":b,"tag":"Bullets","components":[
         {"type":"SpriteRenderer","sprite":fr,"sortingLayer":"Effects"},{"type":"EnemyBullet"},{"type":"DamagePlayer"},
         {"type":"DestroyAfter","seconds":3}]})
-w(f'{R}/templates/{P}DamageNumber.json',{"name":"DamageNumber","components":[
-  {"type":"DamageUI","damageNumber":"Normal","critNumber":"Crit"},{"type":"DestroyAfter","seconds":0.8}],
-  "children":[{"name":"Normal","components":[{"type":"Text","fontSize":12}]},{"name":"Crit","components":[{"type":"Text","fontSize":14}]}]})
-w(f'{R}/templates/{P}ExpLabel.json',{"name":"ExpLabel","components":[{"type":"DestroyAfter","seconds":1}],
-  "children":[{"name":"Label","components":[{"type":"Text","fontSize":12}]}]})
+# Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
+# the point where they were spawned, drifting up and fading.
+def label(name, text_color, size):
+    return {"name":name,"components":[
+        {"type":"RectTransform","sizeDelta":[160,40]},
+        {"type":"Text","font":"Bold","fontSize":size,"alignment":"MiddleCenter",
+         "horizontalOverflow":"Overflow","color":text_color}]}
+def floating(name, life, labels, extra=(), rise=1.2):
+    return {"name":name,"components":list(extra)+[
+        {"type":"FloatingLabel","riseSpeed":rise,"fadeTime":life},{"type":"DestroyAfter","seconds":life}],
+      "children":[{"name":"Canvas","components":[
+        {"type":"Canvas","referenceResolution":[1280,720],"matchWidthOrHeight":1,"sortingOrder":5}],
+        "children":labels}]}
+w(f'{R}/templates/{P}DamageNumber.json',floating("DamageNumber",0.8,
+    [label("Normal","#f5f1e6",22),label("Crit","#ffb02e",30)],
+    [{"type":"DamageUI","damageNumber":"Canvas/Normal","critNumber":"Canvas/Crit"}]))
+w(f'{R}/templates/{P}ExpLabel.json',floating("ExpLabel",1,[label("Label","#7fe0ff",20)],rise=2.4))
+
+# ---- recoloured art ----
+# The fire beetle is the beetle's drawing with its shell repainted in embers: the frames are
+# copied under their own names and the shell colours redefined for that file only.
+def recolour(src, dst, old_prefix, new_prefix, colours, comment):
+    text=open(f'{R}/sprites/{src}').read()
+    body=text[text.index('frame '):].replace(f'frame {old_prefix}_', f'frame {new_prefix}_')
+    pal=''.join(f'  {c} {v}\n' for c,v in colours.items())
+    with open(f'{R}/sprites/{dst}','w') as f:
+        f.write(f'# {comment}\n# Written by tools/enemies/make_templates.py from {src}; run it again after changing that.\n')
+        f.write(f'include palette.pal\npalette\n{pal}\n{body}')
+recolour('beetle.sprite','fire_beetle.sprite','Beetle','FireBeetle',
+         {"N":"#5a1a12","B":"#c2421c","u":"#f08a2a","a":"#ffd36b"},
+         'Fire beetle: a swelling kamikaze that bursts into orbs.')
 
 # ---- enemies ----
 kinds = {
@@ -56,9 +82,13 @@ kinds = {
  "Ghost":("Ghost",dict(shouldWander=True,shouldShoot=True,isFireAll=True,wanderLength=1.5,pauseLength=1,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=1.5,moveSpeed=1.5,health=70,expPoints=4),"wander"),
  "Crab":("Crab",dict(shouldWander=True,shouldRunAway=True,runawayRange=4,wanderLength=1,pauseLength=1,moveSpeed=2.5,health=80,expPoints=3,stunImmune=True),"flee"),
  "Spider":("Spider",dict(shouldShoot=True,isSplitFire=True,shouldTurn=True,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=2,moveSpeed=0,health=100,expPoints=6),"split"),
+ # a kamikaze: runs in, turns untouchable while it swells, blows one orb at the player and bursts
+ # into a ring of them (the attack animation's events do all of it)
+ "FireBeetle":("FireBeetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,isBomb=True,fireOnDeath=True,isFireAll=True,stopAnim=True,rangeToChasePlayer=1.8,rangeToShootPlayer=2.5,timeBetweenShots=1,moveSpeed=3.2,health=60,expPoints=4),"bomber"),
 }
+tints={}
 def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
-counts={"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
+counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
 for name,(pref,flags,branch) in kinds.items():
     mv,at=counts[pref]
     move = frames(pref,"Idle" if pref=="Spitter" else "Move",mv)
@@ -66,6 +96,8 @@ for name,(pref,flags,branch) in kinds.items():
     attack_events=[]
     if branch=="melee": attack_events=[{"time":0.08,"function":"DoChildSpecialAtk"}]
     if branch=="volley": attack_events=[]
+    if branch=="bomber": attack_events=[{"time":0,"function":"InvincOn"},{"time":0.12,"function":"DoSpecialAtk"},
+                                        {"time":0.2,"function":"InvincOff"},{"time":0.24,"function":"SelfDestruct"}]
     ctrl={"parameters":{"isMoving":"bool","Firing":"trigger"},
       "defaultState":"Idle",
       "states":[
@@ -88,14 +120,19 @@ for name,(pref,flags,branch) in kinds.items():
         {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
         {"type":"Animator","controller":f"Enemies/{name}Death"},{"type":"DestroyAfter","seconds":6}]})
     children=[
-      {"name":"Body","active": branch!="appear","components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects"}]},
+      {"name":"Body","active": branch!="appear","components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects",**({"color":tints[name]} if name in tints else {})}]},
       {"name":"Shadow","active": branch!="appear","transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
       {"name":"FirePoint","transform":{"position":[0,0.1]}},
       {"name":"Muzzle","transform":{"position":[0,0.1]}},
       {"name":"Crit","transform":{"position":[0,0.3]}},
       {"name":"Dizzy","active":False,"transform":{"position":[0,0.7]},"components":[{"type":"SpriteRenderer","sprite":"Sparkle_0","sortingLayer":"Effects"}]},
-      {"name":"Flame","active":False,"components":[{"type":"SpriteRenderer","sprite":"Spark_0","sortingLayer":"Effects","color":[1,0.5,0.1,1]},{"type":"TriggerCC"}]},
-      {"name":"Ice","active":False,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","color":[0.5,0.8,1,1]},{"type":"TriggerCC"}]},
+      # burn and freeze zones ride on bodies of their own so that they touch their enemy
+      {"name":"Flame","active":False,"components":[{"type":"SpriteRenderer","sprite":"Spark_0","sortingLayer":"Effects","color":[1,0.5,0.1,1]},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.3,"isTrigger":True},
+        {"type":"TriggerCC","isDot":True,"isFireCC":True,"ccDmg":8,"dmgDuration":0.5}]},
+      {"name":"Ice","active":False,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","color":[0.5,0.8,1,1]},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.3,"isTrigger":True},
+        {"type":"TriggerCC","isDot":True,"isIceCC":True,"ccDmg":5,"dmgDuration":1}]},
       death_child]
     ec={"type":"EnemyController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","dizzyEffect":"Dizzy",
         "critPoint":"Crit","critEffect":T(P+"Spark"),"muzzlePoint":"Muzzle","firePoint":"FirePoint",
@@ -103,7 +140,7 @@ for name,(pref,flags,branch) in kinds.items():
         "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
         "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
         "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
-        "Bullet":T(P+("EnemyOrb" if branch not in("melee","gunner") else ("EnemySpike" if branch=="melee" else "EnemyArrow")))}
+        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
@@ -111,7 +148,9 @@ for name,(pref,flags,branch) in kinds.items():
         ec["initialEffect"]=T(P+"Smoke")
     if branch=="barrel":
         ec["deathSplatters"]=[T(P+"Explosion")]; ec["afterEffect"]=None
-    if branch in("volley","wander"):
+    if branch=="bomber":
+        ec["deathSplatters"]=[T(P+"Explosion")]; ec["afterEffect"]=None
+    if branch in("volley","wander","bomber"):
         pts=[]
         for i,(x,y,r) in enumerate([(0.5,0,-90),(0,0.5,0),(-0.5,0,90),(0,-0.5,180)]):
             children.append({"name":f"Volley{i}","transform":{"position":[x,y],"rotation":r}}); pts.append(f"Volley{i}")
@@ -142,7 +181,7 @@ objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]
         {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
         {"type":"PlayerController","isShooting":True,"damageUI":T(P+"DamageNumber"),"expText":T(P+"ExpLabel")},
         {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4}]}]
-pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3)]
+pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5)]
 for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})

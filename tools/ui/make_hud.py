@@ -7,6 +7,7 @@ Layout: a 1280x720 reference canvas matched on height, so on a wide phone the tw
 keep their size and move apart. Pixel-art sprites are drawn at whole multiples of their size."""
 import copy
 import json
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -30,6 +31,29 @@ def rect(anchor, pos, size, pivot=None, amax=None):
 def stretch(inset=0):
     return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
             "sizeDelta": [-2 * inset, -2 * inset]}
+
+
+def ring_boxes(inner, outer, cell):
+    # A round ring from rectangles: the cells of a grid that lie wholly outside `inner` with
+    # their centre inside `outer`, joined into one strip per run along each row. Being round,
+    # it is met at the same push in every direction, diagonals included.
+    n = int(outer // cell) + 1
+    boxes = []
+    for j in range(-n, n):
+        y0, y1 = j * cell, (j + 1) * cell
+        run = None
+        for i in range(-n, n + 1):
+            x0, x1 = i * cell, (i + 1) * cell
+            nx = 0 if x0 <= 0 <= x1 else min(abs(x0), abs(x1))
+            ny = 0 if y0 <= 0 <= y1 else min(abs(y0), abs(y1))
+            cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+            inside = i < n and (nx * nx + ny * ny) >= inner * inner and cx * cx + cy * cy <= outer * outer
+            if inside and run is None:
+                run = x0
+            elif not inside and run is not None:
+                boxes.append({"center": [(run + x0) / 2, (y0 + y1) / 2], "size": [x0 - run, cell]})
+                run = None
+    return boxes
 
 
 def node(name, *components, children=None, active=True):
@@ -64,43 +88,55 @@ def icon(name, r, sprite):
     return node(name, r, image(sprite, preserveAspect=True))
 
 
-def bar(name, r, fill, value, back="Bar_Back", inset=(8, 6)):
+def bar(name, r, fill, value, back="Bar_Back", inset=(8, 6), active=True, extra=None):
     # A slider drawn as the sprite bar: the back, and the fill one pixel inside it.
     return node(name, r, image(back), {"type": "Slider", "fillRect": "Fill Area/Fill",
                                        "interactable": False, "maxValue": 1, "value": value,
                                        "targetGraphic": None},
                 children=[node("Fill Area", {"type": "RectTransform", "anchorMin": [0, 0],
                                              "anchorMax": [1, 1], "sizeDelta": [-inset[0], -inset[1]]},
-                               children=[node("Fill", stretch(), image(fill))])])
-
-
-def button(name, r, sprite, action, op, children=None, pressed=True):
-    b = {"type": "Button", "action": action,
-         "onClick": [{"target": "/HUD", "component": "UIController", "operation": op}] if op else []}
-    if pressed:
-        b["pressedColor"] = [0.75, 0.75, 0.8, 1]
-    return node(name, r, image(sprite, raycast=True), b, children=children)
-
-
-def window_button(name, pos, caption, op, color, width=220, active=True):
-    return node(name, rect([0.5, 0], pos, [width, 64], pivot=[0.5, 0]),
-                image(color=INK, raycast=True),
-                {"type": "Button", "onClick": [{"target": "/HUD", "component": "UIController",
-                                                "operation": op}] if op else []},
-                children=[node("Face", stretch(4), image(color=color)),
-                          label("Label", stretch(), caption, 24, align="MiddleCenter")],
+                               children=[node("Fill", stretch(), image(fill))])] + (extra or []),
                 active=active)
 
 
+def button(name, r, sprite, action, op, children=None, kind="Button", extra=None, active=True):
+    # Every touch button swaps to its pressed frame, and its desktop action presses it.
+    b = {"type": kind, "action": action, "transition": "SpriteSwap",
+         "pressedSprite": sprite + "_Pressed", "disabledColor": [0.6, 0.6, 0.65, 0.7]}
+    if op:
+        b["onClick"] = [{"target": "/HUD", "component": "UIController", "operation": op}]
+    b.update(extra or {})
+    return node(name, r, image(sprite, raycast=True), b, children=children, active=active)
+
+
+def window_button(name, pos, caption, op, color, width=220, active=True, action=None, icon_sprite=None):
+    b = {"type": "Button", "onClick": [{"target": "/HUD", "component": "UIController",
+                                        "operation": op}] if op else []}
+    if action:
+        b["action"] = action
+    kids = [node("Face", stretch(4), image(color=color))]
+    if icon_sprite:
+        kids.append(label("Label", rect([0, 0.5], [18, 0], [width - 70, 56], pivot=[0, 0.5]), caption, 26,
+                          align="MiddleLeft"))
+        kids.append(icon("Icon", rect([1, 0.5], [-16, 0], [36, 36], pivot=[1, 0.5]), icon_sprite))
+    else:
+        kids.append(label("Label", stretch(), caption, 26, align="MiddleCenter"))
+    return node(name, rect([0.5, 0], pos, [width, 64], pivot=[0.5, 0]), image(color=INK, raycast=True), b,
+                children=kids, active=active)
+
+
+def panel_image(sprite="Panel", color=None):
+    return image(sprite, color=color, imageType="Sliced", sliceBorder=6, sliceScale=4)
+
+
 def window(name, title, body, buttons, size=(560, 300), active=False, extra=None):
-    kids = [node("Edge", rect([0.5, 0.5], [0, 0], [size[0] + 12, size[1] + 12]), image(color=INK)),
-            node("Frame", rect([0.5, 0.5], [0, 0], [size[0] + 4, size[1] + 4]), image(color=EDGE)),
-            node("Window", rect([0.5, 0.5], [0, 0], list(size)), image(color=WINDOW),
-                 children=[label("Title", rect([0.5, 1], [0, -22], [size[0] - 40, 48], pivot=[0.5, 1]),
-                                 title, 36, color=GOLD, align="UpperCenter"),
-                           node("Body", rect([0.5, 1], [0, -84], [size[0] - 60, size[1] - 180],
+    kids = [node("Window", rect([0.5, 0.5], [0, 0], list(size)), panel_image(),
+                 children=[node("Inner", stretch(20), image(color=WINDOW)),
+                           label("Title", rect([0.5, 1], [0, -30], [size[0] - 60, 48], pivot=[0.5, 1]),
+                                 title, 38, color=GOLD, align="UpperCenter"),
+                           node("Body", rect([0.5, 1], [0, -90], [size[0] - 80, size[1] - 190],
                                              pivot=[0.5, 1]),
-                                dict(text(body, 24, align="UpperCenter", font="Regular"),
+                                dict(text(body, 26, align="UpperCenter", font="Regular"),
                                      horizontalOverflow="Wrap"))]
                  + buttons + (extra or []))]
     return node(name, stretch(), image(color=[0, 0, 0, 0.6], raycast=True), children=kids,
@@ -109,124 +145,167 @@ def window(name, title, body, buttons, size=(560, 300), active=False, extra=None
 
 TL, TR, TC, BL, BR, C = [0, 1], [1, 1], [0.5, 1], [0, 0], [1, 0], [0.5, 0.5]
 
+# The aiming stick, and the buttons on an arc round it (bottom-right anchored, canvas units).
+AIM = (-175, 165)
+STICK = 210
+
+
+def on_arc(degrees, radius):
+    a = math.radians(degrees)
+    return [round(AIM[0] + radius * math.cos(a)), round(AIM[1] + radius * math.sin(a))]
+
+
+def stick(name, anchor, pos, action, aiming):
+    handle = [{"type": "RectTransform", "sizeDelta": [100, 100]},
+              image("Joystick_Handle", color=[1, 0.85, 0.82, 1] if aiming else None)]
+    base = [rect(anchor, pos, [STICK, STICK]),
+            image("Joystick_Base", raycast=True, color=[1, 0.88, 0.88, 0.9] if aiming else [1, 1, 1, 0.9]),
+            {"type": "FixedJoystick", "handle": "Handle", "action": action, "deadZone": 0.05,
+             **({"handleRange": 0.6} if aiming else {})}]
+    if aiming:
+        # The firing zone: a round ring of triggers on the stick's image that the handle's trigger
+        # (radius 20, travel 0.6 of the 105 radius) meets from about 0.82 of a full push outward,
+        # at the same push in every direction, diagonals included.
+        base.append({"type": "CompositeCollider2D", "isTrigger": True, "boxes": ring_boxes(72, 105, 6)})
+        handle += [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                   {"type": "CircleCollider2D", "isTrigger": True, "radius": 20},
+                   {"type": "HandleScript", "ogColor": [1, 0.85, 0.82, 1]}]
+    h = node("Handle", *handle)
+    if aiming:
+        h["tag"] = "Handle"
+        h["layer"] = 5
+    n = node(name, *base, children=[h])
+    if aiming:
+        n["layer"] = 5
+    return n
+
 
 def hud(showcase):
     s = showcase
     top_left = [
-        node("Stats Plate", rect(TL, [8, -8], [370, 210], pivot=[0, 1]), image(color=PLATE)),
-        icon("Health Icon", rect(TL, [20, -18], [36, 36], pivot=[0, 1]), "Icon_Heart"),
-        bar("Health Slider", rect(TL, [66, -20], [256, 32], pivot=[0, 1]), "Bar_Fill_Health",
+        node("Stats Plate", rect(TL, [6, -6], [376, 234], pivot=[0, 1]), panel_image(color=[1, 1, 1, 0.8])),
+        icon("Health Icon", rect(TL, [22, -22], [36, 36], pivot=[0, 1]), "Icon_Heart"),
+        bar("Health Slider", rect(TL, [66, -22], [262, 34], pivot=[0, 1]), "Bar_Fill_Health",
             0.66 if s else 1, inset=(8, 8)),
-        label("Health Text", rect(TL, [66, -20], [256, 32], pivot=[0, 1]), "4 / 6", 22,
+        label("Health Text", rect(TL, [66, -22], [262, 34], pivot=[0, 1]), "4 / 6" if s else "", 24,
               align="MiddleCenter"),
-        icon("Shield Icon", rect(TL, [26, -60], [24, 24], pivot=[0, 1]), "Icon_Shield"),
-        bar("Shield Slider", rect(TL, [66, -62], [192, 20], pivot=[0, 1]), "Bar_Fill_Shield",
-            0.5 if s else 1, inset=(6, 6)),
-        label("Shield Text", rect(TL, [266, -60], [60, 24], pivot=[0, 1]), "2", 20),
-        label("Char Lvl", rect(TL, [20, -90], [60, 24], pivot=[0, 1]), "Lvl 3", 18, color=GOLD),
-        node("Exp Bar", rect(TL, [82, -94], [240, 16], pivot=[0, 1]), image("Bar_Back"),
+        # The shield row is up only while the player holds a shield; its icon goes with the bar.
+        bar("Shield Slider", rect(TL, [66, -66], [200, 24], pivot=[0, 1]), "Bar_Fill_Shield",
+            0.5 if s else 1, inset=(6, 6), active=s,
+            extra=[icon("Shield Icon", rect([0, 0.5], [-12, 0], [28, 28], pivot=[1, 0.5]), "Icon_Shield")]),
+        node("Shield Text", rect(TL, [276, -62], [50, 30], pivot=[0, 1]), text("2", 24), active=s),
+        label("Char Lvl", rect(TL, [20, -96], [72, 30], pivot=[0, 1]), "Lvl 3" if s else "Lvl 1", 22, color=GOLD),
+        node("Exp Bar", rect(TL, [96, -102], [232, 18], pivot=[0, 1]), image("Bar_Back"),
              children=[node("Exp Slider", stretch(), {"type": "Slider", "fillRect": "Fill Area/Fill",
                                                       "interactable": False, "value": 0.4 if s else 0},
                             children=[node("Fill Area", {"type": "RectTransform", "anchorMin": [0, 0],
                                                          "anchorMax": [1, 1], "sizeDelta": [-6, -4]},
                                            children=[node("Fill", stretch(), image("Bar_Fill_Exp"))])])]),
-        node("Exp Plus", rect(TL, [330, -86], [80, 24], pivot=[0, 1]),
-             text("EXP+", 18, color="#8fe07a"), active=s),
-        node("Parts Plus", rect(TL, [330, -86], [80, 24], pivot=[0, 1]),
-             text("PARTS+", 18, color="#7ad0ff"), active=s),
-        icon("Coin Icon", rect(TL, [22, -124], [30, 30], pivot=[0, 1]), "Icon_Coin"),
-        label("Coins", rect(TL, [60, -122], [120, 34], pivot=[0, 1]), "x12" if s else "x0", 26),
-        icon("Gem Icon", rect(TL, [180, -124], [30, 30], pivot=[0, 1]), "Icon_Gem"),
-        label("Gems", rect(TL, [218, -122], [120, 34], pivot=[0, 1]), "x48" if s else "x0", 26),
-        node("Parts Panel", rect(TL, [14, -160], [170, 40], pivot=[0, 1]), active=s,
+        icon("Coin Icon", rect(TL, [22, -132], [30, 30], pivot=[0, 1]), "Icon_Coin"),
+        label("Coins", rect(TL, [60, -130], [110, 34], pivot=[0, 1]), "x12" if s else "x0", 26),
+        icon("Gem Icon", rect(TL, [190, -132], [30, 30], pivot=[0, 1]), "Icon_Gem"),
+        label("Gems", rect(TL, [228, -130], [120, 34], pivot=[0, 1]), "x48" if s else "x0", 26),
+        node("Parts Panel", rect(TL, [14, -164], [170, 40], pivot=[0, 1]), active=s,
              children=[icon("Parts Icon", rect([0, 0.5], [8, 0], [30, 30], pivot=[0, 0.5]), "Icon_Parts"),
                        label("Parts", rect([0, 0.5], [46, 0], [120, 34], pivot=[0, 0.5]),
                              "x7" if s else "x0", 26)]),
+        # The bonus markers share a place; when both are on, the parts marker steps down one row.
+        node("Exp Plus", rect(TL, [190, -160], [170, 28], pivot=[0, 1]),
+             text("EXP BONUS", 22, color="#a5d867"), active=s),
+        node("Parts Plus", rect(TL, [190, -160 - (32 if s else 0)], [170, 28], pivot=[0, 1]),
+             text("PARTS BONUS", 22, color="#97daf5"), active=s),
     ]
     top_centre = [
-        label("Timer", rect(TC, [0, -14], [240, 40], pivot=[0.5, 1]), "04:37" if s else "", 34,
+        label("Timer", rect(TC, [0, -12], [240, 44], pivot=[0.5, 1]), "04:37" if s else "", 38,
               align="UpperCenter"),
-        label("Buff Timer", rect(TC, [0, -54], [240, 28], pivot=[0.5, 1]), "00:21" if s else "", 22,
-              color="#8fe07a", align="UpperCenter"),
-        node("Boss Bar", rect(TC, [0, -92], [560, 40], pivot=[0.5, 1]), active=s,
-             children=[node("Boss Plate", stretch(), image(color=PLATE)),
-                       label("Boss Name", rect([0, 0.5], [12, 0], [80, 30], pivot=[0, 0.5]), "BOSS", 20,
-                             color="#ff8a7a"),
-                       bar("Boss Health Slider", rect([0, 0.5], [96, 0], [448, 24], pivot=[0, 0.5]),
+        label("Buff Timer", rect(TC, [0, -56], [240, 30], pivot=[0.5, 1]), "00:21" if s else "", 24,
+              color="#a5d867", align="UpperCenter"),
+        # Stretched between the stats plate and the gun panel's column, so a narrow screen keeps them apart.
+        node("Boss Bar", rect([0, 1], [0, -96], [-800, 44], pivot=[0.5, 1], amax=[1, 1]), active=s,
+             children=[node("Boss Plate", stretch(), panel_image(color=[1, 1, 1, 0.8])),
+                       label("Boss Name", rect([0, 0.5], [18, 0], [80, 30], pivot=[0, 0.5]), "BOSS", 22,
+                             color="#f0644d"),
+                       bar("Boss Health Slider", rect([0, 0.5], [41, 0], [-118, 24], amax=[1, 0.5]),
                            "Bar_Fill_Health", 0.8 if s else 1, inset=(8, 6))]),
-        label("Level Title", rect(C, [0, 150], [1000, 70]), "The Burrow  ·  Depth 1", 46, color=GOLD,
+        label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1", 48, color=GOLD,
               align="MiddleCenter"),
-        label("Autosave", rect([0.5, 0], [0, 14], [400, 24], pivot=[0.5, 0]), "Saved", 18,
-              color=[0.9, 0.85, 0.8, 0.8], align="LowerCenter"),
+        label("Autosave", rect([0.5, 0], [0, 12], [400, 30], pivot=[0.5, 0]), "Saved" if s else "", 22,
+              color=[0.9, 0.85, 0.8, 0.85], align="LowerCenter"),
     ]
-    gun_panel = node("Gun Panel", rect(TR, [-96, -14], [250, 72], pivot=[1, 1]), image(color=PLATE),
+    # The gun in hand with its ammunition, and the gun the switch button picks, dimmed, after it.
+    gun_panel = node("Gun Panel", rect(TR, [-92, -12], [318, 76], pivot=[1, 1]), panel_image(color=[1, 1, 1, 0.8]),
                      children=[
-                         node("Big Ammo", rect([0, 0.5], [8, 0], [104, 56], pivot=[0, 0.5]),
-                              image(color=[1, 1, 1, 0.08])),
-                         icon("Current Gun", rect([0, 0.5], [14, 0], [92, 46], pivot=[0, 0.5]),
-                              "Pistol" if s else "Pistol"),
-                         node("Disabled", rect([0, 0.5], [8, 0], [104, 56], pivot=[0, 0.5]),
+                         node("Big Ammo", rect([0, 0.5], [12, 0], [104, 54], pivot=[0, 0.5]),
+                              image(color=[0, 0, 0, 0.35])),
+                         icon("Current Gun", rect([0, 0.5], [18, 0], [92, 46], pivot=[0, 0.5]), "Pistol"),
+                         node("Disabled", rect([0, 0.5], [12, 0], [104, 54], pivot=[0, 0.5]),
                               image(color=[0.8, 0.1, 0.1, 0.45]), active=False),
-                         icon("Ammo Icon", rect([0, 0.5], [122, 0], [24, 24], pivot=[0, 0.5]), "Icon_Ammo"),
-                         label("Ammo", rect([0, 0.5], [152, 8], [92, 30], pivot=[0, 0.5]), "x30", 26),
-                         label("Ammo 2", rect([0, 0.5], [152, -18], [92, 20], pivot=[0, 0.5]), "", 16,
-                               color=[0.9, 0.85, 0.8, 0.9]),
-                         node("Infinite", rect([0, 0.5], [122, 0], [24, 24], pivot=[0, 0.5]),
+                         icon("Ammo Icon", rect([0, 0.5], [124, 8], [24, 24], pivot=[0, 0.5]), "Icon_Ammo"),
+                         label("Ammo", rect([0, 0.5], [152, 8], [90, 32], pivot=[0, 0.5]), "x30", 28),
+                         label("Ammo 2", rect([0, 0.5], [124, -20], [110, 24], pivot=[0, 0.5]),
+                               "x12" if s else "", 22, color=[0.9, 0.85, 0.8, 0.9]),
+                         node("Infinite", rect([0, 0.5], [124, 8], [24, 24], pivot=[0, 0.5]),
                               image("Icon_Ammo", color=GOLD), active=False),
-                         node("Dual Gun", rect([1, 1], [-4, -4], [24, 24], pivot=[1, 1]),
-                              image("Icon_Ammo", color="#8fe07a"), active=False),
-                         node("No Dual", rect([1, 1], [-4, -4], [24, 24], pivot=[1, 1]),
-                              image("Icon_Ammo", color=[0.5, 0.5, 0.5, 1]), active=False),
+                         node("Dual Gun", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
+                              image("Icon_Exp", color="#a5d867"), active=False),
+                         node("No Dual", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
+                              image("Icon_Exp", color=[0.5, 0.5, 0.5, 1]), active=False),
+                         node("Next Gun", rect([1, 0.5], [-14, 0], [60, 30], pivot=[1, 0.5]),
+                              image("Rifle", color=[1, 1, 1, 0.7], preserveAspect=True)),
                      ])
-    pause = button("Pause Button", rect(TR, [-20, -20], [60, 60], pivot=[1, 1]), "Button_Pause", "pause",
+    pause = button("Pause Button", rect(TR, [-18, -16], [64, 64], pivot=[1, 1]), "Button_Pause", "pause",
                    "Pause")
     combo = [
-        node("Combo Text", rect(TR, [-24, -110], [200, 28], pivot=[1, 1]),
-             text("COMBO", 22, color=GOLD, align="UpperRight"), active=s),
-        node("Combo Number", rect(TR, [-24, -136], [200, 52], pivot=[1, 1]),
-             text("37" if s else "0", 48, align="UpperRight"), active=s),
-        node("Combo EXP", rect(TR, [-24, -190], [200, 26], pivot=[1, 1]),
-             text("EXP +120", 20, color="#8fe07a", align="UpperRight"), active=s),
+        node("Combo Text", rect(TR, [-24, -104], [200, 30], pivot=[1, 1]),
+             text("COMBO", 24, color=GOLD, align="UpperRight"), active=s),
+        node("Combo Number", rect(TR, [-24, -132], [200, 56], pivot=[1, 1]),
+             text("37" if s else "0", 52, align="UpperRight"), active=s),
+        node("Combo EXP", rect(TR, [-24, -190], [220, 30], pivot=[1, 1]),
+             text("EXP +120", 24, color="#a5d867", align="UpperRight"), active=s),
     ]
-    stick = lambda name, anchor, pos, action: node(
-        name, rect(anchor, pos, [192, 192]), image("Joystick_Base", raycast=True, color=[1, 1, 1, 0.85]),
-        {"type": "Joystick", "handle": "Handle", "action": action, "deadZone": 0.05},
-        children=[node("Handle", {"type": "RectTransform", "sizeDelta": [96, 96]}, image("Joystick_Handle"))])
+    fire_at, dash_at, ult_at, grenade_at = on_arc(196, 205), on_arc(163, 205), on_arc(131, 205), on_arc(99, 205)
+    switch_at = on_arc(68, 200)
     controls = [
-        stick("Move Stick", BL, [160, 150], "move"),
-        stick("Aim Stick", BR, [-160, 150], "aim"),
-        node("Ult Glow", rect(BR, [-350, 245], [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
-        button("Dash Button", rect(BR, [-380, 90], [96, 96]), "Button_Dash", "dash", None,
-               children=[label("Dash Timer", stretch(), "", 30, align="MiddleCenter")]),
-        button("Ult Button", rect(BR, [-350, 245], [96, 96]), "Button_Ultimate", "ultimate", "activeUlt",
-               children=[label("Ult Cooldown", stretch(), "" if s else "", 30, align="MiddleCenter"),
-                         node("Ult Timer", rect([0.5, 1], [0, 6], [120, 26], pivot=[0.5, 0]),
-                              text("00:08" if s else "", 20, color=GOLD, align="LowerCenter")),
-                         node("Ult", rect([1, 1], [4, 4], [24, 24], pivot=[1, 1]), image("Icon_Exp"),
+        stick("Move Stick", BL, [175, 165], "move", False),
+        stick("Aim Stick", BR, list(AIM), "aim", True),
+        button("Fire Button", rect(BR, fire_at, [104, 104]), "Button_Fire", "fire", None, kind="FireButton"),
+        node("Ult Glow", rect(BR, ult_at, [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
+        button("Dash Button", rect(BR, dash_at, [96, 96]), "Button_Dash", "dash", None, kind="SkillButton",
+               children=[node("Dash Timer", stretch(), text("2", 44, color=GOLD, align="MiddleCenter"), active=s)]),
+        button("Ult Button", rect(BR, ult_at, [96, 96]), "Button_Ultimate", "ultimate", "activeUlt",
+               children=[label("Ult Cooldown", stretch(), "", 40, align="MiddleCenter"),
+                         node("Ult Timer", rect([0.5, 1], [0, 18], [110, 30], pivot=[0.5, 0]),
+                              text("00:08" if s else "", 24, color=GOLD, align="LowerCenter")),
+                         node("Ult", rect([0, 1], [-6, 6], [26, 26], pivot=[0, 1]), image("Icon_Exp"),
                               active=False)]),
-        button("Grenade Button", rect(BR, [-270, 355], [96, 96]), "Button_Grenade", "grenade", "throwGrenade",
-               children=[node("Bomb Plate", rect([1, 0], [10, -6], [56, 28], pivot=[1, 0]), image(color=PLATE)),
-                         label("Bombs", rect([1, 0], [6, -6], [56, 28], pivot=[1, 0]), "x2", 20,
-                               align="MiddleRight")]),
-        button("Switch Button", rect(BR, [-140, 380], [96, 96]), "Button_Switch", "switch", None,
-               children=[node("Next Gun", rect([0.5, 1], [0, 4], [72, 36], pivot=[0.5, 0]),
-                              image("Rifle" if s else "Rifle", preserveAspect=True))]),
-        button("Default Button", rect(BR, [-46, 300], [72, 72]), "Button_Gun", "defaultGun", None),
-        button("Interact Button", rect(BR, [-510, 95], [96, 96]), "Button_Interact", "interact", None,
-               children=[icon("Icon", rect(C, [0, 0], [36, 36]), "Icon_Gem")]),
+        button("Grenade Button", rect(BR, grenade_at, [96, 96]), "Button_Grenade", "grenade", "throwGrenade",
+               children=[node("Bomb Plate", rect([0.5, 0], [0, -16], [60, 30], pivot=[0.5, 0]),
+                              image(color=PLATE)),
+                         label("Bombs", rect([0.5, 0], [0, -16], [60, 30], pivot=[0.5, 0]), "x2", 24,
+                               align="MiddleCenter")]),
+        button("Switch Button", rect(BR, switch_at, [84, 84]), "Button_Switch", "switch", None,
+               kind="SwitchButton"),
+        button("Default Button", rect(BR, [switch_at[0], switch_at[1] + 100], [68, 68]), "Button_DefaultGun",
+               "defaultGun", None, kind="SwitchToDefaultButton"),
+        # Its icon (the second image) tells what the spot offers; the camp swaps it per machine.
+        button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
+               None, active=s, children=[node("Icon", rect([1, 1], [6, 6], [34, 34], pivot=[1, 1]),
+                                    image("Icon_Gem", preserveAspect=True))]),
     ]
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
-                   [window_button("Revive Gems 1", [-180, 28], "Revive  30", "confirmRevive", "#7a3fb0", 200),
-                    window_button("Revive Gems 2", [-180, 28], "Revive  50", "confirmRevive", "#7a3fb0", 200,
-                                  active=False),
-                    window_button("Revive Ad", [40, 28], "Watch ad", "playAdLife", "#2f7fb8", 200),
-                    window_button("Restart", [230, 28], "Camp", None, "#6b3a3a", 150)],
-                   size=(680, 320))
+                   [window_button("Revive Ad", [-245, 34], "Watch ad", "playAdLife", "#2f55a4", 200),
+                    window_button("Revive Gems 1", [0, 34], "Revive 30", "confirmRevive", "#8b4fc7", 250,
+                                  icon_sprite="Icon_Gem"),
+                    window_button("Revive Gems 2", [0, 34], "Revive 50", "confirmRevive", "#8b4fc7", 250,
+                                  active=False, icon_sprite="Icon_Gem"),
+                    window_button("Restart", [245, 34], "To camp", "restart", "#681c30", 200)],
+                   size=(780, 290))
+    # Escape (the pause action) resumes as well as pauses: the pause button is hidden meanwhile.
     pause_menu = window("Pause Menu", "PAUSED", "The deep can wait.",
-                        [window_button("Resume", [-130, 30], "Resume", "Resume", "#3f8f4a"),
-                         window_button("Quit", [130, 30], "Quit", "Quit", "#8f3f3f")])
-    ok = lambda op: [window_button("OK", [0, 30], "OK", op, "#3f6f8f")]
+                        [window_button("Resume", [-130, 34], "Resume", "Resume", "#2e6a3e", action="pause"),
+                         window_button("Quit", [130, 34], "Quit", "Quit", "#681c30")])
+    ok = lambda op: [window_button("OK", [0, 34], "OK", op, "#2f55a4")]
     panels = [
         pause_menu, death,
         window("Not Enough", "NOT ENOUGH GEMS", "Collect more gems to buy this.", ok("closeWindow2")),
@@ -262,19 +341,21 @@ def hud(showcase):
         "dualGun": "Gun Panel/Dual Gun", "Disabled": "Gun Panel/Disabled",
         "healthBar": "Health Slider/Fill Area/Fill", "Ult": "Ult Button/Ult", "expBar": "Exp Bar",
         "shieldBar": "Shield Slider/Fill Area/Fill", "joyStick": "Move Stick", "joyStick2": "Aim Stick",
-        "currentGun": "Gun Panel/Current Gun", "nextGun": "Switch Button/Next Gun",
+        "currentGun": "Gun Panel/Current Gun", "nextGun": "Gun Panel/Next Gun",
         "interactButton": "Interact Button", "switchGunButton": "Switch Button",
         "defaultButton": "Default Button", "grenadeButton": "Grenade Button", "ultButton": "Ult Button",
         "ultButtonGlow": "Ult Glow", "dashButton": "Dash Button", "pauseButton": "Pause Button",
         "notEnoughWindow": "Not Enough", "noAdWindow": "No Ad", "noLoginWindow": "No Login",
-        "reviveButtons": ["Death Screen/Window/Revive Gems 1", "Death Screen/Window/Revive Gems 2",
-                          "Death Screen/Window/Revive Ad"],
+        # The death screen shows [1] before the first revive and [2] before the second.
+        "reviveButtons": ["Death Screen/Window/Revive Ad", "Death Screen/Window/Revive Gems 1",
+                          "Death Screen/Window/Revive Gems 2"],
         "noDual": "Gun Panel/No Dual", "anim": "/HUD", "adsScript": "Ads",
     }
     root = {
         "name": "HUD",
         "components": [
             {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 10},
+            {"type": "JoyStickManager"},
             {"type": "Animator", "controller": "HUD"},
             ui,
         ],
@@ -306,6 +387,25 @@ def main():
           "Every HUD element shown with sample values, for screenshots.")
     write(os.path.join(ROOT, "scenes/test/HUD Panels.json"), {"objects": [backdrop, death]},
           "The death screen over the HUD, for screenshots.")
+    write(os.path.join(ROOT, "scenes/test/HUD Level.json"), {"objects": level()},
+          "A small level played through the shipped HUD template: the profile, the session, the Fox and two enemies.")
+
+
+def level():
+    floor = ["Floor_Cave_0", "Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2"]
+    return [
+        {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                                            "color": [0.55, 0.6, 0.95], "intensity": 0.5}]},
+        {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
+        {"template": "prefabs/Profile"},
+        {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
+                                                  "nextLevel": "0", "dontScan": True}],
+         "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
+        {"template": "prefabs/Player/Fox", "transform": {"position": [-1, -0.5]}},
+        {"template": "prefabs/Enemies/Slime", "transform": {"position": [4, 2]}},
+        {"template": "prefabs/Enemies/Beetle", "transform": {"position": [-5, 2.5]}},
+        {"template": "prefabs/UI/HUD"},
+    ]
 
 
 main()

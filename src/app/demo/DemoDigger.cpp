@@ -1,0 +1,89 @@
+// The digging demo: a small driller that walks a route through a dirt field and shoots its way
+// forward, so a headless run shows a corridor opening tile by tile. Its bullets break what they
+// hit the way the player's do: only dirt, never walls or shop displays.
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "world/DestructibleTile.h"
+
+namespace md {
+
+class DemoDigBullet : public Component {
+    MD_COMPONENT(DemoDigBullet, Component)
+    float speed = 12;
+    float lifetime = 1.5f;
+    static void describe(ClassBuilder<DemoDigBullet>& b) {
+        b.field("speed", &DemoDigBullet::speed).field("lifetime", &DemoDigBullet::lifetime);
+    }
+    void Start() override {
+        if (auto* rb = GetComponent<Rigidbody2D>()) rb->setVelocity(transform().right() * speed);
+        Destroy(gameObject(), lifetime);
+    }
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (!other || gameObject()->pendingDestroy()) return;
+        GameObject* hit = other->gameObject();
+        auto* tile = hit->GetComponent<DestructibleTile>();
+        if (!tile && !hit->CompareTag("Wall")) return;  // the driller, loot, other bullets
+        if (tile && hit->CompareTag("Dirt") && !tile->isShopItem) tile->BulletCollide();
+        Destroy(gameObject());
+    }
+};
+MD_REGISTER_COMPONENT(DemoDigBullet)
+
+class DemoDigger : public Component {
+    MD_COMPONENT(DemoDigger, Component)
+    std::vector<Vec3> route;  // world points, walked in order
+    float speed = 2;
+    float fireInterval = 0.12f;
+    float spread = 12;  // degrees either side of the aim
+    Ref<GameObject> bullet;
+    Ref<GameObject> body;  // mirrored to face the way it walks
+    static void describe(ClassBuilder<DemoDigger>& b) {
+        b.field("route", &DemoDigger::route)
+            .field("speed", &DemoDigger::speed)
+            .field("fireInterval", &DemoDigger::fireInterval)
+            .field("spread", &DemoDigger::spread)
+            .field("bullet", &DemoDigger::bullet)
+            .field("body", &DemoDigger::body);
+    }
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody2D>();
+        if (!rb) return;
+        if (next_ >= route.size()) {
+            rb->setVelocity({});
+            return;
+        }
+        const Vec2 to = route[next_].xy() - rb->position();
+        const float d = to.magnitude();
+        if (d < 0.15f) {
+            ++next_;
+            return;
+        }
+        rb->setVelocity(to * (speed / d));
+        if (GameObject* b = body.get()) {
+            Vec3 s = b->transform().localScale();
+            s.x = to.x < 0 ? -std::abs(s.x) : std::abs(s.x);
+            b->transform().setLocalScale(s);
+        }
+    }
+    void Update() override {
+        if (next_ >= route.size() || !bullet) return;
+        cooldown_ -= Time::deltaTime();
+        if (cooldown_ > 0) return;
+        cooldown_ = fireInterval;
+        const Vec3 here = transform().position();
+        const Vec3 to = route[next_] - here;
+        const float aim = std::atan2(to.y, to.x) * 57.29578f + Random::Range(-spread, spread);
+        Instantiate(bullet.get(), here, aim);
+    }
+
+  private:
+    std::size_t next_ = 0;
+    float cooldown_ = 0;
+};
+MD_REGISTER_COMPONENT(DemoDigger)
+
+}  // namespace md

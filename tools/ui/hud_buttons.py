@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Writes assets/sprites/hud_buttons.sprite: the HUD buttons that the shared interface sheet
+lacks, drawn with its own button shape so they sit with the others.
+
+- Button_Fire: a crosshair on red, the fire button beside the aiming stick.
+- Button_DefaultGun: the pistol on wood brown, so the default-gun button cannot be taken for the
+  fire button.
+Each has a _Pressed frame. Run it again after changing a glyph."""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
+
+import hud  # noqa: E402
+from spritekit import SPRITES, SpriteFile  # noqa: E402
+
+hud.GLYPHS["Fire"] = """
+    .....w.....
+    ..wwwwwww..
+    .ww..w..ww.
+    .w...w...w.
+    .w.......w.
+    wwwww.wwwww
+    .w.......w.
+    .w...w...w.
+    .ww..w..ww.
+    ..wwwwwww..
+    .....w.....
+"""
+hud.GLYPHS["DefaultGun"] = hud.GLYPHS["Gun"]
+COMMENT = """HUD buttons that the shared interface sheet lacks, in its button shape (32x32):
+the fire button (a crosshair on red) and the default-gun button (the pistol on wood brown)."""
+
+hud.BUTTON_COLOURS["Fire"] = ("r", "e", "R")
+hud.BUTTON_COLOURS["DefaultGun"] = ("n", "s", "b")
+
+
+def main():
+    f = SpriteFile("hud_buttons", COMMENT, "../ui/hud_buttons.py")
+    for name in ("Fire", "DefaultGun"):
+        f.frame("Button_" + name, hud.button(name))
+        f.frame("Button_%s_Pressed" % name, hud.button(name, pressed=True))
+    text = f.text().replace("tools/art/../ui/", "tools/ui/")
+    path = os.path.join(SPRITES, "hud_buttons.sprite")
+    with open(path, "w") as out:
+        out.write(text)
+    print(path)
+
+
+main()
