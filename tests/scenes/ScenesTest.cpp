@@ -4,6 +4,7 @@
 // three levels and back to the camp with a fresh player.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +96,15 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
             EXPECT_EQ(enemies, 0);
     }
     Log::setConsoleLevel(LogLevel::Info);
+}
+
+// The camp and the levels are generated from their maps: a scene edited by hand, or a map
+// changed without running the script, would ship a level that is not the one under review.
+TEST(Scenes, TheGeneratedScenesMatchTheirMaps) {
+    if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const std::string script = std::string(MD_TEST_DIR) + "/../tools/levels/make_levels.py";
+    EXPECT_EQ(std::system(("python3 '" + script + "' --check").c_str()), 0)
+        << "run tools/levels/make_levels.py";
 }
 
 // The player walks the run: at every scene the exit is reached as soon as it opens.
