@@ -415,7 +415,7 @@ def level():
         {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                             "color": [0.55, 0.6, 0.95], "intensity": 0.5}]},
         {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
-        {"template": "prefabs/Profile"},
+        {"template": "prefabs/Profile", "components": [{"type": "CharTracker", "currentHealth": 6, "maxHealth": 6}]},
         {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
                                                   "nextLevel": "0", "dontScan": True}],
          "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
