@@ -375,10 +375,11 @@ def hud(showcase):
             {"type": "Animator", "controller": "HUD"},
             ui,
         ],
-        # The level's title is drawn over the black of the scene start, fading as it lifts.
+        # Drawn in this order: the HUD, the black of the fades, the level's title over that black
+        # (fading as it lifts), then the panels and windows, which stay usable over anything.
         "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
-                    + combo + controls + panels + [node("Ads", {"type": "AdsManager"}), fade]
-                    + [c for c in top_centre if c["name"] == "Level Title"],
+                    + combo + controls + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
+                    + panels + [node("Ads", {"type": "AdsManager"})],
     }
     return root
 
