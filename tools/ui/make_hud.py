@@ -375,10 +375,11 @@ def hud(showcase):
             {"type": "Animator", "controller": "HUD"},
             ui,
         ],
-        # The level's title is drawn over the black of the scene start, fading as it lifts.
+        # Drawn in this order: the HUD, the black of the fades, the level's title over that black
+        # (fading as it lifts), then the panels and windows, which stay usable over anything.
         "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
-                    + combo + controls + panels + [node("Ads", {"type": "AdsManager"}), fade]
-                    + [c for c in top_centre if c["name"] == "Level Title"],
+                    + combo + controls + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
+                    + panels + [node("Ads", {"type": "AdsManager"})],
     }
     return root
 
@@ -415,7 +416,7 @@ def level():
         {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                             "color": [0.55, 0.6, 0.95], "intensity": 0.5}]},
         {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
-        {"template": "prefabs/Profile"},
+        {"template": "prefabs/Profile", "components": [{"type": "CharTracker", "currentHealth": 6, "maxHealth": 6}]},
         {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
                                                   "nextLevel": "0", "dontScan": True}],
          "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
