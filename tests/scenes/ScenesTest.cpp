@@ -165,5 +165,25 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 
+// Death ends the run anywhere: the restart lands in the camp with one fresh player.
+TEST_F(SceneChainTest, ARestartFromALevelLandsInTheCampWithOneFreshPlayer) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("2", &error)) << error;
+    frames(2);
+    ASSERT_TRUE(PlayerController::instance) << "a level opened on its own brings its player";
+    const Ref<GameObject> dead(PlayerController::instance->gameObject());
+    ASSERT_TRUE(LevelManager::instance);
+    LevelManager::instance->restart();
+    frames(3);
+    EXPECT_EQ(Engine::get().activeSceneName(), "0");
+    EXPECT_FALSE(dead);
+    int players = 0;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->pendingDestroy() && o->GetComponent<PlayerController>())
+            ++players;
+    EXPECT_EQ(players, 1);
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
 }  // namespace
 }  // namespace md
