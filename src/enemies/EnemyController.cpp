@@ -434,7 +434,8 @@ void EnemyController::Update() {
         if (Rigidbody2D* rb = theRB.get()) rb->setVelocity(moveDirection.xy() * moveSpeed);
 
         PlayerController* pc = PlayerController::instance.get();
-        if (shouldShoot && visible && pc && pc->isShooting) {
+        // Nobody fires into the fade-in, not even a mimic that has only just started to run.
+        if (shouldShoot && visible && !fading && pc && pc->isShooting) {
             auto inBand = [&](float d) { return d < rangeToShootPlayer && d > rangeToChasePlayer; };
             if (threatDecoy) {
                 const float toDecoy = dist(threatDecoy->transform().position(), self);
@@ -675,6 +676,9 @@ void EnemyController::die(bool full) {
         setActive(flameEffect, false);
     }
     setActive(gunArm, false);
+    static const ClassInfo* spinnerClass = findClass("RotateCircle");
+    if (Component* spinner = componentOfClass(gameObject(), spinnerClass))
+        spinner->setEnabled(false);
 
     const Vec3 at = transform().position();
     if (!(level && level->isRaid)) {

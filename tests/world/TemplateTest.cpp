@@ -43,7 +43,8 @@ TEST_F(TemplateTest, EveryWorldTemplateLoadsAndItsAnimatorsPlayWithoutComplaint)
         "prefabs/Obstacles/Boulder", "prefabs/Obstacles/Spike Trap", "prefabs/World/Pit",
         "prefabs/World/Pit Edge", "prefabs/World/Level Exit", "prefabs/World/Centre Exit",
         "prefabs/World/Bonus Exit", "prefabs/World/Room Door", "prefabs/World/Key Door",
-        "prefabs/World/Event Zone", "prefabs/World/Story End",
+        "prefabs/World/Event Zone", "prefabs/World/Story End", "prefabs/Sounds/Coin Drop",
+        "prefabs/Sounds/Gem Drop", "prefabs/Sounds/Door Open",
     };
     float x = 0;
     for (const char* path : paths) {
@@ -121,6 +122,30 @@ TEST_F(TemplateTest, TheRoomDoorTemplateOpensAndClosesItsOwnDoor) {
     zone("Close Zone")->OnTriggerEnter2D(collider);
     EXPECT_EQ(door->GetComponent<SpriteRenderer>()->sprite, "Door_Closed");
     EXPECT_TRUE(door->GetComponent<BoxCollider2D>()->enabled());
+}
+
+TEST_F(TemplateTest, TheStoryEndHidesTheInterfaceFadesAndLoadsItsScene) {
+    GameObject* end = spawn("prefabs/World/Story End");
+    GameObject* hud = Engine::get().createObject("HUD");
+    auto* story = end->GetComponent<ObjectAnimation>();
+    story->mainUI = hud;
+    story->sceneToLoad = "test/Exit B";
+    GameObject* player = Engine::get().createObject("Player");
+    player->setTag("Player");
+    player->AddComponent<PlayerController>();
+    auto* collider = player->AddComponent<BoxCollider2D>();
+    frames(1);
+    story->OnTriggerEnter2D(collider);
+    frames(2 * 60);
+    EXPECT_TRUE(hud->activeSelf()) << "the interface stays while the ground shakes";
+    frames(60);
+    EXPECT_FALSE(hud->activeSelf());
+    auto* black = end->transform().Find("Black")->gameObject()->GetComponent<SpriteRenderer>();
+    frames(60);
+    EXPECT_GT(black->color.a, 0.3f) << "fading";
+    EXPECT_NE(Engine::get().activeSceneName(), "test/Exit B");
+    frames(65);
+    EXPECT_EQ(Engine::get().activeSceneName(), "test/Exit B");
 }
 
 TEST_F(TemplateTest, TheDiggingDemoShootsACorridorThroughTheDirt) {

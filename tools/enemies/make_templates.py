@@ -173,6 +173,8 @@ for name,(pref,flags,branch) in kinds.items():
         # the enemy writes the agent's speed before the agent steers the body, so it comes first
         comps += [{"type":"DestinationSetter"},{"type":"PathMover","maxSpeed":flags["moveSpeed"]}]
     if branch=="barrel": comps[0]["bodyType"]="Static"
+    # hidden until it comes out: nothing can hit it before then
+    if branch=="appear": comps[1]["enabled"]=False
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
 # ---- arena ----
 objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},

@@ -104,7 +104,8 @@ w('animations/World/Hatch.controller.json', {
         {"name": "Closed", "clip": {"length": 2, "tracks": [{"property": "sprite", "keys": [[0, "Hatch_Closed"]]}]},
          "transitions": [{"to": "Opening", "exitTime": 1}]},
         {"name": "Opening", "clip": {"sampleRate": 10, "tracks": [
-            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]}]}},
+            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]},
+            {"property": "enabled", "component": "AudioSource", "keys": [[0, True]]}]}},
     ]}, 'The level exit: closed for its first 2 s, then open.')
 
 w('animations/World/Portal.controller.json', {
@@ -145,6 +146,7 @@ def piece(i, frame):
 w('templates/prefabs/Effects/Dirt Crumble.json', {
     "name": "Dirt Crumble",
     "components": [sprite("DirtCrumble_0", "Effects"), {"type": "Animator", "controller": "World/Crumble"},
+                   {"type": "AudioSource", "clip": "dirt_break", "volume": 0.5},
                    {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{i % 4}") for i in range(4)]},
   'Left where a tile broke: a puff of dirt and four flying clods.')
@@ -155,9 +157,23 @@ w('templates/prefabs/Effects/Debris.json', {
 
 w('templates/prefabs/Effects/Stone Crumble.json', {
     "name": "Stone Crumble",
-    "components": [sprite("Dust_0", "Effects"), {"type": "DestroyOnTime", "countDown": 1.2}],
+    "components": [sprite("Dust_0", "Effects"), {"type": "AudioSource", "clip": "crate_break"},
+                   {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{(i + 2) % 4}") for i in range(3)]},
   'Left where a crate or pot broke.')
+
+# ---- sound carriers -----------------------------------------------------------------------------
+
+
+def sound(name, clip, comment):
+    w(f'templates/prefabs/Sounds/{name}.json',
+      {"name": name, "components": [{"type": "AudioSource", "clip": clip},
+                                    {"type": "DestroyOnTime", "countDown": 1.5}]}, comment)
+
+
+sound("Coin Drop", "coin", 'Played where an ore drops its coin.')
+sound("Gem Drop", "gem", 'Played where an ore drops its gem.')
+sound("Door Open", "door_open", 'A door opening or shutting.')
 
 # ---- tiles --------------------------------------------------------------------------------------
 
@@ -197,10 +213,11 @@ sparkle = {"name": "Sparkle", "transform": {"position": [0.25, 0.25]},
 
 w('templates/prefabs/Breakable/Ores/Gold Ore.json',
   tile("Gold Ore", "Ore_Gold", shouldDropItem=True, items=[T(COIN), T(COIN), T(COIN)],
-       rareItems=[T(GEM)], Range1=10, anim="."),
+       rareItems=[T(GEM)], Range1=10, anim=".", sound=T('prefabs/Sounds/Coin Drop')),
   'Gold in the dirt: cracks and drops a coin, a gem one time in ten.')
 w('templates/prefabs/Breakable/Ores/Gem Ore.json',
   tile("Gem Ore", "Ore_Gem", shouldDropItem=True, items=[T(GEM)], rareItems=[], Range1=0, anim=".",
+       sound=T('prefabs/Sounds/Gem Drop'),
        children=[sparkle]),
   'Gems in the dirt: cracks and drops a gem.')
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
@@ -266,11 +283,13 @@ w('templates/prefabs/World/Pit Edge.json',
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit"}]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',
@@ -284,7 +303,8 @@ def door_pair(name, need_key):
     closed, opened = ("KeyDoor_Closed", "KeyDoor_Open") if need_key else ("Door_Closed", "Door_Open")
     zone = {"type": "TriggerController", "blackScreen": "../Black Screen", "activBox": "../Open Zone",
             "deactivBox": "../Close Zone", "Door": "../Door", "Open": opened, "Close": closed,
-            "needKey": need_key, "isBlackScreen": True}
+            "needKey": need_key, "isBlackScreen": True,
+            "openSound": T('prefabs/Sounds/Door Open'), "closeSound": T('prefabs/Sounds/Door Open')}
     return {"name": name, "children": [
         {"name": "Door", "layer": WALL_LAYER, "tag": "Wall",
          "components": [sprite(closed, "Objects"), box((1, 1))]},
@@ -332,17 +352,18 @@ w('templates/demo/Dig Bullet.json',
       {"type": "CircleCollider2D", "radius": 0.12, "isTrigger": True},
       {"type": "DemoDigBullet", "speed": 12}]})
 
-W, H = 32, 18  # the field, in tiles; the camera shows it whole
+W, H = 26, 15  # the field, in tiles; the camera shows it whole at 3x (48 pixels a tile)
 random.seed(12)
 objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                                "color": [1, 1, 1], "intensity": 1}]},
            {"name": "Camera", "tag": "MainCamera", "transform": {"position": [W / 2 - 0.5, H / 2 - 0.5, -10]},
-            "components": [{"type": "Camera", "orthographicSize": H / 2 + 0.1, "backgroundColor": "#120e18"}]}]
+            "components": [{"type": "Camera", "orthographicSize": H / 2, "backgroundColor": "#120e18"}]}]
 floor, dirt, walls = [], [], []
 # The route the driller digs: in from the left, up, across, down to the exit.
-route = [(2, 3), (11, 3), (11, 12), (22, 12), (22, 5), (28, 5)]
-room = lambda x, y: 24 <= x <= 29 and 2 <= y <= 7  # the exit's chamber, open from the start
-ore_at = {(6, 6), (7, 6), (15, 4), (17, 14), (19, 9), (26, 12), (4, 13), (13, 9)}
+route = [(2, 3), (9, 3), (9, 10), (17, 10), (17, 5), (22, 5)]
+room = lambda x, y: 19 <= x <= 24 and 2 <= y <= 7  # the exit's chamber, open from the start
+spots = {(13, 3), (9, 7)}  # ore spots: the ore they choose appears at level start
+ore_at = {(5, 6), (6, 6), (12, 4), (14, 11), (16, 8), (21, 10), (4, 11), (11, 8), (17, 12)}
 for y in range(H):
     for x in range(W):
         floor.append({"template": "prefabs/Tiles/Floor", "transform": {"position": [x, y]},
@@ -360,6 +381,9 @@ for y in range(H):
             continue
         if room(x, y) or (x, y) == route[0] or (x, y) == (1, 3):
             continue
+        if (x, y) in spots:
+            dirt.append({"template": "prefabs/Breakable/Ore Spot", "transform": {"position": [x, y]}})
+            continue
         if (x, y) in ore_at:
             dirt.append({"template": "prefabs/Breakable/Ores/Gold Ore" if (x + y) % 3 else "prefabs/Breakable/Ores/Gem Ore",
                          "transform": {"position": [x, y]}})
@@ -372,10 +396,10 @@ objects.append({"name": "Floor", "children": floor})
 objects.append({"name": "Walls", "children": walls})
 objects.append({"name": "Dirt", "children": dirt})
 objects.append({"name": "Props", "children": [
-    {"template": "prefabs/Breakable/Crate", "transform": {"position": [25, 6]}},
-    {"template": "prefabs/Breakable/Pot", "transform": {"position": [29, 2]}},
-    {"template": "prefabs/World/Pit", "transform": {"position": [27, 7]}},
-    {"template": "prefabs/World/Level Exit", "transform": {"position": [28, 3]}}]})
+    {"template": "prefabs/Breakable/Crate", "transform": {"position": [20, 6]}},
+    {"template": "prefabs/Breakable/Pot", "transform": {"position": [24, 2]}},
+    {"template": "prefabs/World/Pit", "transform": {"position": [22, 7]}},
+    {"template": "prefabs/World/Level Exit", "transform": {"position": [23, 3]}}]})
 objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[0][0], route[0][1]]},
                 "components": [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True},
                                {"type": "CircleCollider2D", "radius": 0.35},
