@@ -31,29 +31,8 @@ effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
 w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
 w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
-# Projectiles: aimed ones fly at the target they pick when they start; "along" ones fly along
-# the muzzle they leave (volleys, fans, side shots). Each rides a kinematic body so its trigger
-# meets the player.
-def bullet(name, frame, speed, along=False, radius=0.15, **extra):
-    eb={"type":"EnemyBullet","speed":speed,"theRB":".","impactEffect":T(P+"Spark")}
-    if along: eb.update(allDirection=True,isUp=True)
-    eb.update(extra)
-    w(f'{R}/templates/{P}{name}.json',{"name":name,"tag":"Bullets","components":[
-        {"type":"SpriteRenderer","sprite":frame,"sortingLayer":"Effects"},
-        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
-        {"type":"CircleCollider2D","radius":radius,"isTrigger":True},
-        eb,{"type":"DestroyAfter","seconds":4}]})
-bullet("EnemyOrb","EnemyOrb_0",5)
-bullet("EnemyOrbRing","EnemyOrb_1",4,along=True)
-bullet("EnemyOrbBig","EnemyOrbBig_0",4,radius=0.25)
-bullet("EnemyAcid","EnemyAcid_0",3.5,along=True)
-bullet("EnemyArrow","EnemyArrow",8,isArrow=True,radius=0.1)
-# a bite: a short-lived hurt-box that stays on the beetle's jaws
-w(f'{R}/templates/{P}EnemySpike.json',{"name":"EnemySpike","tag":"Bullets","components":[
-    {"type":"SpriteRenderer","sprite":"EnemySpike","sortingLayer":"Effects"},
-    {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
-    {"type":"BoxCollider2D","size":[0.5,0.4],"isTrigger":True},
-    {"type":"DamagePlayer"},{"type":"DestroyAfter","seconds":0.3}]})
+# The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
+# make_bullets.py.
 # Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
 # the point where they were spawned, drifting up and fading.
 def label(name, text_color, size):
