@@ -6,6 +6,7 @@
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyController.h"
+#include "enemies/HomingProjectile.h"
 #include "enemies/SlowPlayer.h"
 #include "allies/CompanionController.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,10 @@
 
 namespace md {
 namespace {
+
+float distance2D(Vec3 a, Vec3 b) {
+    return (a - b).xy().magnitude();
+}
 
 class EnemyProjectileTest : public test::GameTest {
   protected:
@@ -208,6 +213,42 @@ TEST_F(EnemyProjectileTest, AShotLeavesItsShooterAndItsVolleyButEndsOnTheNextEne
     EXPECT_EQ(count("EnemyOrb"), 0) << "grazing the next enemy ends them";
     EXPECT_EQ(inTheWay->health, 100) << "without harming it";
     EXPECT_EQ(health->currentHealth, 5);
+}
+
+TEST_F(EnemyProjectileTest, AHomingMissileTurnsOntoThePlayerAndBurstsOnIt) {
+    // Fired pointing away (its up axis to the left), below the player.
+    GameObject* m = Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissile"), Vec3{0, -4, 0}, 90);
+    auto* homing = m->GetComponent<HomingProjectile>();
+    Ref<GameObject> missile = m;
+    frames(1);
+    EXPECT_EQ(homing->Target.get(), player->gameObject());
+    for (int i = 0; i < 240 && missile; ++i) frames(1);
+    EXPECT_FALSE(missile) << "it reached the player and burst";
+    EXPECT_EQ(health->currentHealth, 4);
+
+    // Its steering freezes after three seconds.
+    fresh();
+    m = Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissile"), Vec3{0, 20, 0}, 0);
+    Rigidbody2D* rb = m->GetComponent<Rigidbody2D>();
+    frames(170);
+    EXPECT_FALSE(rb->freezeRotation());
+    frames(15);
+    EXPECT_TRUE(rb->freezeRotation());
+}
+
+TEST_F(EnemyProjectileTest, AMissileWithABodyWaitsASecondThenBoresThroughDirtToThePlayer) {
+    GameObject* dirt = target("Dirt", "Dirt", {2.5f, 0, 0});
+    dirt->AddComponent<DestructibleTile>();
+    Ref<GameObject> tile = dirt;
+    GameObject* m = Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissileHeavy"), Vec3{5, 0, 0}, 90);
+    frames(1);
+    const Vec3 start = m->transform().position();
+    frames(54);
+    EXPECT_LT(distance2D(m->transform().position(), start), 0.01f) << "still for a second";
+    EXPECT_TRUE(tile);
+    for (int i = 0; i < 300 && health->currentHealth == 5; ++i) frames(1);
+    EXPECT_FALSE(tile) << "the dirt on its way broke";
+    EXPECT_EQ(health->currentHealth, 4) << "its body hurts on contact";
 }
 
 TEST_F(EnemyProjectileTest, AVolleyShotFliesAlongItsOwnAxisOnItsBody) {
