@@ -19,9 +19,9 @@ namespace {
 constexpr float kDecoyReach = 20;
 constexpr float kPlayerReach = 25;
 constexpr float kDefaultDeactivate = 3;
-constexpr float kBodyWait = 1;       // a missile with a body waits this long before it flies
+constexpr float kBodyWait = 1;  // a missile with a body waits this long before it flies
 constexpr float kActivateDelay = 0.5f;
-constexpr float kBoreReach = 1.5f;   // dirt this close to a missile with a body breaks
+constexpr float kBoreReach = 1.5f;  // dirt this close to a missile with a body breaks
 constexpr float kMinAim = 1e-5f;
 
 float distance2D(Vec3 a, Vec3 b) {
@@ -78,7 +78,8 @@ void HomingProjectile::Start() {
         Speed = 0;
         Invoke("MoveAgain", kBodyWait);
     }
-    if (PlayerController* player = PlayerController::instance.get()) currentGunData = player->gunInHand();
+    if (PlayerController* player = PlayerController::instance.get())
+        currentGunData = player->gunInHand();
     if (!rb) rb = GetComponent<Rigidbody2D>();
     if (isDelay) {
         Invoke("Activate", kActivateDelay);
