@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
@@ -15,6 +16,7 @@
 #include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -434,7 +436,8 @@ void EnemyController::Update() {
         if (Rigidbody2D* rb = theRB.get()) rb->setVelocity(moveDirection.xy() * moveSpeed);
 
         PlayerController* pc = PlayerController::instance.get();
-        if (shouldShoot && visible && pc && pc->isShooting) {
+        // Nobody fires into the fade-in, not even a mimic that has only just started to run.
+        if (shouldShoot && visible && !fading && pc && pc->isShooting) {
             auto inBand = [&](float d) { return d < rangeToShootPlayer && d > rangeToChasePlayer; };
             if (threatDecoy) {
                 const float toDecoy = dist(threatDecoy->transform().position(), self);
@@ -522,7 +525,23 @@ void EnemyController::fireAt(GameObject* decoyTarget, bool withEffect) {
 void EnemyController::spawnBullet(GameObject* tmpl, GameObject* at, GameObject* decoyTarget) {
     if (!tmpl || !at) return;
     GameObject* copy = Instantiate(tmpl, at->transform().position(), at->transform().rotation());
-    if (!decoyTarget || !copy) return;
+    if (!copy) return;
+    // Muzzles sit on or inside the body, and an aimed shot may cross it on its way out: a shot
+    // never ends on the enemy that fired it. Nor on its own volley, whose shots may leave from
+    // one point.
+    const std::vector<Collider2D*> theirs = copy->GetComponentsInChildren<Collider2D>(true);
+    for (Collider2D* mine : gameObject()->GetComponentsInChildren<Collider2D>(true))
+        for (Collider2D* t : theirs) Physics2D::IgnoreCollision(mine, t);
+    if (volleyFrame_ != Time::frameCount()) {
+        volley_.clear();
+        volleyFrame_ = Time::frameCount();
+    }
+    for (const Ref<GameObject>& sibling : volley_)
+        if (GameObject* other = sibling.get())
+            for (Collider2D* o : other->GetComponentsInChildren<Collider2D>(true))
+                for (Collider2D* t : theirs) Physics2D::IgnoreCollision(o, t);
+    volley_.emplace_back(copy);
+    if (!decoyTarget) return;
     if (auto* b = copy->GetComponent<EnemyBullet>()) {
         b->aimDecoy = !noAimDecoy;
         if (b->aimDecoy) b->allyDecoy = decoyTarget;
@@ -675,6 +694,9 @@ void EnemyController::die(bool full) {
         setActive(flameEffect, false);
     }
     setActive(gunArm, false);
+    static const ClassInfo* spinnerClass = findClass("RotateCircle");
+    if (Component* spinner = componentOfClass(gameObject(), spinnerClass))
+        spinner->setEnabled(false);
 
     const Vec3 at = transform().position();
     if (!(level && level->isRaid)) {

@@ -12,7 +12,7 @@ class Text;
 
 class FloatingLabel : public Component {
     MD_COMPONENT(FloatingLabel, Component)
-    float riseSpeed = 1;   // world units per second
+    float riseSpeed = 1;    // world units per second
     float fadeTime = 0.8f;  // seconds from full colour to clear
 
     static void describe(ClassBuilder<FloatingLabel>& b) {

@@ -25,7 +25,7 @@ class Gun : public Component {
     static Ref<Gun> instance;
 
     int costPerShot = 1;
-    Ref<Animator> anim;  // bools "isFiring", "isFiring2", "isSpin"; triggers "Fire", "PreFire"
+    Ref<Animator> anim;       // bools "isFiring", "isFiring2", "isSpin"; triggers "Fire", "PreFire"
     Ref<GameObject> mainGun;  // set on a sub weapon: the gun it belongs to
     Ref<GameObject> gun2;     // the twin shown while dual wielding
     Ref<GameObject> bulletFire;
@@ -45,10 +45,10 @@ class Gun : public Component {
     Ref<GameObject> firePointDual3;
     Ref<GameObject> muzzlePointDual;
     float timeBetweenShots = 0.2f;
-    float coolDown = 0;       // pause after a burst
-    float shotCounter = 0;    // seconds until the next shot may leave
-    float maxFR = 0;          // the fastest the rifle ramp may go
-    bool doSpin = false;      // "isSpin" on each shot
+    float coolDown = 0;     // pause after a burst
+    float shotCounter = 0;  // seconds until the next shot may leave
+    float maxFR = 0;        // the fastest the rifle ramp may go
+    bool doSpin = false;    // "isSpin" on each shot
     bool infiniteAmmo = false;
     bool isSpread = false;
     bool isRapidFire = false;  // burst gun
@@ -75,7 +75,7 @@ class Gun : public Component {
     bool dualDelay = false;
     bool smallDualDelay = false;
     bool isStacks = false;
-    bool isAddFR = false;  // the rifle's fire-rate ramp
+    bool isAddFR = false;             // the rifle's fire-rate ramp
     Color newColor = Color::white();  // muzzle tint announcing the special bullet
     bool isAgainstWall = false;
     float ogFRValue = 0;

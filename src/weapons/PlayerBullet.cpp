@@ -3,6 +3,7 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
+#include "enemies/IgnoreWall.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -41,16 +42,6 @@ Vec2 flat(Vec3 v) {
 bool activeSelf(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g && g->activeSelf();
-}
-
-// A wall-proof marker from the enemy projectiles; reached by name so that bullets carrying it
-// behave the moment it is part of the game.
-bool carriesIgnoreWall(const GameObject* o) {
-    const ClassInfo* cls = findClass("IgnoreWall");
-    if (!cls) return false;
-    for (const auto& c : o->components())
-        if (c && c->classInfo().isA(*cls)) return true;
-    return false;
 }
 
 }  // namespace
@@ -207,8 +198,8 @@ void PlayerBullet::Update() {
     }
 
     if (Gun* g = currentGunData.get())
-        if (g->bulletHealth <= 0 && (isPenetrate || isExplode) && (g->isPenetrate || g->isExplode) &&
-            halfPen)
+        if (g->bulletHealth <= 0 && (isPenetrate || isExplode) &&
+            (g->isPenetrate || g->isExplode) && halfPen)
             destroyMe();
 
     if (pl && (isBomb || isExplodePlus || isSummon) &&
@@ -283,7 +274,8 @@ void PlayerBullet::enemyHit(EnemyController& e, bool crit, bool noBlood, Vec3 cr
         return;
     }
     spawn(critEffect, critAt, critRot);
-    if (GameObject* point = e.critPoint.get()) spawn(e.critEffect, point->transform().position(), 0);
+    if (GameObject* point = e.critPoint.get())
+        spawn(e.critEffect, point->transform().position(), 0);
     e.DamagePop2(amount);
 }
 
@@ -339,12 +331,16 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
             rules = t == "Enemy" ? kCollisionEnemy : t == "Boss" ? kCollisionBoss : kCollisionOther;
             break;
         case Hook::Trigger:
-            rules = t == "Enemy"                  ? kTriggerEnemy
+            rules = t == "Enemy"                 ? kTriggerEnemy
                     : t == "Boss" || t == "Dirt" ? kTriggerTargets
-                                                  : kTriggerOther;
+                                                 : kTriggerOther;
             break;
-        case Hook::Stay: rules = t == "Enemy" ? kStayEnemy : kStayBoss; break;
-        case Hook::Particle: rules = kParticle; break;
+        case Hook::Stay:
+            rules = t == "Enemy" ? kStayEnemy : kStayBoss;
+            break;
+        case Hook::Particle:
+            rules = kParticle;
+            break;
     }
 
     isSplash = false;
@@ -458,7 +454,8 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
         triggerEnemy(target, false);
     } else if (target->CompareTag("Boss")) {
         if (isSplash) areaHit(Hook::Trigger, "Boss", target);
-        const Vec3 at = isSpawn || !dotDmg ? transform().position() : target->transform().position();
+        const Vec3 at =
+            isSpawn || !dotDmg ? transform().position() : target->transform().position();
         impact(at, true);
     } else if (target->CompareTag("Dirt")) {
         triggerDirt(target);
@@ -534,7 +531,7 @@ void PlayerBullet::triggerDirt(GameObject* target) {
 // Walls and everything else stop trigger bullets (shockwaves and wall-proof shots excepted); the
 // gun's pierce budget refills for the next volley.
 void PlayerBullet::wallHit() {
-    if (isShockwave || carriesIgnoreWall(gameObject())) return;
+    if (isShockwave || GetComponent<IgnoreWall>()) return;
     destroyMe();
     if (Gun* g = currentGunData.get()) g->bulletHealth = g->initBulletHealth;
 }

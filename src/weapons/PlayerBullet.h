@@ -52,10 +52,11 @@ class PlayerBullet : public Component {
     Ref<GameObject> onCritEffect;
     float gunCritRate = 0;  // a fraction; 0 never crits
     float critDamage = 1.5f;
-    int bulletDamage = 50;   // upper end of the damage range
-    int bulletDamage2 = 0;   // lower end, worked out at the start
+    int bulletDamage = 50;  // upper end of the damage range
+    int bulletDamage2 = 0;  // lower end, worked out at the start
     int reducedDmg = 0;
-    int critChance = 0;  // at the start: nonzero lets the player's bonuses apply; then the last roll
+    int critChance =
+        0;  // at the start: nonzero lets the player's bonuses apply; then the last roll
     int avgDmg = 0;
     int finalDmg = 0;
     Ref<CircleCollider2D> revolverCollider;

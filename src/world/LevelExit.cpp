@@ -69,7 +69,8 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
 
     PlayerController* player = PlayerController::instance.get();
     if (player && player->isMole && player->dashCounter > 0) {
-        if (auto* a = player->GetComponent<Animator>()) a->Play("End Dash", -1, 0);
+        Animator* a = player->anim ? player->anim.get() : player->GetComponent<Animator>();
+        if (a) a->Play("End Dash", -1, 0);
         player->dashCounter = 0;
         world::callIfPresent(player, "ResetMole");
     }

@@ -1,13 +1,15 @@
 // Ordinary enemies: the movement and firing branches, hit reactions, damage numbers, the death
 // with its rewards, stuns and the burn and freeze effects.
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
-#include "enemies/LineOfSight.h"
 #include "enemies/EnemyController.h"
+#include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -195,8 +197,7 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     ASSERT_TRUE(ui->fadeOutBlack);
     EXPECT_TRUE(spawned("Bullet").empty());
     EXPECT_FLOAT_EQ(velocity(chaser).x, 0);
-    // Pinned at 2 every frame before the firing step counts one frame off.
-    EXPECT_NEAR(e->shotCountdown(), 2 - 1.0 / 60, 1e-4);
+    EXPECT_FLOAT_EQ(e->shotCountdown(), 2);
     framesUntilFadedIn(ui);
     frames(1);
     EXPECT_GT(velocity(chaser).x, 0);
@@ -209,6 +210,24 @@ TEST_F(EnemyTest, ShootersHoldFireDuringTheFadeInAndWhileThePlayerIsNotShooting)
     player->isShooting = false;
     frames(120);
     EXPECT_EQ(spawned("Bullet").size(), 1u);
+}
+
+TEST_F(EnemyTest, AMimicThatStartsToRunDuringTheFadeInHoldsFireTillItEnds) {
+    UIController* ui = fadingHud(1);
+    EnemyController* e = enemy();
+    e->isMimic = e->shouldRunAway = true;
+    e->rangeToChasePlayer = 1;
+    e->runawayRange = 30;
+    e->rangeToShootPlayer = 30;
+    e->timeBetweenShots = 0.2f;
+    placePlayer({3, 0, 0});
+    frames(30);
+    ASSERT_TRUE(ui->fadeOutBlack);
+    EXPECT_TRUE(e->shouldShoot);
+    EXPECT_TRUE(spawned("Bullet").empty());
+    framesUntilFadedIn(ui);
+    frames(150);
+    EXPECT_FALSE(spawned("Bullet").empty());
 }
 
 TEST_F(EnemyTest, WanderingGunnerFiresOnlyWhileWalkingUnlessItShootsWhenPaused) {
@@ -331,6 +350,108 @@ TEST_F(EnemyTest, AppearingEnemyComesOutOnceThePlayerIsWithinSevenUnits) {
     EXPECT_GT(velocity(e).x, 0);
 }
 
+TEST_F(EnemyTest, AGunnerShootsAtItsDecoyUntilAWallHidesItThenAtThePlayerAgain) {
+    EnemyController* e = enemy();
+    e->shouldShoot = e->hasGun = true;
+    e->rangeToChasePlayer = 1;
+    e->rangeToShootPlayer = 10;
+    e->timeBetweenShots = 0.5f;
+    GameObject* arm = Engine::get().createObject("Arm", &e->transform());
+    auto* sight = arm->AddComponent<LineOfSight>();
+    e->gunArm = arm;
+    GameObject* decoy = Engine::get().createObject("Decoy");
+    decoy->transform().setPosition({-6, 0, 0});
+    e->decoys = decoy;
+    placePlayer({5, 0, 0});
+    frames(1);
+    std::vector<GameObject*> shots = spawned("Bullet");
+    ASSERT_EQ(shots.size(), 1u);
+    auto* first = shots[0]->GetComponent<EnemyBullet>();
+    EXPECT_TRUE(first->aimDecoy);
+    EXPECT_EQ(first->allyDecoy.get(), decoy);
+    EXPECT_FLOAT_EQ(e->transform().localScale().x, 1) << "faces the decoy on its left";
+
+    sight->canSee = false;  // a wall between them, and the decoy more than 4 units away
+    frames(1);
+    EXPECT_FALSE(e->decoyVisible);
+    EXPECT_TRUE(e->noAimDecoy);
+    sight->canSee = true;  // the player is in plain sight
+    frames(30);
+    shots = spawned("Bullet");
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_FALSE(shots[1]->GetComponent<EnemyBullet>()->aimDecoy) << "fired at the player";
+    EXPECT_FLOAT_EQ(e->transform().localScale().x, -1) << "faces the player on its right";
+
+    md::Destroy(decoy);
+    frames(2);
+    EXPECT_TRUE(e->decoyVisible) << "the next decoy is trusted again";
+    EXPECT_FALSE(e->noAimDecoy);
+}
+
+TEST_F(EnemyTest, ADirectChaserGoesForItsDecoyAndWaitsBesideIt) {
+    EnemyController* e = enemy();
+    e->shouldChasePlayer = true;
+    e->rangeToChasePlayer = 8;
+    GameObject* decoy = Engine::get().createObject("Decoy");
+    decoy->transform().setPosition({0, 3, 0});
+    e->decoys = decoy;
+    placePlayer({4, 0, 0});
+    frames(1);
+    EXPECT_NEAR(velocity(e).x, 0, 1e-5);
+    EXPECT_NEAR(velocity(e).y, 3, 1e-5);
+    decoy->transform().setPosition({0.4f, 0, 0});  // within half a unit: it stays put
+    frames(1);
+    EXPECT_FLOAT_EQ(velocity(e).x, 0);
+    EXPECT_FLOAT_EQ(velocity(e).y, 0);
+}
+
+TEST_F(EnemyTest, TurnersFaceTheirTargetAndMovingSlimesDrool) {
+    EnemyController* e = enemy();
+    e->shouldTurn = e->shouldChasePlayer = e->isSlime = true;
+    e->rangeToChasePlayer = 10;
+    e->bloodEffect = Resources::Load("prefabs/Test/Blood");
+    e->droolPoint = Engine::get().createObject("Drool", &e->transform());
+    GameObject* arm2 = Engine::get().createObject("Arm2", &e->transform());
+    e->gunArm2 = arm2;
+    placePlayer({5, 0, 0});
+    frames(1);
+    EXPECT_EQ(e->transform().localScale(), (Vec3{-1, 1, 1}));
+    EXPECT_EQ(arm2->transform().localScale(), (Vec3{1, 1, 1}));
+    frames(2);
+    // One drop of trail each frame it moves (the first frame starts from rest).
+    EXPECT_GE(spawned("Blood").size(), 2u);
+    placePlayer({-5, 0, 0});
+    frames(1);
+    EXPECT_EQ(e->transform().localScale(), (Vec3{1, 1, 1}));
+    EXPECT_EQ(arm2->transform().localScale(), (Vec3{1, -1, 1}));
+    placePlayer({-50, 0, 0});  // out of range: standing slimes leave no trail
+    frames(1);
+    const size_t trail = spawned("Blood").size();
+    frames(5);
+    EXPECT_EQ(spawned("Blood").size(), trail);
+}
+
+TEST_F(EnemyTest, SpecialAttacksSpareTheirOwnEnemyAndAChildAttackRidesAlong) {
+    EnemyController* e = enemy();
+    e->Bullet = Resources::Load("prefabs/Test/Bite");
+    e->DoSpecialAtk();
+    e->DoChildSpecialAtk();
+    std::vector<GameObject*> bites = spawned("Bite");
+    ASSERT_EQ(bites.size(), 2u);
+    auto* mine = e->GetComponent<CircleCollider2D>();
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(mine, bites[0]->GetComponent<CircleCollider2D>()));
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(mine, bites[1]->GetComponent<BoxCollider2D>()));
+    auto* rider = bites[1]->GetComponent<DamagePlayer>();
+    EXPECT_EQ(rider->parentEnemy.get(), e->gameObject());
+    EXPECT_TRUE(rider->followEnemy);
+    EXPECT_FALSE(bites[0]->GetComponent<DamagePlayer>()->followEnemy);
+
+    e->health = 0;  // the dead attack no more
+    e->DoSpecialAtk();
+    e->DoChildSpecialAtk();
+    EXPECT_EQ(spawned("Bite").size(), 2u);
+}
+
 TEST_F(EnemyTest, TouchingAnOverlapBoxRemovesTheEnemyWithoutDrops) {
     EnemyController* e = enemy();
     e->Coins = {Resources::Load("prefabs/Test/Coin")};
@@ -358,6 +479,32 @@ TEST_F(EnemyTest, VolleyAndSplitFireSpawnFromEveryMuzzle) {
     EXPECT_EQ(spawned("Bullet").size(), 3u);
     EXPECT_EQ(spawned("Splat").size(), 1u);
     EXPECT_NEAR(e->firePoint->transform().up().y, 1, 1e-4);
+}
+
+TEST_F(EnemyTest, AShotNeverEndsOnItsEnemyNorOnItsOwnVolley) {
+    EnemyController* e = enemy();
+    e->isFireAll = true;
+    e->Bullet = Resources::Load("prefabs/Test/Orb");
+    for (int i = 0; i < 2; ++i)
+        e->firePoints.push_back(Engine::get().createObject("P", &e->transform()));
+    EnemyController* other = enemy({3, 0, 0});
+    e->FireBullet();
+    std::vector<GameObject*> orbs = spawned("Orb");
+    ASSERT_EQ(orbs.size(), 2u);
+    auto* a = orbs[0]->GetComponent<CircleCollider2D>();
+    auto* b = orbs[1]->GetComponent<CircleCollider2D>();
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(a, b));
+    for (auto* orb : {a, b}) {
+        EXPECT_TRUE(Physics2D::GetIgnoreCollision(orb, e->GetComponent<BoxCollider2D>()));
+        EXPECT_TRUE(Physics2D::GetIgnoreCollision(orb, e->GetComponent<CircleCollider2D>()));
+        EXPECT_FALSE(Physics2D::GetIgnoreCollision(orb, other->GetComponent<BoxCollider2D>()))
+            << "another enemy still stops it";
+    }
+    frames(1);
+    e->FireBullet();  // the next volley may meet the last one
+    orbs = spawned("Orb");
+    ASSERT_EQ(orbs.size(), 4u);
+    EXPECT_FALSE(Physics2D::GetIgnoreCollision(a, orbs[2]->GetComponent<CircleCollider2D>()));
 }
 
 // ---- damage and death ----
@@ -391,6 +538,44 @@ TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
     EXPECT_EQ(spawned("DamageNumber").size(), 1u);
     frames(61);
     EXPECT_TRUE(spawned("Enemy").empty());
+}
+
+TEST_F(EnemyTest, TheLightHitSpillsNoBloodAndItsDeathLeavesTheAnimatorAndSecondBody) {
+    for (bool light : {false, true}) {
+        fresh();
+        EnemyController* e = enemy();
+        e->shouldChasePlayer = e->stopAnim = e->isTwoObjects = true;
+        e->rangeToChasePlayer = 5;
+        e->health = 30;
+        e->anim = e->gameObject()->AddComponent<Animator>();
+        e->bloodEffect = Resources::Load("prefabs/Test/Blood");
+        GameObject* second = Engine::get().createObject("Body2", &e->transform());
+        e->theBody2 = second->AddComponent<SpriteRenderer>();
+        placePlayer({50, 0, 0});
+        frames(1);
+        auto hit = [&](int d) { light ? e->DamageEnemyNoBlood(d) : e->DamageEnemy(d); };
+        hit(10);
+        EXPECT_EQ(spawned("Blood").size(), light ? 0u : 1u) << light;
+        EXPECT_FLOAT_EQ(e->rangeToChasePlayer, light ? 5.f : 15.f) << light;
+        EXPECT_EQ(e->theBody2->color == Color::red(), !light) << light;
+        hit(100);
+        EXPECT_TRUE(e->deathRan());
+        EXPECT_FALSE(e->theBody->gameObject()->activeSelf());
+        EXPECT_EQ(e->anim->enabled(), light) << light;
+        EXPECT_FLOAT_EQ(e->moveSpeed, light ? 3.f : 0.f) << light;
+        EXPECT_EQ(second->activeSelf(), light) << light;
+    }
+}
+
+TEST_F(EnemyTest, SelfDestructRunsTheWholeDeathWithItsDrops) {
+    EnemyController* e = enemy();
+    e->Coins = {Resources::Load("prefabs/Test/Coin")};
+    e->expPoints = 2;
+    e->SelfDestruct();
+    EXPECT_EQ(e->health, 150 - 100000);
+    EXPECT_EQ(spawned("Coin").size(), 1u);
+    EXPECT_EQ(spawned("ExpLabel").size(), 1u);
+    EXPECT_TRUE(spawned("DamageNumber").empty()) << "no number for a self-destruct";
 }
 
 TEST_F(EnemyTest, DropsScatterInsideHalfAUnitAndNothingIsGrantedInARaid) {
@@ -623,22 +808,37 @@ int count(const std::string& name) {
     return n;
 }
 
+// Every object of these names that lived at the end of any frame, counted once each: shots come
+// and go within the run.
+class Spawns {
+  public:
+    explicit Spawns(std::vector<std::string> names) : names_(std::move(names)) {}
+    void look() {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->isDormant())
+                for (const std::string& n : names_)
+                    if (o->name == n) seen_[n].insert(o->creationOrder());
+    }
+    size_t operator[](const std::string& n) const {
+        auto it = seen_.find(n);
+        return it == seen_.end() ? 0 : it->second.size();
+    }
+
+  private:
+    std::vector<std::string> names_;
+    std::map<std::string, std::set<std::uint64_t>> seen_;
+};
+
 TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
     auto start = [](const char* n) { return named(n)->transform().position(); };
     const Vec3 bat = start("Bat"), mimic = start("Mimic");
-    // Bullets end on what they meet, so the fire beetle's orbs are counted as they appear.
-    std::set<std::pair<std::uint32_t, std::uint32_t>> orbs;
-    auto run = [&](int n) {
-        for (int i = 0; i < n; ++i) {
-            frames(1);
-            for (GameObject* o : Engine::get().objects())
-                if (o && !o->isTemplate() && o->name == "EnemyOrbBig")
-                    orbs.insert({o->slotIndex(), o->slotGeneration()});
-        }
-    };
-    run(150);
+    Spawns shots({"EnemyAcid", "EnemyArrow", "EnemySpike", "EnemyOrbRing", "EnemyOrbBig"});
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        shots.look();
+    }
     EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
     auto enemy = [](const char* n) { return named(n)->GetComponent<EnemyController>(); };
     const Vec3 player = named("Player")->transform().position();
@@ -648,23 +848,29 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_GT((named("Mimic")->transform().position() - player).magnitude(),
               (mimic - player).magnitude());
     EXPECT_FALSE(enemy("Worm")->isAppear);
+    EXPECT_TRUE(named("Worm")->GetComponent<BoxCollider2D>()->enabled());
     // Three died once each and dropped their coins; the immune crab kept going.
     for (const char* dead : {"Slime", "Barrel", "Spitter"}) EXPECT_LE(enemy(dead)->health, 0);
     EXPECT_EQ(count("Coin"), 5);
     EXPECT_EQ(count("Explosion"), 1);
     EXPECT_FALSE(enemy("Crab")->stunned);
     EXPECT_TRUE(enemy("MoleRat")->stunned);
-    EXPECT_TRUE(enemy("Ghost")->stunned);  // frozen
+    EXPECT_TRUE(enemy("Ghost")->stunned);     // frozen
     EXPECT_LT(enemy("Spider")->health, 100);  // burning
-    // Shooters fired their own patterns.
-    EXPECT_GE(count("EnemyAcid"), 2);
-    EXPECT_GE(count("EnemyArrow"), 1);
-    EXPECT_GE(count("EnemySpike"), 1);
+    // Shooters fired their own patterns: rings of four, split fire's two side shots, the
+    // skeleton's arrows and the beetle's bites.
+    EXPECT_GE(shots["EnemyOrbRing"], 8u);
+    EXPECT_GE(shots["EnemyAcid"], 2u);
+    EXPECT_GE(shots["EnemyArrow"], 1u);
+    EXPECT_GE(shots["EnemySpike"], 1u);
     // The fire beetle's attack animation: one orb at the player, then it blows itself up into
     // a ring of four more and an explosion.
-    run(60);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        shots.look();
+    }
     EXPECT_LE(enemy("FireBeetle")->health, 0);
-    EXPECT_EQ(orbs.size(), 5u);
+    EXPECT_EQ(shots["EnemyOrbBig"], 5u);
 }
 
 }  // namespace

@@ -228,7 +228,8 @@ TEST_F(GunTest, TheTwinFiresParallelAMomentLaterWithoutSpending) {
     hold(1);
     std::vector<GameObject*> shots = spawned("Shot");
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_NEAR(shots[1]->transform().position().y, g->firePointDual->transform().position().y, 1e-5f);
+    EXPECT_NEAR(shots[1]->transform().position().y, g->firePointDual->transform().position().y,
+                1e-5f);
     EXPECT_FLOAT_EQ(shots[1]->transform().rotation(), 90);
     EXPECT_EQ(ammo(), 9);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "enemies/EnemyController.h"
+#include "enemies/IgnoreWall.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -43,8 +44,9 @@ class PlayerBulletTest : public test::WeaponTest {
         b->impactDirtEffect = effect;
         configure(b);
         configure = [](PlayerBullet*) {};
+        Ref<PlayerBullet> started = b;
         frames(1);
-        return b;
+        return started.get();  // nullptr when the start removed it
     }
     EnemyController* enemy(Vec3 at = {}, int health = 1000) {
         GameObject* o = Engine::get().createObject("Enemy");
@@ -86,7 +88,8 @@ class PlayerBulletTest : public test::WeaponTest {
         for (GameObject* n : spawned("DamageNumber")) {
             DamageUI* ui = n->GetComponent<DamageUI>();
             GameObject* label = crit ? ui->critNumber.get() : ui->damageNumber.get();
-            if (!label->GetComponent<Text>()->text.empty()) return label->GetComponent<Text>()->text;
+            if (!label->GetComponent<Text>()->text.empty())
+                return label->GetComponent<Text>()->text;
         }
         return "";
     }
@@ -97,8 +100,8 @@ class PlayerBulletTest : public test::WeaponTest {
 };
 
 TEST_F(PlayerBulletTest, TheLowerEndOfTheDamageRange) {
-    const std::pair<int, int> cases[] = {{1, 1}, {50, 28}, {51, 34}, {100, 67}, {150, 100},
-                                         {151, 126}, {200, 167}};
+    const std::pair<int, int> cases[] = {{1, 1},     {50, 28},   {51, 34},  {100, 67},
+                                         {150, 100}, {151, 126}, {200, 167}};
     for (auto [upper, lower] : cases) EXPECT_EQ(PlayerBullet::lowerDamage(upper), lower) << upper;
 }
 
@@ -163,8 +166,8 @@ TEST_F(PlayerBulletTest, CriticalChancesOutOfAHundredRolls) {
         float bullet, player;
         int critical;
     };
-    const Case cases[] = {{0, 0, 0}, {0, 1.0f, 0}, {0.25f, 0, 26}, {0.1f, 0.15f, 26}, {1.0f, 0, 100},
-                          {0.5f, 0.5f, 100}};
+    const Case cases[] = {{0, 0, 0},         {0, 1.0f, 0},   {0.25f, 0, 26},
+                          {0.1f, 0.15f, 26}, {1.0f, 0, 100}, {0.5f, 0.5f, 100}};
     for (const Case& c : cases) {
         int n = 0;
         for (int r = 0; r < 100; ++r) n += PlayerBullet::isCritical(c.bullet, c.player, r);
@@ -295,6 +298,10 @@ TEST_F(PlayerBulletTest, ATriggerBulletPiercesEnemiesAndIsStoppedByAWallThatRefi
     Ref<PlayerBullet> wave = bullet();
     touch(wave.get(), tagged("Wall", {2, 0}));
     EXPECT_FALSE(gone(wave.get()));
+    configure = [](PlayerBullet* b) { b->gameObject()->AddComponent<IgnoreWall>(); };
+    PlayerBullet* proof = bullet();
+    touch(proof, tagged("Wall", {2, 0}));
+    EXPECT_FALSE(gone(proof));
     gun->bulletHealth = 0;
     frames(1);
     EXPECT_FALSE(wave);
@@ -324,10 +331,10 @@ TEST_F(PlayerBulletTest, BurningAndFreezingExcludeEachOther) {
         bool burningAfter, frozenAfter;
     };
     const Case cases[] = {
-        {true, false, false, false, true, false},  {false, true, false, false, false, true},
-        {false, true, true, false, true, false},   // a burning enemy stays unfrozen
-        {true, false, false, true, false, true},   // a frozen one does not burn
-        {true, true, false, false, true, false},   // both: it burns first, so it is not frozen
+        {true, false, false, false, true, false}, {false, true, false, false, false, true},
+        {false, true, true, false, true, false},  // a burning enemy stays unfrozen
+        {true, false, false, true, false, true},  // a frozen one does not burn
+        {true, true, false, false, true, false},  // both: it burns first, so it is not frozen
     };
     for (const Case& c : cases) {
         EnemyController* e = enemy({1, 0});
@@ -394,11 +401,9 @@ TEST_F(PlayerBulletTest, ImpactEffectsOfSpawnBulletsShareOnePermit) {
 
 TEST_F(PlayerBulletTest, ShotsFiredAfterThePlayersDeathVanishAtOnce) {
     health->currentHealth = 0;
-    Ref<PlayerBullet> b = bullet();
-    frames(1);
-    EXPECT_FALSE(b);
+    EXPECT_EQ(bullet(), nullptr);
     health->currentHealth = 1;
-    b = bullet();
+    Ref<PlayerBullet> b = bullet();
     frames(1);
     EXPECT_TRUE(b);
 }

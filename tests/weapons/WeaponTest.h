@@ -44,14 +44,15 @@ class WeaponTest : public GameTest {
         GameObject* hud = Engine::get().createObject("HUD");
         ui = hud->AddComponent<UIController>();
         ui->ammo1 = Engine::get().createObject("Ammo", &hud->transform())->AddComponent<Text>();
-        ui->Infinite = Engine::get().createObject("Infinite", &hud->transform())->AddComponent<Image>();
+        ui->Infinite =
+            Engine::get().createObject("Infinite", &hud->transform())->AddComponent<Image>();
         ui->Infinite->gameObject()->SetActive(false);
     }
 
     // A gun in the next slot, in hand when it is the first, with its fire and muzzle points.
     Gun* addGun(int slot, int ammo, float timeBetweenShots = 0.25f) {
-        GameObject* o = Engine::get().createObject("Gun " + std::to_string(slot),
-                                                   &player->transform());
+        GameObject* o =
+            Engine::get().createObject("Gun " + std::to_string(slot), &player->transform());
         auto* a = o->AddComponent<Animator>();
         a->controller = "Guns/Test";
         Gun* g = o->AddComponent<Gun>();
@@ -66,9 +67,7 @@ class WeaponTest : public GameTest {
         player->currentGun = 0;
         return g;
     }
-    Vec3 at(Gun* g, const char* point) {
-        return g->transform().Find(point)->position();
-    }
+    Vec3 at(Gun* g, const char* point) { return g->transform().Find(point)->position(); }
 
     int ammo() const { return player->Ammo[static_cast<std::size_t>(player->currentGun)]; }
     static std::vector<GameObject*> spawned(const std::string& name) {

@@ -1,4 +1,5 @@
 // The level exit, the environment zone, the door pairs and the story's end.
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -82,6 +83,10 @@ TEST_F(ExitTest, TheExitIsClosedForTwoSecondsFromItsActivationThenEndsTheLevel) 
     EXPECT_EQ(find("Bullet"), nullptr);
     for (int layer : {8, 9, 10}) EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(6, layer));
     EXPECT_TRUE(files::exists(dataFile("player.data"))) << "the run is saved on entering";
+    // Entering is final: another entry (a second collider, a push back in) changes nothing.
+    std::filesystem::remove(dataFile("player.data"));
+    exit->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
+    EXPECT_FALSE(files::exists(dataFile("player.data"))) << "saved and left twice";
 
     frames(4 * 60);
     EXPECT_EQ(Engine::get().activeSceneName(), "Level");

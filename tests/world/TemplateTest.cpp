@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "support/GameTest.h"
@@ -43,7 +44,8 @@ TEST_F(TemplateTest, EveryWorldTemplateLoadsAndItsAnimatorsPlayWithoutComplaint)
         "prefabs/Obstacles/Boulder", "prefabs/Obstacles/Spike Trap", "prefabs/World/Pit",
         "prefabs/World/Pit Edge", "prefabs/World/Level Exit", "prefabs/World/Centre Exit",
         "prefabs/World/Bonus Exit", "prefabs/World/Room Door", "prefabs/World/Key Door",
-        "prefabs/World/Event Zone", "prefabs/World/Story End",
+        "prefabs/World/Event Zone", "prefabs/World/Story End", "prefabs/Sounds/Coin Drop",
+        "prefabs/Sounds/Gem Drop", "prefabs/Sounds/Door Open",
     };
     float x = 0;
     for (const char* path : paths) {
@@ -69,6 +71,13 @@ TEST_F(TemplateTest, AnOreCracksDropsOnceThoughHitAgainAndGoes) {
     EXPECT_EQ(count("Gold Ore"), 0);
     EXPECT_EQ(count("Coin") + count("Gem"), 1) << "one drop for the break";
     EXPECT_EQ(count("Dirt Crumble"), 2) << "one crumble per hit";
+
+    GameObject* gems = spawn("prefabs/Breakable/Ores/Gem Ore");
+    auto* glint = gems->GetComponent<ParticleSystem>();
+    frames(1);
+    EXPECT_TRUE(glint->isPlaying()) << "a rich ore glints";
+    gems->GetComponent<DestructibleTile>()->BulletCollide();
+    EXPECT_FALSE(glint->isPlaying()) << "the glint stops as it cracks";
 }
 
 TEST_F(TemplateTest, TheCrumbleThrowsClodsThatFadeAndEverythingIsGoneInASecondAndAHalf) {
@@ -121,6 +130,30 @@ TEST_F(TemplateTest, TheRoomDoorTemplateOpensAndClosesItsOwnDoor) {
     zone("Close Zone")->OnTriggerEnter2D(collider);
     EXPECT_EQ(door->GetComponent<SpriteRenderer>()->sprite, "Door_Closed");
     EXPECT_TRUE(door->GetComponent<BoxCollider2D>()->enabled());
+}
+
+TEST_F(TemplateTest, TheStoryEndHidesTheInterfaceFadesAndLoadsItsScene) {
+    GameObject* end = spawn("prefabs/World/Story End");
+    GameObject* hud = Engine::get().createObject("HUD");
+    auto* story = end->GetComponent<ObjectAnimation>();
+    story->mainUI = hud;
+    story->sceneToLoad = "test/Exit B";
+    GameObject* player = Engine::get().createObject("Player");
+    player->setTag("Player");
+    player->AddComponent<PlayerController>();
+    auto* collider = player->AddComponent<BoxCollider2D>();
+    frames(1);
+    story->OnTriggerEnter2D(collider);
+    frames(2 * 60);
+    EXPECT_TRUE(hud->activeSelf()) << "the interface stays while the ground shakes";
+    frames(60);
+    EXPECT_FALSE(hud->activeSelf());
+    auto* black = end->transform().Find("Black")->gameObject()->GetComponent<SpriteRenderer>();
+    frames(60);
+    EXPECT_GT(black->color.a, 0.3f) << "fading";
+    EXPECT_NE(Engine::get().activeSceneName(), "test/Exit B");
+    frames(65);
+    EXPECT_EQ(Engine::get().activeSceneName(), "test/Exit B");
 }
 
 TEST_F(TemplateTest, TheDiggingDemoShootsACorridorThroughTheDirt) {

@@ -17,7 +17,7 @@
 namespace md {
 namespace {
 
-// Stands in for the floating-enemy marker until the enemies land; once the real class is in the
+// Stands in for the floating-enemy marker until the special enemies land; once the real class is in the
 // build it is used instead.
 class FloatingStandIn : public Component {
   public:

@@ -52,6 +52,8 @@ bullet("EnemyOrbBig", "A volley shot that flies along its own right axis on its 
        BIG, 0.22, {"speed": 4, "allDirection": True}, body="Dynamic")
 bullet("EnemyOrbUp", "A volley shot that flies along its own up axis on its body.",
        BIG, 0.22, {"speed": 4, "allDirection": True, "isUp": True}, body="Dynamic")
+bullet("EnemyOrbRing", "A small shot of the rings, fans and side shots: flies along its own up axis on its body.",
+       ORB, 0.14, {"speed": 4, "allDirection": True, "isUp": True}, body="Dynamic")
 bullet("EnemyArrow", "An arrow: sticks in the wall it hits (penetrating, so only the wall stops it) and stays there.",
        ["EnemyArrow"], 0.1, {"speed": 7, "isArrow": True, "isPenetrate": True},
        extra=[{"type": "DestroyAfter", "seconds": 6}])

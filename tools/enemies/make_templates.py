@@ -138,7 +138,8 @@ for name,(pref,flags,branch) in kinds.items():
         "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
         "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
         "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
-        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig"}.get(branch,"EnemyOrb"))}
+        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
+                      "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
@@ -171,6 +172,8 @@ for name,(pref,flags,branch) in kinds.items():
         # the enemy writes the agent's speed before the agent steers the body, so it comes first
         comps += [{"type":"DestinationSetter"},{"type":"PathMover","maxSpeed":flags["moveSpeed"]}]
     if branch=="barrel": comps[0]["bodyType"]="Static"
+    # hidden until it comes out: nothing can hit it before then
+    if branch=="appear": comps[1]["enabled"]=False
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
 # ---- arena ----
 objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},

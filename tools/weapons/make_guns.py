@@ -151,7 +151,7 @@ write("templates/prefabs/Bullets/Flame.json", {
         "transform": {"rotation": -90},
         "components": [
             {"type": "ParticleSystem", "looping": False, "duration": 0.1, "rateOverTime": 0,
-             "bursts": [{"time": 0, "count": 6}], "startLifetime": 0.55, "startSpeed": [5, 6.5],
+             "bursts": [{"time": 0, "count": 6}], "startLifetime": 0.6, "startSpeed": [7, 9],
              "startSize": [0.7, 1.0], "shape": "Cone", "shapeAngle": 9, "sprite": "Bullet_Flame_0",
              "colorOverLifetime": True, "startColor": [1, 0.9, 0.6, 1], "endColor": [1, 0.3, 0.1, 0],
              "endSizeScale": 1.6, "collision": True, "bounce": 0.1, "lifetimeLoss": 0.6,
@@ -307,7 +307,8 @@ def arena():
     with open(os.path.join(A, "scenes/test/Player.json")) as f:
         player_scene = json.loads(strip_comments(f.read()))
     by_name = {o.get("name"): o for o in player_scene["objects"]}
-    objects = [by_name["Ambient"]]
+    objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                "color": [0.8, 0.8, 1.0], "intensity": 1.0}]}]
     objects.append({"name": "Floor", "components": [{"type": "DemoFloor", "width": 26, "height": 16,
                     "frames": ["Floor_Cave_0", "Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2"]}]})
     # Walls round the floor.
@@ -333,7 +334,7 @@ def arena():
             c["active"] = False
         arm_children.append(c)
     objects.append({
-        "name": "Player", "tag": "Player", "layer": 6, "transform": {"position": [-11, 6.5]},
+        "name": "Player", "tag": "Player", "layer": 6, "transform": {"position": [-12.2, 0.4]},
         "components": [
             {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "freezeRotation": True},
             {"type": "CircleCollider2D", "radius": 0.32, "offset": [0, 0.3]},

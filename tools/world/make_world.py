@@ -64,12 +64,6 @@ w('animations/World/Crumble.controller.json', {
         {"property": "sprite", "frames": ["DirtCrumble_0", "DirtCrumble_1", "DirtCrumble_2"]}]}}]},
   'The puff of dirt left where a tile broke.')
 
-w('animations/World/Sparkle.controller.json', {
-    "states": [{"name": "Sparkle", "clip": {"sampleRate": 8, "loop": True, "tracks": [
-        {"property": "sprite", "frames": ["Sparkle_0", "Sparkle_1", "Sparkle_2", "Sparkle_3", "Sparkle_3", "Sparkle_3"]}]}}]},
-  'The glint over a rich ore.')
-
-
 def drop_controller(name, trigger, drop_clip):
     w(f'animations/World/{name}.controller.json', {
         "parameters": {trigger: "trigger"},
@@ -104,7 +98,8 @@ w('animations/World/Hatch.controller.json', {
         {"name": "Closed", "clip": {"length": 2, "tracks": [{"property": "sprite", "keys": [[0, "Hatch_Closed"]]}]},
          "transitions": [{"to": "Opening", "exitTime": 1}]},
         {"name": "Opening", "clip": {"sampleRate": 10, "tracks": [
-            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]}]}},
+            {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]},
+            {"property": "enabled", "component": "AudioSource", "keys": [[0, True]]}]}},
     ]}, 'The level exit: closed for its first 2 s, then open.')
 
 w('animations/World/Portal.controller.json', {
@@ -145,6 +140,7 @@ def piece(i, frame):
 w('templates/prefabs/Effects/Dirt Crumble.json', {
     "name": "Dirt Crumble",
     "components": [sprite("DirtCrumble_0", "Effects"), {"type": "Animator", "controller": "World/Crumble"},
+                   {"type": "AudioSource", "clip": "dirt_break", "volume": 0.5},
                    {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{i % 4}") for i in range(4)]},
   'Left where a tile broke: a puff of dirt and four flying clods.')
@@ -155,24 +151,35 @@ w('templates/prefabs/Effects/Debris.json', {
 
 w('templates/prefabs/Effects/Stone Crumble.json', {
     "name": "Stone Crumble",
-    "components": [sprite("Dust_0", "Effects"), {"type": "DestroyOnTime", "countDown": 1.2}],
+    "components": [sprite("Dust_0", "Effects"), {"type": "AudioSource", "clip": "crate_break"},
+                   {"type": "DestroyOnTime", "countDown": 1.2}],
     "children": [piece(i, f"Debris_{(i + 2) % 4}") for i in range(3)]},
   'Left where a crate or pot broke.')
+
+# ---- sound carriers -----------------------------------------------------------------------------
+
+
+def sound(name, clip, comment):
+    w(f'templates/prefabs/Sounds/{name}.json',
+      {"name": name, "components": [{"type": "AudioSource", "clip": clip},
+                                    {"type": "DestroyOnTime", "countDown": 1.5}]}, comment)
+
+
+sound("Coin Drop", "coin", 'Played where an ore drops its coin.')
+sound("Gem Drop", "gem", 'Played where an ore drops its gem.')
+sound("Door Open", "door_open", 'A door opening or shutting.')
 
 # ---- tiles --------------------------------------------------------------------------------------
 
 
-def tile(name, frame, tag="Dirt", layer=DIRT_LAYER, comment=None, children=(), **fields):
-    comps = [sprite(frame, "Ground"), box()]
+def tile(name, frame, tag="Dirt", layer=DIRT_LAYER, comment=None, extra=(), **fields):
+    comps = [sprite(frame, "Ground"), box(), *extra]
     if fields.get("anim"):
         comps.append({"type": "Animator", "controller": "World/TileBreak"})
     t = {"type": "DestructibleTile", "dirtCrumble": T('prefabs/Effects/Dirt Crumble')}
     t.update(fields)
     comps.append(t)
-    obj = {"name": name, "tag": tag, "layer": layer, "components": comps}
-    if children:
-        obj["children"] = list(children)
-    return obj
+    return {"name": name, "tag": tag, "layer": layer, "components": comps}
 
 
 w('templates/prefabs/Tiles/Dirt.json', tile("Dirt", "Dirt_0"),
@@ -192,21 +199,25 @@ for f, frames in (("Floor", "Floor_Cave_0"), ("Wood Floor", "Floor_Wood_0"), ("G
       {"name": f, "components": [sprite(frames, "Background")]},
       'Walkable ground under the dirt; no collider.')
 
-sparkle = {"name": "Sparkle", "transform": {"position": [0.25, 0.25]},
-           "components": [sprite("Sparkle_0", "Effects", 2), {"type": "Animator", "controller": "World/Sparkle"}]}
+# The glint over a rich ore: the tile starts it and stops it when it breaks.
+sparkle = {"type": "ParticleSystem", "rateOverTime": 1.5, "startLifetime": [0.5, 0.7], "startSpeed": 0,
+           "startSize": 1, "shape": "Circle", "shapeRadius": 0.35, "maxParticles": 4,
+           "colorOverLifetime": True, "endColor": [1, 1, 1, 0], "sprite": "Sparkle_1",
+           "sortingLayer": "Effects", "sortingOrder": 2}
 
 w('templates/prefabs/Breakable/Ores/Gold Ore.json',
   tile("Gold Ore", "Ore_Gold", shouldDropItem=True, items=[T(COIN), T(COIN), T(COIN)],
-       rareItems=[T(GEM)], Range1=10, anim="."),
+       rareItems=[T(GEM)], Range1=10, anim=".", sound=T('prefabs/Sounds/Coin Drop')),
   'Gold in the dirt: cracks and drops a coin, a gem one time in ten.')
 w('templates/prefabs/Breakable/Ores/Gem Ore.json',
   tile("Gem Ore", "Ore_Gem", shouldDropItem=True, items=[T(GEM)], rareItems=[], Range1=0, anim=".",
-       children=[sparkle]),
+       sound=T('prefabs/Sounds/Gem Drop'),
+       extra=[sparkle]),
   'Gems in the dirt: cracks and drops a gem.')
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
 w('templates/prefabs/Breakable/Ores/Gun Ore 1.json',
   tile("Gun Ore 1", "Ore_Gun", shouldDropGun=True, commonDrops=[], uncommonDrops=[], rareDrops=[],
-       legendDrops=[], Range1=50, Range2=20, Range3=5, anim=".", children=[sparkle]),
+       legendDrops=[], Range1=50, Range2=20, Range3=5, anim=".", extra=[sparkle]),
   'A gun buried in the dirt: cracks and drops a gun by the rarity roll.')
 w('templates/prefabs/Breakable/Ores/Shop Ores/Shop Gun Ore.json',
   tile("Shop Gun Ore", "Ore_Gun", tag="Shop Item", isShopItem=True, shouldDropGun=True,
@@ -266,11 +277,13 @@ w('templates/prefabs/World/Pit Edge.json',
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit"}]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
       box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',
@@ -284,7 +297,8 @@ def door_pair(name, need_key):
     closed, opened = ("KeyDoor_Closed", "KeyDoor_Open") if need_key else ("Door_Closed", "Door_Open")
     zone = {"type": "TriggerController", "blackScreen": "../Black Screen", "activBox": "../Open Zone",
             "deactivBox": "../Close Zone", "Door": "../Door", "Open": opened, "Close": closed,
-            "needKey": need_key, "isBlackScreen": True}
+            "needKey": need_key, "isBlackScreen": True,
+            "openSound": T('prefabs/Sounds/Door Open'), "closeSound": T('prefabs/Sounds/Door Open')}
     return {"name": name, "children": [
         {"name": "Door", "layer": WALL_LAYER, "tag": "Wall",
          "components": [sprite(closed, "Objects"), box((1, 1))]},
@@ -325,24 +339,18 @@ w('templates/prefabs/World/Story End.json',
 
 # ---- the digging demo -----------------------------------------------------------------------
 
-w('templates/demo/Dig Bullet.json',
-  {"name": "Dig Bullet", "tag": "Bullets", "layer": 9, "components": [
-      sprite("Bullet_Tracer", "Effects", 3),
-      {"type": "Rigidbody2D", "gravityScale": 0, "projectile": True},
-      {"type": "CircleCollider2D", "radius": 0.12, "isTrigger": True},
-      {"type": "DemoDigBullet", "speed": 12}]})
-
-W, H = 32, 18  # the field, in tiles; the camera shows it whole
+W, H = 26, 15  # the field, in tiles; the camera shows it whole at 3x (48 pixels a tile)
 random.seed(12)
 objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                                "color": [1, 1, 1], "intensity": 1}]},
            {"name": "Camera", "tag": "MainCamera", "transform": {"position": [W / 2 - 0.5, H / 2 - 0.5, -10]},
-            "components": [{"type": "Camera", "orthographicSize": H / 2 + 0.1, "backgroundColor": "#120e18"}]}]
+            "components": [{"type": "Camera", "orthographicSize": H / 2, "backgroundColor": "#120e18"}]}]
 floor, dirt, walls = [], [], []
 # The route the driller digs: in from the left, up, across, down to the exit.
-route = [(2, 3), (11, 3), (11, 12), (22, 12), (22, 5), (28, 5)]
-room = lambda x, y: 24 <= x <= 29 and 2 <= y <= 7  # the exit's chamber, open from the start
-ore_at = {(6, 6), (7, 6), (15, 4), (17, 14), (19, 9), (26, 12), (4, 13), (13, 9)}
+route = [(2, 3), (9, 3), (9, 10), (17, 10), (17, 5), (22, 5)]
+room = lambda x, y: 19 <= x <= 24 and 2 <= y <= 7  # the exit's chamber, open from the start
+spots = {(13, 3), (9, 7)}  # ore spots: the ore they choose appears at level start
+ore_at = {(5, 6), (6, 6), (12, 4), (14, 11), (16, 8), (21, 10), (4, 11), (11, 8), (17, 12)}
 for y in range(H):
     for x in range(W):
         floor.append({"template": "prefabs/Tiles/Floor", "transform": {"position": [x, y]},
@@ -360,6 +368,9 @@ for y in range(H):
             continue
         if room(x, y) or (x, y) == route[0] or (x, y) == (1, 3):
             continue
+        if (x, y) in spots:
+            dirt.append({"template": "prefabs/Breakable/Ore Spot", "transform": {"position": [x, y]}})
+            continue
         if (x, y) in ore_at:
             dirt.append({"template": "prefabs/Breakable/Ores/Gold Ore" if (x + y) % 3 else "prefabs/Breakable/Ores/Gem Ore",
                          "transform": {"position": [x, y]}})
@@ -372,20 +383,20 @@ objects.append({"name": "Floor", "children": floor})
 objects.append({"name": "Walls", "children": walls})
 objects.append({"name": "Dirt", "children": dirt})
 objects.append({"name": "Props", "children": [
-    {"template": "prefabs/Breakable/Crate", "transform": {"position": [25, 6]}},
-    {"template": "prefabs/Breakable/Pot", "transform": {"position": [29, 2]}},
-    {"template": "prefabs/World/Pit", "transform": {"position": [27, 7]}},
-    {"template": "prefabs/World/Level Exit", "transform": {"position": [28, 3]}}]})
+    {"template": "prefabs/Breakable/Crate", "transform": {"position": [20, 6]}},
+    {"template": "prefabs/Breakable/Pot", "transform": {"position": [24, 2]}},
+    {"template": "prefabs/World/Pit", "transform": {"position": [22, 7]}},
+    {"template": "prefabs/World/Level Exit", "transform": {"position": [23, 3]}}]})
 objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[0][0], route[0][1]]},
                 "components": [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True},
                                {"type": "CircleCollider2D", "radius": 0.35},
                                {"type": "DemoDigger", "route": [[x, y, 0] for x, y in route[1:]], "speed": 2.2,
-                                "fireInterval": 0.1, "spread": 14, "bullet": T('demo/Dig Bullet'), "body": "Body"}],
+                                "fireInterval": 0.1, "spread": 14, "bullet": T('prefabs/Bullets/Round'), "body": "Body"}],
                 "children": [{"name": "Shadow", "transform": {"position": [0, -0.45]},
                               "components": [sprite("Hero_Shadow", "Player", -1)]},
                              {"name": "Body", "components": [sprite("Mole_Idle_0", "Player")]}]})
 w('scenes/test/Dig.json', {"objects": objects},
-  'The digging demo: a driller shoots a corridor through a dirt field to the exit chamber.')
+  'The digging demo: a driller shoots a corridor with the player\'s bullets through a dirt field to the exit chamber.')
 
 # ---- the exit demo: two chained levels ---------------------------------------------------------
 

@@ -1,0 +1,51 @@
+// The playable gun and bullet templates, through the gun arena: every gun on the rack loads,
+// fires its own bullet while the input is held, and the bullets reach the dirt and the enemies.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "enemies/EnemyController.h"
+#include "support/GameTest.h"
+#include "ui/FireButton.h"
+#include "weapons/Gun.h"
+
+namespace md {
+namespace {
+
+class GunArenaTest : public test::GameTest {};
+
+TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("test/Guns", &error)) << error;
+    frames(2);
+    FireButton* fire = FireButton::instance.get();
+    ASSERT_TRUE(fire);
+    fire->pressed = true;
+
+    const std::set<std::string> expected = {"Round", "Rapid",  "Tracer", "Energy", "Pellet",
+                                            "Burst", "Heavy",  "Charge", "Laser",  "Rocket",
+                                            "Boomerang", "Flame", "Ice"};
+    std::set<std::string> seen;
+    for (int f = 0; f < 240; ++f) {
+        frames(1);
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->isDormant() && o->CompareTag("Bullets") &&
+                expected.count(o->name))
+                seen.insert(o->name);
+    }
+    for (const std::string& name : expected) EXPECT_TRUE(seen.count(name)) << name;
+
+    int hurt = 0, dirtLeft = 0;
+    for (GameObject* o : Engine::get().objects()) {
+        if (!o || o->isTemplate() || o->isDormant()) continue;
+        if (EnemyController* e = o->GetComponent<EnemyController>(); e && e->health < 100000) ++hurt;
+        if (o->CompareTag("Dirt") && !o->pendingDestroy()) ++dirtLeft;
+    }
+    EXPECT_GE(hurt, 10);
+    EXPECT_LE(dirtLeft, 3);
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+}  // namespace
+}  // namespace md
