@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "enemies/LateLinks.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
