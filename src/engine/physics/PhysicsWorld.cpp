@@ -176,7 +176,6 @@ std::uint32_t PhysicsWorld::newCollider() {
         c.fixtures.clear();
         c.shapes.clear();
         c.touches.clear();
-        c.touches.reserve(4);
         c.col = nullptr;
         c.body = kNone;
         c.onChild = c.kinematicList = false;
@@ -187,6 +186,8 @@ std::uint32_t PhysicsWorld::newCollider() {
     }
     colliders_[id].live = true;
     colliders_[id].serial = nextSerial_++;
+    // Room for a few touches up front, so a fresh record does not grow its list at every contact.
+    colliders_[id].touches.reserve(4);
     return id;
 }
 
