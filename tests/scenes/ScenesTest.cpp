@@ -4,6 +4,7 @@
 // three levels and back to the camp with a fresh player.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/services/Services.h"
 #include "player/PlayerController.h"
+#include "progression/CharTracker.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
 #include "world/LevelExit.h"
@@ -97,6 +99,15 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
     Log::setConsoleLevel(LogLevel::Info);
 }
 
+// The camp and the levels are generated from their maps: a scene edited by hand, or a map
+// changed without running the script, would ship a level that is not the one under review.
+TEST(Scenes, TheGeneratedScenesMatchTheirMaps) {
+    if (std::system("python3 -c pass > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const std::string script = std::string(MD_TEST_DIR) + "/../tools/levels/make_levels.py";
+    EXPECT_EQ(std::system(("python3 '" + script + "' --check").c_str()), 0)
+        << "run tools/levels/make_levels.py";
+}
+
 // The player walks the run: at every scene the exit is reached as soon as it opens.
 class SceneChainTest : public test::GameTest {
   protected:
@@ -152,6 +163,50 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
         if (o && !o->isTemplate() && !o->pendingDestroy() && o->GetComponent<PlayerController>())
             ++players;
     EXPECT_EQ(players, 1);
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// Death ends the run anywhere: the restart lands in the camp with one fresh player.
+TEST_F(SceneChainTest, ARestartFromALevelLandsInTheCampWithOneFreshPlayer) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("2", &error)) << error;
+    frames(2);
+    ASSERT_TRUE(PlayerController::instance) << "a level opened on its own brings its player";
+    const Ref<GameObject> dead(PlayerController::instance->gameObject());
+    ASSERT_TRUE(LevelManager::instance);
+    LevelManager::instance->restart();
+    frames(3);
+    EXPECT_EQ(Engine::get().activeSceneName(), "0");
+    EXPECT_FALSE(dead);
+    int players = 0;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && !o->pendingDestroy() && o->GetComponent<PlayerController>())
+            ++players;
+    EXPECT_EQ(players, 1);
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// Quitting to the title keeps nothing of the run: the title shows no player, and the next run
+// starts with a fresh one whose profile is the one that saves.
+TEST_F(SceneChainTest, QuittingToTheTitleEndsTheRunAndTheNextRunSavesItsProfile) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("1", &error)) << error;
+    frames(2);
+    const Ref<GameObject> quitter(PlayerController::instance->gameObject());
+    SceneManager::LoadScene("Title Scene");  // what the pause menu's quit does
+    frames(3);
+    ASSERT_EQ(Engine::get().activeSceneName(), "Title Scene");
+    EXPECT_FALSE(quitter) << "the quit run's player is still about";
+    EXPECT_FALSE(PlayerController::instance);
+
+    SceneManager::LoadScene("0");  // the start button
+    frames(3);
+    ASSERT_EQ(Engine::get().activeSceneName(), "0");
+    ASSERT_TRUE(PlayerController::instance);
+    CharTracker* profile = CharTracker::instance.get();
+    ASSERT_TRUE(profile) << "the new run has no profile to save to";
+    EXPECT_EQ(profile->gameObject()->transform().parent(), &PlayerController::instance->transform())
+        << "the profile must be the new player's";
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 

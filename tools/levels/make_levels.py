@@ -30,6 +30,9 @@ LEGEND = {
     "g": "gun ore",
     "c": "crate",
     "p": "pot",
+    "b": "boulder",
+    "i": "stalagmite",
+    "^": "spikes",
     "_": "pit",
     "t": "torch",
     "S": "start point",
@@ -55,21 +58,30 @@ ENEMIES = {
     "Y": "prefabs/Enemies/Spitter",
 }
 
+# The terrain pieces are the world's templates; the kit adds loot dirt and torches.
 TILE_TEMPLATES = {
-    "dirt": "prefabs/Breakable/Dirt",
+    "dirt": "prefabs/Tiles/Dirt",
     "loot dirt": "prefabs/Breakable/Dirt Loot",
-    "ore spot": "prefabs/Breakable/Ores/Ore Spot",
+    "ore spot": "prefabs/Breakable/Ore Spot",
     "gun ore": "prefabs/Breakable/Ores/Gun Ore 1",
     "crate": "prefabs/Breakable/Crate",
     "pot": "prefabs/Breakable/Pot",
-    "pit": "prefabs/Level/Pit",
+    "pit": "prefabs/World/Pit",
+    "pit edge": "prefabs/World/Pit Edge",
     "torch": "prefabs/Level/Torch",
-    "wall": "prefabs/Breakable/Wall",
+    "wall": "prefabs/Tiles/Wall",
+    "wall top": "prefabs/Tiles/Wall Top",
+    "boulder": "prefabs/Obstacles/Boulder",
+    "stalagmite": "prefabs/Obstacles/Stalagmite",
+    "spikes": "prefabs/Obstacles/Spike Trap",
 }
+FLOOR_TEMPLATES = {"Floor_Cave": "prefabs/Tiles/Floor", "Floor_Wood": "prefabs/Tiles/Wood Floor",
+                   "Floor_Grass": "prefabs/Tiles/Grass Floor"}
+EXIT_TEMPLATE = "prefabs/World/Level Exit"
 
-# Physics layers of the kit: dirt, ores and props on 3, bedrock and pits on 12. The path grid
-# treats both as obstacles.
-OBSTACLE_LAYERS = [3, 12]
+# Physics layers the path grid treats as obstacles: walls and props (0), dirt and ores (3), pits
+# (12), dropping obstacles and crates (20).
+OBSTACLE_LAYERS = [0, 3, 12, 20]
 
 
 class MapError(Exception):
@@ -192,15 +204,15 @@ class SceneWriter:
                 kind = LEGEND.get(ch)
                 if kind == "wall":
                     below_open = self.at(x, y + 1) != "#"
-                    sprite = pick(["Wall_Face_0", "Wall_Face_1"], x, y) if below_open else pick(
-                        ["Wall_Top_0", "Wall_Top_1"], x, y)
-                    terrain.append(self.tile(TILE_TEMPLATES["wall"], x, y, sprite, wall_tint))
+                    if below_open:
+                        terrain.append(self.tile(TILE_TEMPLATES["wall"], x, y,
+                                                 pick(["Wall_Face_0", "Wall_Face_1"], x, y), wall_tint))
+                    else:
+                        terrain.append(self.tile(TILE_TEMPLATES["wall top"], x, y,
+                                                 pick(["Wall_Top_0", "Wall_Top_1"], x, y), wall_tint))
                     continue
-                f = {"transform": {"position": self.pos(self.world(x, y))},
-                     "components": [{"type": "SpriteRenderer", "sprite": self.floor_sprite(x, y),
-                                     "sortingLayer": "Ground"}]}
-                if floor_tint:
-                    f["components"][0]["color"] = floor_tint
+                sprite = self.floor_sprite(x, y)
+                f = self.tile(FLOOR_TEMPLATES[sprite.rsplit("_", 1)[0]], x, y, sprite, floor_tint)
                 floor.append(f)
                 if kind == "dirt":
                     terrain.append(self.tile(TILE_TEMPLATES["dirt"], x, y,
@@ -212,11 +224,11 @@ class SceneWriter:
                     if "torchLight" in self.s:
                         torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
                     things.append(torch)
-                elif kind in ("ore spot", "gun ore", "crate", "pot"):
+                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite", "spikes"):
                     things.append(self.tile(TILE_TEMPLATES[kind], x, y))
                 elif kind == "pit":
-                    top = self.at(x, y - 1) != "_"
-                    things.append(self.tile(TILE_TEMPLATES["pit"], x, y, "Pit_Top" if top else None))
+                    edge = self.at(x, y - 1) != "_"
+                    things.append(self.tile(TILE_TEMPLATES["pit edge" if edge else "pit"], x, y))
                 elif ch in self.points:
                     self.points[ch].append((x, y))
                 elif ch in self.enemies:
@@ -239,7 +251,7 @@ class SceneWriter:
             for x, y in cells:
                 out.append({"transform": {"position": self.pos(self.world(x, y))},
                             "components": [{"type": "SpriteRenderer", "sprite": pick(["Wall_Top_0", "Wall_Top_1"], x, y),
-                                            "color": color, "sortingLayer": "Default"}]})
+                                            "color": color, "sortingLayer": "Ground"}]})
         return out
 
     def point_objects(self):
@@ -261,7 +273,7 @@ class SceneWriter:
         s = self.s
         manager = {"type": "LevelManager",
                    "nextLevel": str(s["nextLevel"]),
-                   "levelExit": {"template": "prefabs/Level/Level Exit"},
+                   "levelExit": {"template": EXIT_TEMPLATE},
                    "randomStartPoint": refs["S"], "randomEndPoint": refs["E"],
                    "randomArtPoint": refs["A"], "randomShopPoint": refs["$"],
                    "Pathfinder": "/Pathfinder"}
