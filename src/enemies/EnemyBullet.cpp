@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
@@ -23,6 +24,8 @@ constexpr int kObjectDamage = 20;
 constexpr float kMinAim = 1e-5f;
 // Half of the draws 0..9 restyle in the second phase.
 constexpr int kRestyleAbove = 4;
+// The enemies' bullets fly on their own layer and pass one another.
+constexpr int kBulletLayer = 8;
 
 Vec3 aimFrom(Vec3 from, Vec3 target) {
     Vec3 d = target - from;
@@ -56,6 +59,7 @@ void EnemyBullet::describe(ClassBuilder<EnemyBullet>& b) {
 
 void EnemyBullet::Start() {
     instance = this;
+    Physics2D::IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
     const Vec3 here = transform().position();
     // A decoy that vanished before the bullet started leaves the player as the target.
     GameObject* target = nullptr;
@@ -67,6 +71,28 @@ void EnemyBullet::Start() {
         if (PlayerController* player = PlayerController::instance.get()) target = player->gameObject();
     direction = target ? aimFrom(here, target->transform().position()) : Vec3{};
     random = Random::Range(0, 10);
+    leaveTheMuzzle();
+}
+
+// A bullet is born at its shooter's muzzle, inside the shooter's body and next to the other
+// bullets of the same volley. Those are not what it was fired at: it ignores every enemy body and
+// enemy bullet it starts inside, and meets only what it runs into afterwards.
+void EnemyBullet::leaveTheMuzzle() {
+    std::vector<Collider2D*> mine;
+    gameObject()->GetComponents<Collider2D>(mine);
+    for (Collider2D* own : mine) {
+        if (!own->enabled()) continue;
+        const Bounds2D box = own->bounds();
+        std::vector<Collider2D*> touching;
+        Physics2D::OverlapBoxAll(box.center(), box.size(), 0, touching, Physics2D::AllLayers);
+        for (Collider2D* other : touching) {
+            GameObject* o = other->gameObject();
+            if (o == gameObject()) continue;
+            const bool shooter = o->CompareTag("Enemy") || o->CompareTag("Boss") ||
+                                 other->GetComponentInParent<EnemyController>();
+            if (shooter || o->GetComponent<EnemyBullet>()) Physics2D::IgnoreCollision(own, other, true);
+        }
+    }
 }
 
 void EnemyBullet::Update() {

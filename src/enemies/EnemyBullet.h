@@ -46,6 +46,7 @@ class EnemyBullet : public Component {
 
   private:
     void impact();
+    void leaveTheMuzzle();
     int random = 0;  // 0..9, drawn at start: half of the bullets restyle
 };
 

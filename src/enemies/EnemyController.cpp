@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
@@ -15,6 +16,7 @@
 #include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -523,7 +525,23 @@ void EnemyController::fireAt(GameObject* decoyTarget, bool withEffect) {
 void EnemyController::spawnBullet(GameObject* tmpl, GameObject* at, GameObject* decoyTarget) {
     if (!tmpl || !at) return;
     GameObject* copy = Instantiate(tmpl, at->transform().position(), at->transform().rotation());
-    if (!decoyTarget || !copy) return;
+    if (!copy) return;
+    // Muzzles sit on or inside the body, and an aimed shot may cross it on its way out: a shot
+    // never ends on the enemy that fired it. Nor on its own volley, whose shots may leave from
+    // one point.
+    const std::vector<Collider2D*> theirs = copy->GetComponentsInChildren<Collider2D>(true);
+    for (Collider2D* mine : gameObject()->GetComponentsInChildren<Collider2D>(true))
+        for (Collider2D* t : theirs) Physics2D::IgnoreCollision(mine, t);
+    if (volleyFrame_ != Time::frameCount()) {
+        volley_.clear();
+        volleyFrame_ = Time::frameCount();
+    }
+    for (const Ref<GameObject>& sibling : volley_)
+        if (GameObject* other = sibling.get())
+            for (Collider2D* o : other->GetComponentsInChildren<Collider2D>(true))
+                for (Collider2D* t : theirs) Physics2D::IgnoreCollision(o, t);
+    volley_.emplace_back(copy);
+    if (!decoyTarget) return;
     if (auto* b = copy->GetComponent<EnemyBullet>()) {
         b->aimDecoy = !noAimDecoy;
         if (b->aimDecoy) b->allyDecoy = decoyTarget;

@@ -3,6 +3,7 @@
 // of enemy is the combination of flags and ranges set on its template: chasers (directly or along
 // a path), chase-shooters, wanderers, runners, mimics, slimes, enemies that appear when the player
 // comes near, gunners, volley and split-fire shooters.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -185,7 +186,9 @@ class EnemyController : public Component {
     float stunTimer = 0;
     float stunCooldown = 0;
     bool startStun = false;
-    bool dead_ = false;  // the death has run once
+    bool dead_ = false;                    // the death has run once
+    std::vector<Ref<GameObject>> volley_;  // shots fired this frame
+    std::int64_t volleyFrame_ = -1;
 };
 
 }  // namespace md

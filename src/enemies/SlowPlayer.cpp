@@ -1,6 +1,7 @@
 #include "enemies/SlowPlayer.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -54,8 +55,10 @@ void SlowPlayer::Update() {
 bool SlowPlayer::usable() {
     if (slowAmount > 0) return true;
     if (!warned_) {
-        Log::warning("SlowPlayer on \"" + gameObject()->path() + "\": slowAmount " +
-                     std::to_string(slowAmount) + " is not above 0; the zone does not slow");
+        std::ostringstream line;
+        line << "SlowPlayer on \"" << gameObject()->path() << "\": slowAmount " << slowAmount
+             << " is not above 0; the zone does not slow";
+        Log::warning(line.str());
         warned_ = true;
     }
     return false;

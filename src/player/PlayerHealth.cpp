@@ -97,7 +97,7 @@ void holdGun(PlayerController& player, bool held) {
         showGunSprite(hand->gun2.get(), held);
         if (held) hand->canShoot = true;
     }
-    setActive(late::objectField(hand, "Crosshair"), held);
+    setActive(hand->Crosshair, held);
 }
 
 // The avatar's body as physics and animation see it: frozen on death, free again on revive.

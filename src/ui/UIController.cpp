@@ -176,6 +176,7 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .field("skinActiveText", &UIController::skinActiveText)
         .field("noDual", &UIController::noDual)
         .field("noLoginWindow", &UIController::noLoginWindow)
+        .field("levelTitle", &UIController::levelTitle)
         .op("startFadeToBlack", &UIController::startFadeToBlack)
         .op("DisableButtons", &UIController::DisableButtons)
         .op("EnableButtons", &UIController::EnableButtons)
@@ -213,6 +214,8 @@ void UIController::Start() {
     fadeToBlack = false;
     fadeOutBlack = true;
     fadeCount = fadeCountdown;
+    if (!levelTitle.empty())
+        if (Text* title = levelText.get()) title->text = levelTitle;
 
     PlayerController* player = PlayerController::instance.get();
     if (!player) return;

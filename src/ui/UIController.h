@@ -116,6 +116,8 @@ class UIController : public Component {
     Ref<Text> cost1, cost2, cost3, craftConfirmText, skinActiveText;
     Ref<Image> noDual;
     Ref<GameObject> noLoginWindow;
+    // The level's title, set per scene on the HUD's copy; empty keeps the label's own text.
+    std::string levelTitle;
 
     static void describe(ClassBuilder<UIController>& b);
     void Awake() override;

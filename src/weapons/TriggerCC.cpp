@@ -45,6 +45,7 @@ void TriggerCC::Update() {
 }
 
 Routine TriggerCC::DamageEnemy() {
+    hurtThisTick_.clear();
     dmgEnemy = true;
     co_await NextFrame();
 }
@@ -85,14 +86,19 @@ void TriggerCC::tickOnEnter(GameObject* other, bool freeze) {
     if (freeze && isIceCC && enemy) enemy->canMove = false;
 }
 
-// Every physics step of an open tick hurts what the zone is touching.
+// An open tick hurts what the zone is touching, each enemy once: an enemy touches with each of
+// its colliders, and at a low frame rate a tick spans several physics steps, yet a burn deals
+// one tick of damage per interval.
 void TriggerCC::tickWhileOpen(GameObject* other) {
     GameObject* o = enemyObject(other);
     if (!o || !dmgEnemy) return;
-    if (EnemyController* enemy = o->GetComponent<EnemyController>()) {
-        hurt(enemy);
-        dmgDuration = dmgSeconds;
-    }
+    EnemyController* enemy = o->GetComponent<EnemyController>();
+    if (!enemy) return;
+    for (const Ref<EnemyController>& done : hurtThisTick_)
+        if (done.get() == enemy) return;
+    hurtThisTick_.emplace_back(enemy);
+    hurt(enemy);
+    dmgDuration = dmgSeconds;
 }
 
 void TriggerCC::OnCollisionEnter2D(const Collision2D& collision) {

@@ -4,6 +4,8 @@
 // `Duration` lasts it hurts the ordinary enemies it touches once every `dmgSeconds`, and an ice
 // zone stops the enemy it collides with. The burning or frozen enemy itself switches the effect
 // off when `Duration` has run out and puts it back to 4 for the next time.
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Routine.h"
 
@@ -47,6 +49,7 @@ class TriggerCC : public Component {
     int zoneDamage() const;
 
   private:
+    std::vector<Ref<EnemyController>> hurtThisTick_;  // each enemy once per tick
     void tickOnEnter(GameObject* other, bool freeze);
     void tickWhileOpen(GameObject* other);
     void hurt(EnemyController* enemy);

@@ -1,12 +1,15 @@
 // Ordinary enemies: the movement and firing branches, hit reactions, damage numbers, the death
 // with its rewards, stuns and the burn and freeze effects.
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
-#include "enemies/LineOfSight.h"
 #include "enemies/EnemyController.h"
+#include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -478,6 +481,32 @@ TEST_F(EnemyTest, VolleyAndSplitFireSpawnFromEveryMuzzle) {
     EXPECT_NEAR(e->firePoint->transform().up().y, 1, 1e-4);
 }
 
+TEST_F(EnemyTest, AShotNeverEndsOnItsEnemyNorOnItsOwnVolley) {
+    EnemyController* e = enemy();
+    e->isFireAll = true;
+    e->Bullet = Resources::Load("prefabs/Test/Orb");
+    for (int i = 0; i < 2; ++i)
+        e->firePoints.push_back(Engine::get().createObject("P", &e->transform()));
+    EnemyController* other = enemy({3, 0, 0});
+    e->FireBullet();
+    std::vector<GameObject*> orbs = spawned("Orb");
+    ASSERT_EQ(orbs.size(), 2u);
+    auto* a = orbs[0]->GetComponent<CircleCollider2D>();
+    auto* b = orbs[1]->GetComponent<CircleCollider2D>();
+    EXPECT_TRUE(Physics2D::GetIgnoreCollision(a, b));
+    for (auto* orb : {a, b}) {
+        EXPECT_TRUE(Physics2D::GetIgnoreCollision(orb, e->GetComponent<BoxCollider2D>()));
+        EXPECT_TRUE(Physics2D::GetIgnoreCollision(orb, e->GetComponent<CircleCollider2D>()));
+        EXPECT_FALSE(Physics2D::GetIgnoreCollision(orb, other->GetComponent<BoxCollider2D>()))
+            << "another enemy still stops it";
+    }
+    frames(1);
+    e->FireBullet();  // the next volley may meet the last one
+    orbs = spawned("Orb");
+    ASSERT_EQ(orbs.size(), 4u);
+    EXPECT_FALSE(Physics2D::GetIgnoreCollision(a, orbs[2]->GetComponent<CircleCollider2D>()));
+}
+
 // ---- damage and death ----
 
 TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
@@ -779,12 +808,37 @@ int count(const std::string& name) {
     return n;
 }
 
+// Every object of these names that lived at the end of any frame, counted once each: shots come
+// and go within the run.
+class Spawns {
+  public:
+    explicit Spawns(std::vector<std::string> names) : names_(std::move(names)) {}
+    void look() {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->isDormant())
+                for (const std::string& n : names_)
+                    if (o->name == n) seen_[n].insert(o->creationOrder());
+    }
+    size_t operator[](const std::string& n) const {
+        auto it = seen_.find(n);
+        return it == seen_.end() ? 0 : it->second.size();
+    }
+
+  private:
+    std::vector<std::string> names_;
+    std::map<std::string, std::set<std::uint64_t>> seen_;
+};
+
 TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
     auto start = [](const char* n) { return named(n)->transform().position(); };
     const Vec3 bat = start("Bat"), mimic = start("Mimic");
-    frames(150);
+    Spawns shots({"EnemyAcid", "EnemyArrow", "EnemySpike", "EnemyOrbRing", "EnemyOrbBig"});
+    for (int i = 0; i < 150; ++i) {
+        frames(1);
+        shots.look();
+    }
     EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
     auto enemy = [](const char* n) { return named(n)->GetComponent<EnemyController>(); };
     const Vec3 player = named("Player")->transform().position();
@@ -803,15 +857,20 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_TRUE(enemy("MoleRat")->stunned);
     EXPECT_TRUE(enemy("Ghost")->stunned);     // frozen
     EXPECT_LT(enemy("Spider")->health, 100);  // burning
-    // Shooters fired their own patterns.
-    EXPECT_GE(count("EnemyAcid"), 2);
-    EXPECT_GE(count("EnemyArrow"), 1);
-    EXPECT_GE(count("EnemySpike"), 1);
+    // Shooters fired their own patterns: rings of four, split fire's two side shots, the
+    // skeleton's arrows and the beetle's bites.
+    EXPECT_GE(shots["EnemyOrbRing"], 8u);
+    EXPECT_GE(shots["EnemyAcid"], 2u);
+    EXPECT_GE(shots["EnemyArrow"], 1u);
+    EXPECT_GE(shots["EnemySpike"], 1u);
     // The fire beetle's attack animation: one orb at the player, then it blows itself up into
     // a ring of four more and an explosion.
-    frames(60);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        shots.look();
+    }
     EXPECT_LE(enemy("FireBeetle")->health, 0);
-    EXPECT_EQ(count("EnemyOrbBig"), 5);
+    EXPECT_EQ(shots["EnemyOrbBig"], 5u);
 }
 
 }  // namespace

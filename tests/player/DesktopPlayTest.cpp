@@ -145,5 +145,22 @@ TEST_F(DesktopPlayTest, APadWalksAimsAndFiresAtTheRimOrWithTheTrigger) {
     EXPECT_FALSE(firing());
 }
 
+TEST_F(DesktopPlayTest, HidingTheControlsMidShotLetsGoOfTheFireInput) {
+    // Up and to the right, clear of the HUD's buttons.
+    step([&] { Input::setMousePosition({avatarOnScreen().x + 200, avatarOnScreen().y - 150}); });
+    step([&] { Input::setMouseButton(0, true); });
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_TRUE(firing());
+    ui->DisableButtons();  // a panel opens with the button still held
+    step();
+    EXPECT_FALSE(firing());
+    EXPECT_FALSE(aimStick()->GetComponent<FixedJoystick>()->canBeTapped);
+    ui->EnableButtons();
+    step([&] { Input::setMouseButton(0, false); });
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_FALSE(firing());
+    EXPECT_NE(aimColor(), (Color{1, 0, 0, 1})) << "the ring's red goes with the press";
+}
+
 }  // namespace
 }  // namespace md

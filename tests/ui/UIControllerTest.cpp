@@ -14,6 +14,7 @@
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
+#include "services/GoogleSaveManager.h"
 #include "support/GameTest.h"
 #include "ui/AdPanelView.h"
 
@@ -66,6 +67,19 @@ class UIControllerTest : public test::GameTest {
     void finishFade() {
         for (int i = 0; i < 600 && ui->fadeOutBlack; ++i) frames(1);
         ASSERT_FALSE(ui->fadeOutBlack);
+    }
+
+    // A window of the camp's panels, made in code (the test HUD has only a level's windows).
+    static GameObject* window(const char* name, bool open) {
+        GameObject* o = Engine::get().createObject(name);
+        o->SetActive(open);
+        return o;
+    }
+    static int copiesOf(const char* name) {
+        int n = 0;
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->pendingDestroy() && o->name == name) ++n;
+        return n;
     }
 
     services::OfflineAdvertising* ads = nullptr;
@@ -310,6 +324,20 @@ TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(shown("No Ad"));
 }
 
+TEST_F(UIControllerTest, ThePanelOfTheNextHudKeepsTheAdWhenTheOldOneGoes) {
+    // The next scene's HUD is created before the old one is destroyed.
+    GameObject* old = Engine::get().createObject("Old Panel");
+    old->AddComponent<AdPanelView>();
+    GameObject* next = Engine::get().createObject("Next Panel");
+    AdPanelView* nextPanel = next->AddComponent<AdPanelView>();
+    Destroy(old);
+    frames(1);
+    EXPECT_EQ(ads->presenter(), nextPanel);
+    Destroy(next);
+    frames(1);
+    EXPECT_EQ(ads->presenter(), nullptr);
+}
+
 TEST_F(UIControllerTest, WithoutAnAdTheWindowOpensAndNothingIsGranted) {
     struct Case {
         const char* what;
@@ -354,6 +382,112 @@ TEST_F(UIControllerTest, TheBuffAdSetsTheMerchantsRequestThroughItsReward) {
     frames(60);
     EXPECT_TRUE(player->confirmAdBuy);
     EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(UIControllerTest, CloseWindowServesTheCampsShopWindowsOrALevelsWarnings) {
+    for (bool camp : {false, true}) {
+        SCOPED_TRACE(camp ? "camp windows" : "level windows");
+        start("Level", [&](LevelManager& s, PlayerController&) { s.isCamp = camp; });
+        finishFade();
+        GameObject* confirm = window("Confirm Effect", false);
+        ui->buttonConfirm = confirm;
+        find("/HUD/Not Enough")->SetActive(true);
+        find("/HUD/No Ad")->SetActive(true);
+        GameObject* gemItem = nullptr;
+        if (camp) {
+            ui->warningWindow = window("Warning", true);
+            ui->confirmWindow = window("Confirm 1", true);
+            ui->confirmWindow2 = window("Confirm 2", true);
+            ui->confirmWindow3 = window("Confirm 3", true);
+            ui->confirmWindow4 = gemItem = window("Confirm 4", true);
+            ui->notEnoughWindow2 = window("Not Enough Parts", true);
+            // The gem-item window stopped the camp behind it.
+            Time::setTimeScale(0);
+            player->canMove = false;
+            ui->DisableButtons();
+        }
+        ui->closeWindow();
+        EXPECT_EQ(copiesOf("Confirm Effect"), 2) << "the original and one confirmation";
+        if (!camp) {
+            EXPECT_FALSE(shown("Not Enough"));
+            EXPECT_FALSE(shown("No Ad"));
+            continue;
+        }
+        for (const Ref<GameObject>* w : {&ui->warningWindow, &ui->confirmWindow, &ui->confirmWindow2,
+                                         &ui->confirmWindow3, &ui->confirmWindow4, &ui->notEnoughWindow2})
+            EXPECT_FALSE((*w)->activeSelf()) << (*w)->name;
+        EXPECT_TRUE(shown("Not Enough")) << "the camp's layout leaves the level's warnings alone";
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(player->canMove);
+        EXPECT_TRUE(shown("Aim Stick"));
+
+        // With the gem-item window already shut, closing the others leaves the game as it is.
+        ui->warningWindow->SetActive(true);
+        Time::setTimeScale(0);
+        ui->closeWindow();
+        EXPECT_FALSE(ui->warningWindow->activeSelf());
+        EXPECT_EQ(Time::timeScale(), 0);
+        EXPECT_FALSE(gemItem->activeSelf());
+    }
+}
+
+TEST_F(UIControllerTest, ClosingTheNoAdWindowOutsideTheCampKeepsTheGameAsItIs) {
+    start("Level");
+    finishFade();
+    ui->NoAdWarning();
+    EXPECT_TRUE(shown("No Ad"));
+    EXPECT_EQ(Time::timeScale(), 1) << "only the camp pauses behind the window";
+    EXPECT_TRUE(player->canMove);
+    Time::setTimeScale(0);  // the death screen, say
+    ui->closeWindow2();
+    EXPECT_FALSE(shown("No Ad"));
+    EXPECT_EQ(Time::timeScale(), 0);
+}
+
+TEST_F(UIControllerTest, TheCloudNoticesOpenAndCloseThroughTheCloudSaveManager) {
+    start("Level", [](LevelManager& s, PlayerController&) { s.isCamp = true; });
+    finishFade();
+    GameObject* holder = Engine::get().createObject("Cloud");
+    auto* cloud = holder->AddComponent<GoogleSaveManager>();
+    cloud->cloudNotice = window("Cloud Notice", false);
+    cloud->notLoggedIn = window("Not Logged In", true);
+    cloud->cover = window("Cover", true);
+    for (Ref<Text>* label : {&cloud->success1, &cloud->fail1, &cloud->fail2, &cloud->fail3})
+        *label = window("Status", true)->AddComponent<Text>();
+
+    ui->CloudWarning();
+    EXPECT_TRUE(cloud->cloudNotice->activeSelf());
+    ui->CloseWarning();
+    for (const Ref<GameObject>* p : {&cloud->cloudNotice, &cloud->notLoggedIn, &cloud->cover})
+        EXPECT_FALSE((*p)->activeSelf()) << (*p)->name;
+
+    // Leaving the pause menu in the camp clears the last cloud save's outcome.
+    ui->Pause();
+    ui->Resume();
+    for (const Ref<Text>* label : {&cloud->success1, &cloud->fail1, &cloud->fail2, &cloud->fail3})
+        EXPECT_FALSE((*label)->gameObject()->activeSelf());
+
+    ui->noLoginWindow = window("No Login", true);
+    ui->DisableButtons();
+    ui->CloseCloudWarning();
+    EXPECT_FALSE(ui->noLoginWindow->activeSelf());
+    EXPECT_TRUE(shown("Aim Stick"));
+}
+
+TEST_F(UIControllerTest, TheGunAdClosesItsWindowOnlyOnceWatched) {
+    start("Level", [](LevelManager& s, PlayerController&) { s.isCamp = true; });
+    finishFade();
+    frames(2);
+    ui->confirmAdWindow = window("Ad Item", true);
+    player->canMove = false;
+    ui->DisableButtons();
+    ui->playAdGun();
+    frames(2);
+    EXPECT_TRUE(ui->confirmAdWindow->activeSelf()) << "not before the ad is watched";
+    frames(60);
+    EXPECT_FALSE(ui->confirmAdWindow->activeSelf());
+    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(shown("Aim Stick"));
 }
 
 }  // namespace

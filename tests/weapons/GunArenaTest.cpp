@@ -44,7 +44,7 @@ TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
     }
     EXPECT_GE(hurt, 10);
     EXPECT_LE(dirtLeft, 3);
-    EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
+    EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ class PlayerBulletTest : public test::WeaponTest {
         b->impactDirtEffect = effect;
         configure(b);
         configure = [](PlayerBullet*) {};
+        Ref<PlayerBullet> started = b;
         frames(1);
-        return b;
+        return started.get();  // nullptr when the start removed it
     }
     EnemyController* enemy(Vec3 at = {}, int health = 1000) {
         GameObject* o = Engine::get().createObject("Enemy");
@@ -400,11 +401,9 @@ TEST_F(PlayerBulletTest, ImpactEffectsOfSpawnBulletsShareOnePermit) {
 
 TEST_F(PlayerBulletTest, ShotsFiredAfterThePlayersDeathVanishAtOnce) {
     health->currentHealth = 0;
-    Ref<PlayerBullet> b = bullet();
-    frames(1);
-    EXPECT_FALSE(b);
+    EXPECT_EQ(bullet(), nullptr);
     health->currentHealth = 1;
-    b = bullet();
+    Ref<PlayerBullet> b = bullet();
     frames(1);
     EXPECT_TRUE(b);
 }

@@ -27,6 +27,7 @@ class TriggerCCTest : public test::GameTest {
         o->setTag("Enemy");
         o->AddComponent<Rigidbody2D>()->setGravityScale(0);
         o->AddComponent<BoxCollider2D>();
+        o->AddComponent<CircleCollider2D>();  // both touch the zone
         auto* e = o->AddComponent<EnemyController>();
         e->health = 1000;
         e->global = e->visible = true;
@@ -68,7 +69,8 @@ TEST_F(TriggerCCTest, ABurnUnderAnEnemyHurtsItOncePerIntervalUntilItsTimeIsUp) {
     burn->Duration = 1.6f;
     e->flameEffect = burn->gameObject();
     frames(150);
-    // Ticks at about 0.5, 1.0 and 1.5 s; then the enemy puts the flame out.
+    // Ticks at about 0.5, 1.0 and 1.5 s, one each although the enemy touches with two
+    // colliders; then the enemy puts the flame out.
     EXPECT_EQ(e->health, 1000 - 3 * 10);
     EXPECT_FALSE(burn->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(burn->Duration, 4);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "support/GameTest.h"
@@ -70,6 +71,13 @@ TEST_F(TemplateTest, AnOreCracksDropsOnceThoughHitAgainAndGoes) {
     EXPECT_EQ(count("Gold Ore"), 0);
     EXPECT_EQ(count("Coin") + count("Gem"), 1) << "one drop for the break";
     EXPECT_EQ(count("Dirt Crumble"), 2) << "one crumble per hit";
+
+    GameObject* gems = spawn("prefabs/Breakable/Ores/Gem Ore");
+    auto* glint = gems->GetComponent<ParticleSystem>();
+    frames(1);
+    EXPECT_TRUE(glint->isPlaying()) << "a rich ore glints";
+    gems->GetComponent<DestructibleTile>()->BulletCollide();
+    EXPECT_FALSE(glint->isPlaying()) << "the glint stops as it cracks";
 }
 
 TEST_F(TemplateTest, TheCrumbleThrowsClodsThatFadeAndEverythingIsGoneInASecondAndAHalf) {

@@ -31,10 +31,8 @@ effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
 w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
 w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
-for b,fr in (("EnemyOrbBig","EnemyOrbBig_0"),("EnemyOrb","EnemyOrb_0"),("EnemyArrow","EnemyArrow"),("EnemyAcid","EnemyAcid_0"),("EnemySpike","EnemySpike")):
-    w(f'{R}/templates/{P}{b}.json',{"name":b,"tag":"Bullets","components":[
-        {"type":"SpriteRenderer","sprite":fr,"sortingLayer":"Effects"},{"type":"EnemyBullet"},{"type":"DamagePlayer"},
-        {"type":"DestroyAfter","seconds":3}]})
+# The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
+# make_bullets.py.
 # Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
 # the point where they were spawned, drifting up and fading.
 def label(name, text_color, size):
@@ -140,7 +138,8 @@ for name,(pref,flags,branch) in kinds.items():
         "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
         "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
         "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
-        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig"}.get(branch,"EnemyOrb"))}
+        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
+                      "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"

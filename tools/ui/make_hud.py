@@ -182,39 +182,50 @@ def stick(name, anchor, pos, action, aiming):
 
 def hud(showcase):
     s = showcase
+    # The stats plate frames the bars and counters, and hiding it (the experience bar's frame)
+    # takes the whole cluster away.
+    health = node("Health Bar", rect(TL, [60, -16], [262, 34], pivot=[0, 1]),
+                  image("Bar_Frame", imageType="Sliced", sliceBorder=3, sliceScale=3),
+                  children=[node("Health Slider", stretch(),
+                                 {"type": "Slider", "fillRect": "Fill Area/Fill", "interactable": False,
+                                  "maxValue": 1, "value": 0.66 if s else 1},
+                                 children=[node("Fill Area", {"type": "RectTransform", "anchorMin": [0, 0],
+                                                              "anchorMax": [1, 1], "sizeDelta": [-18, -18]},
+                                                children=[node("Fill", stretch(), image("Bar_Fill_Health"))])]),
+                            icon("Health Icon", rect([0, 0.5], [-8, 0], [36, 36], pivot=[1, 0.5]), "Icon_Heart"),
+                            label("Health Text", stretch(), "4 / 6" if s else "", 24, align="MiddleCenter")])
     top_left = [
-        node("Stats Plate", rect(TL, [6, -6], [376, 234], pivot=[0, 1]), panel_image(color=[1, 1, 1, 0.8])),
-        icon("Health Icon", rect(TL, [22, -22], [36, 36], pivot=[0, 1]), "Icon_Heart"),
-        bar("Health Slider", rect(TL, [66, -22], [262, 34], pivot=[0, 1]), "Bar_Fill_Health",
-            0.66 if s else 1, inset=(8, 8)),
-        label("Health Text", rect(TL, [66, -22], [262, 34], pivot=[0, 1]), "4 / 6" if s else "", 24,
-              align="MiddleCenter"),
+        health,
         # The shield row is up only while the player holds a shield; its icon goes with the bar.
-        bar("Shield Slider", rect(TL, [66, -66], [200, 24], pivot=[0, 1]), "Bar_Fill_Shield",
+        bar("Shield Slider", rect(TL, [60, -60], [200, 24], pivot=[0, 1]), "Bar_Fill_Shield",
             0.5 if s else 1, inset=(6, 6), active=s,
             extra=[icon("Shield Icon", rect([0, 0.5], [-12, 0], [28, 28], pivot=[1, 0.5]), "Icon_Shield")]),
-        node("Shield Text", rect(TL, [276, -62], [50, 30], pivot=[0, 1]), text("2", 24), active=s),
-        label("Char Lvl", rect(TL, [20, -96], [72, 30], pivot=[0, 1]), "Lvl 3" if s else "Lvl 1", 22, color=GOLD),
-        node("Exp Bar", rect(TL, [96, -102], [232, 18], pivot=[0, 1]), image("Bar_Back"),
+        node("Shield Text", rect(TL, [270, -56], [50, 30], pivot=[0, 1]), text("2", 24), active=s),
+        label("Char Lvl", rect(TL, [14, -90], [72, 30], pivot=[0, 1]), "Lvl 3" if s else "Lvl 1", 22, color=GOLD),
+        node("Exp Bar", rect(TL, [90, -96], [232, 18], pivot=[0, 1]), image("Bar_Back"),
              children=[node("Exp Slider", stretch(), {"type": "Slider", "fillRect": "Fill Area/Fill",
                                                       "interactable": False, "value": 0.4 if s else 0},
                             children=[node("Fill Area", {"type": "RectTransform", "anchorMin": [0, 0],
                                                          "anchorMax": [1, 1], "sizeDelta": [-6, -4]},
                                            children=[node("Fill", stretch(), image("Bar_Fill_Exp"))])])]),
-        icon("Coin Icon", rect(TL, [22, -132], [30, 30], pivot=[0, 1]), "Icon_Coin"),
-        label("Coins", rect(TL, [60, -130], [110, 34], pivot=[0, 1]), "x12" if s else "x0", 26),
-        icon("Gem Icon", rect(TL, [190, -132], [30, 30], pivot=[0, 1]), "Icon_Gem"),
-        label("Gems", rect(TL, [228, -130], [120, 34], pivot=[0, 1]), "x48" if s else "x0", 26),
-        node("Parts Panel", rect(TL, [14, -164], [170, 40], pivot=[0, 1]), active=s,
+        label("Coins", rect(TL, [54, -124], [110, 34], pivot=[0, 1]), "x12" if s else "x0", 26),
+        label("Gems", rect(TL, [222, -124], [120, 34], pivot=[0, 1]), "x48" if s else "x0", 26),
+        node("Parts Panel", rect(TL, [8, -158], [170, 40], pivot=[0, 1]), active=s,
              children=[icon("Parts Icon", rect([0, 0.5], [8, 0], [30, 30], pivot=[0, 0.5]), "Icon_Parts"),
                        label("Parts", rect([0, 0.5], [46, 0], [120, 34], pivot=[0, 0.5]),
                              "x7" if s else "x0", 26)]),
         # The bonus markers share a place; when both are on, the parts marker steps down one row.
-        node("Exp Plus", rect(TL, [190, -160], [170, 28], pivot=[0, 1]),
+        node("Exp Plus", rect(TL, [184, -154], [170, 28], pivot=[0, 1]),
              text("EXP BONUS", 22, color="#a5d867"), active=s),
-        node("Parts Plus", rect(TL, [190, -160 - (32 if s else 0)], [170, 28], pivot=[0, 1]),
+        node("Parts Plus", rect(TL, [184, -154 - (32 if s else 0)], [170, 28], pivot=[0, 1]),
              text("PARTS BONUS", 22, color="#97daf5"), active=s),
     ]
+    # A counter's icon rides on its label.
+    for name, sprite in (("Coins", "Icon_Coin"), ("Gems", "Icon_Gem")):
+        lbl = next(c for c in top_left if c["name"] == name)
+        lbl["children"] = [icon(name + " Icon", rect([0, 0.5], [-8, 0], [30, 30], pivot=[1, 0.5]), sprite)]
+    top_left = [node("Stats Plate", rect(TL, [6, -6], [376, 234], pivot=[0, 1]),
+                     panel_image(color=[1, 1, 1, 0.8]), children=top_left)]
     top_centre = [
         label("Timer", rect(TC, [0, -12], [240, 44], pivot=[0.5, 1]), "04:37" if s else "", 38,
               align="UpperCenter"),
@@ -227,15 +238,16 @@ def hud(showcase):
                              color="#f0644d"),
                        bar("Boss Health Slider", rect([0, 0.5], [41, 0], [-118, 24], amax=[1, 0.5]),
                            "Bar_Fill_Health", 0.8 if s else 1, inset=(8, 6))]),
-        label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1", 48, color=GOLD,
+        label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1" if s else "", 48, color=GOLD,
               align="MiddleCenter"),
         label("Autosave", rect([0.5, 0], [0, 12], [400, 30], pivot=[0.5, 0]), "Saved" if s else "", 22,
               color=[0.9, 0.85, 0.8, 0.85], align="LowerCenter"),
     ]
     # The gun in hand with its ammunition, and the gun the switch button picks, dimmed, after it.
+    # The panel is the ammunition frame: hiding it hides all of it.
     gun_panel = node("Gun Panel", rect(TR, [-92, -12], [318, 76], pivot=[1, 1]), panel_image(color=[1, 1, 1, 0.8]),
                      children=[
-                         node("Big Ammo", rect([0, 0.5], [12, 0], [104, 54], pivot=[0, 0.5]),
+                         node("Gun Well", rect([0, 0.5], [12, 0], [104, 54], pivot=[0, 0.5]),
                               image(color=[0, 0, 0, 0.35])),
                          icon("Current Gun", rect([0, 0.5], [18, 0], [92, 46], pivot=[0, 0.5]), "Pistol"),
                          node("Disabled", rect([0, 0.5], [12, 0], [104, 54], pivot=[0, 0.5]),
@@ -244,8 +256,9 @@ def hud(showcase):
                          label("Ammo", rect([0, 0.5], [152, 8], [90, 32], pivot=[0, 0.5]), "x30", 28),
                          label("Ammo 2", rect([0, 0.5], [124, -20], [110, 24], pivot=[0, 0.5]),
                                "x12" if s else "", 22, color=[0.9, 0.85, 0.8, 0.9]),
-                         node("Infinite", rect([0, 0.5], [124, 8], [24, 24], pivot=[0, 0.5]),
-                              image("Icon_Ammo", color=GOLD), active=False),
+                         # Stands in for the count while the gun never runs dry.
+                         node("Infinite", rect([0, 0.5], [154, 8], [56, 32], pivot=[0, 0.5]),
+                              image("Icon_Infinite", preserveAspect=True), active=False),
                          node("Dual Gun", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
                               image("Icon_Exp", color="#a5d867"), active=False),
                          node("No Dual", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
@@ -265,10 +278,13 @@ def hud(showcase):
     ]
     fire_at, dash_at, ult_at, grenade_at = on_arc(196, 205), on_arc(163, 205), on_arc(131, 205), on_arc(99, 205)
     switch_at = on_arc(68, 200)
+    # The fire button rides on the aiming stick, so it goes away whenever aiming does.
+    aim = stick("Aim Stick", BR, list(AIM), "aim", True)
+    aim["children"].append(button("Fire Button", rect(C, [fire_at[0] - AIM[0], fire_at[1] - AIM[1]], [104, 104]),
+                                  "Button_Fire", "fire", None, kind="FireButton"))
     controls = [
         stick("Move Stick", BL, [175, 165], "move", False),
-        stick("Aim Stick", BR, list(AIM), "aim", True),
-        button("Fire Button", rect(BR, fire_at, [104, 104]), "Button_Fire", "fire", None, kind="FireButton"),
+        aim,
         node("Ult Glow", rect(BR, ult_at, [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
         button("Dash Button", rect(BR, dash_at, [96, 96]), "Button_Dash", "dash", None, kind="SkillButton",
                children=[node("Dash Timer", stretch(), text("2", 44, color=GOLD, align="MiddleCenter"), active=s)]),
@@ -287,10 +303,9 @@ def hud(showcase):
                kind="SwitchButton"),
         button("Default Button", rect(BR, [switch_at[0], switch_at[1] + 100], [68, 68]), "Button_DefaultGun",
                "defaultGun", None, kind="SwitchToDefaultButton"),
-        # Its icon (the second image) tells what the spot offers; the camp swaps it per machine.
+        # One image, the hand: hiding the controls hides the whole button face in every scene.
         button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
-               None, active=s, children=[node("Icon", rect([1, 1], [6, 6], [34, 34], pivot=[1, 1]),
-                                    image("Icon_Gem", preserveAspect=True))]),
+               None, active=s),
     ]
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
@@ -327,20 +342,21 @@ def hud(showcase):
     ]
     ui = {
         "type": "UIController", "fadeSpeed": 1.2, "fadeCountdown": 0 if s else 0.6,
-        "healthSlider": "Health Slider", "bossHealthSlider": "Boss Bar/Boss Health Slider",
-        "expSlider": "Exp Bar/Exp Slider", "shieldSlider": "Shield Slider",
+        "healthSlider": "Stats Plate/Health Bar/Health Slider", "bossHealthSlider": "Boss Bar/Boss Health Slider",
+        "expSlider": "Stats Plate/Exp Bar/Exp Slider", "shieldSlider": "Stats Plate/Shield Slider",
         "ammo1": "Gun Panel/Ammo", "ammo2": "Gun Panel/Ammo 2", "bomb1": "Grenade Button/Bombs",
-        "coins": "Coins", "gems": "Gems", "parts": "Parts Panel/Parts", "healthText": "Health Text",
-        "levelText": "Level Title", "charLvlText": "Char Lvl", "expPlusText": "Exp Plus",
-        "partsPlusText": "Parts Plus", "shieldText": "Shield Text", "autosaveText": "Autosave",
-        "deathScreen": "Death Screen", "pauseMenu": "Pause Menu", "partsUI": "Parts Panel",
+        "coins": "Stats Plate/Coins", "gems": "Stats Plate/Gems", "parts": "Stats Plate/Parts Panel/Parts",
+        "healthText": "Stats Plate/Health Bar/Health Text",
+        "levelText": "Level Title", "charLvlText": "Stats Plate/Char Lvl", "expPlusText": "Stats Plate/Exp Plus",
+        "partsPlusText": "Stats Plate/Parts Plus", "shieldText": "Stats Plate/Shield Text", "autosaveText": "Autosave",
+        "deathScreen": "Death Screen", "pauseMenu": "Pause Menu", "partsUI": "Stats Plate/Parts Panel",
         "timer": "Timer", "buffTimer": "Buff Timer", "ultTimer": "Ult Button/Ult Timer",
         "ultCooldown": "Ult Button/Ult Cooldown", "dashTimer": "Dash Button/Dash Timer",
         "comboText": "Combo Text", "comboNumber": "Combo Number", "comboEXP": "Combo EXP",
-        "bigAmmo": "Gun Panel/Big Ammo", "fadeScreen": "Fade", "Infinite": "Gun Panel/Infinite",
+        "bigAmmo": "Gun Panel", "fadeScreen": "Fade", "Infinite": "Gun Panel/Infinite",
         "dualGun": "Gun Panel/Dual Gun", "Disabled": "Gun Panel/Disabled",
-        "healthBar": "Health Slider/Fill Area/Fill", "Ult": "Ult Button/Ult", "expBar": "Exp Bar",
-        "shieldBar": "Shield Slider/Fill Area/Fill", "joyStick": "Move Stick", "joyStick2": "Aim Stick",
+        "healthBar": "Stats Plate/Health Bar", "Ult": "Ult Button/Ult", "expBar": "Stats Plate",
+        "shieldBar": "Stats Plate/Shield Slider/Fill Area/Fill", "joyStick": "Move Stick", "joyStick2": "Aim Stick",
         "currentGun": "Gun Panel/Current Gun", "nextGun": "Gun Panel/Next Gun",
         "interactButton": "Interact Button", "switchGunButton": "Switch Button",
         "defaultButton": "Default Button", "grenadeButton": "Grenade Button", "ultButton": "Ult Button",
@@ -359,8 +375,11 @@ def hud(showcase):
             {"type": "Animator", "controller": "HUD"},
             ui,
         ],
-        "children": top_left + top_centre + [gun_panel, pause] + combo + controls + panels
-                    + [node("Ads", {"type": "AdsManager"}), fade],
+        # Drawn in this order: the HUD, the black of the fades, the level's title over that black
+        # (fading as it lifts), then the panels and windows, which stay usable over anything.
+        "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
+                    + combo + controls + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
+                    + panels + [node("Ads", {"type": "AdsManager"})],
     }
     return root
 
@@ -397,14 +416,15 @@ def level():
         {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                             "color": [0.55, 0.6, 0.95], "intensity": 0.5}]},
         {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
-        {"template": "prefabs/Profile"},
+        {"template": "prefabs/Profile", "components": [{"type": "CharTracker", "currentHealth": 6, "maxHealth": 6}]},
         {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
                                                   "nextLevel": "0", "dontScan": True}],
          "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
         {"template": "prefabs/Player/Fox", "transform": {"position": [-1, -0.5]}},
         {"template": "prefabs/Enemies/Slime", "transform": {"position": [4, 2]}},
         {"template": "prefabs/Enemies/Beetle", "transform": {"position": [-5, 2.5]}},
-        {"template": "prefabs/UI/HUD"},
+        {"template": "prefabs/UI/HUD",
+         "components": [{"type": "UIController", "levelTitle": "Test Burrow  ·  Depth 1"}]},
     ]
 
 

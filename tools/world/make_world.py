@@ -64,12 +64,6 @@ w('animations/World/Crumble.controller.json', {
         {"property": "sprite", "frames": ["DirtCrumble_0", "DirtCrumble_1", "DirtCrumble_2"]}]}}]},
   'The puff of dirt left where a tile broke.')
 
-w('animations/World/Sparkle.controller.json', {
-    "states": [{"name": "Sparkle", "clip": {"sampleRate": 8, "loop": True, "tracks": [
-        {"property": "sprite", "frames": ["Sparkle_0", "Sparkle_1", "Sparkle_2", "Sparkle_3", "Sparkle_3", "Sparkle_3"]}]}}]},
-  'The glint over a rich ore.')
-
-
 def drop_controller(name, trigger, drop_clip):
     w(f'animations/World/{name}.controller.json', {
         "parameters": {trigger: "trigger"},
@@ -178,17 +172,14 @@ sound("Door Open", "door_open", 'A door opening or shutting.')
 # ---- tiles --------------------------------------------------------------------------------------
 
 
-def tile(name, frame, tag="Dirt", layer=DIRT_LAYER, comment=None, children=(), **fields):
-    comps = [sprite(frame, "Ground"), box()]
+def tile(name, frame, tag="Dirt", layer=DIRT_LAYER, comment=None, extra=(), **fields):
+    comps = [sprite(frame, "Ground"), box(), *extra]
     if fields.get("anim"):
         comps.append({"type": "Animator", "controller": "World/TileBreak"})
     t = {"type": "DestructibleTile", "dirtCrumble": T('prefabs/Effects/Dirt Crumble')}
     t.update(fields)
     comps.append(t)
-    obj = {"name": name, "tag": tag, "layer": layer, "components": comps}
-    if children:
-        obj["children"] = list(children)
-    return obj
+    return {"name": name, "tag": tag, "layer": layer, "components": comps}
 
 
 w('templates/prefabs/Tiles/Dirt.json', tile("Dirt", "Dirt_0"),
@@ -208,8 +199,11 @@ for f, frames in (("Floor", "Floor_Cave_0"), ("Wood Floor", "Floor_Wood_0"), ("G
       {"name": f, "components": [sprite(frames, "Background")]},
       'Walkable ground under the dirt; no collider.')
 
-sparkle = {"name": "Sparkle", "transform": {"position": [0.25, 0.25]},
-           "components": [sprite("Sparkle_0", "Effects", 2), {"type": "Animator", "controller": "World/Sparkle"}]}
+# The glint over a rich ore: the tile starts it and stops it when it breaks.
+sparkle = {"type": "ParticleSystem", "rateOverTime": 1.5, "startLifetime": [0.5, 0.7], "startSpeed": 0,
+           "startSize": 1, "shape": "Circle", "shapeRadius": 0.35, "maxParticles": 4,
+           "colorOverLifetime": True, "endColor": [1, 1, 1, 0], "sprite": "Sparkle_1",
+           "sortingLayer": "Effects", "sortingOrder": 2}
 
 w('templates/prefabs/Breakable/Ores/Gold Ore.json',
   tile("Gold Ore", "Ore_Gold", shouldDropItem=True, items=[T(COIN), T(COIN), T(COIN)],
@@ -218,12 +212,12 @@ w('templates/prefabs/Breakable/Ores/Gold Ore.json',
 w('templates/prefabs/Breakable/Ores/Gem Ore.json',
   tile("Gem Ore", "Ore_Gem", shouldDropItem=True, items=[T(GEM)], rareItems=[], Range1=0, anim=".",
        sound=T('prefabs/Sounds/Gem Drop'),
-       children=[sparkle]),
+       extra=[sparkle]),
   'Gems in the dirt: cracks and drops a gem.')
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
 w('templates/prefabs/Breakable/Ores/Gun Ore 1.json',
   tile("Gun Ore 1", "Ore_Gun", shouldDropGun=True, commonDrops=[], uncommonDrops=[], rareDrops=[],
-       legendDrops=[], Range1=50, Range2=20, Range3=5, anim=".", children=[sparkle]),
+       legendDrops=[], Range1=50, Range2=20, Range3=5, anim=".", extra=[sparkle]),
   'A gun buried in the dirt: cracks and drops a gun by the rarity roll.')
 w('templates/prefabs/Breakable/Ores/Shop Ores/Shop Gun Ore.json',
   tile("Shop Gun Ore", "Ore_Gun", tag="Shop Item", isShopItem=True, shouldDropGun=True,
@@ -345,13 +339,6 @@ w('templates/prefabs/World/Story End.json',
 
 # ---- the digging demo -----------------------------------------------------------------------
 
-w('templates/demo/Dig Bullet.json',
-  {"name": "Dig Bullet", "tag": "Bullets", "layer": 9, "components": [
-      sprite("Bullet_Tracer", "Effects", 3),
-      {"type": "Rigidbody2D", "gravityScale": 0, "projectile": True},
-      {"type": "CircleCollider2D", "radius": 0.12, "isTrigger": True},
-      {"type": "DemoDigBullet", "speed": 12}]})
-
 W, H = 26, 15  # the field, in tiles; the camera shows it whole at 3x (48 pixels a tile)
 random.seed(12)
 objects = [{"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
@@ -404,12 +391,12 @@ objects.append({"name": "Driller", "layer": 6, "transform": {"position": [route[
                 "components": [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True},
                                {"type": "CircleCollider2D", "radius": 0.35},
                                {"type": "DemoDigger", "route": [[x, y, 0] for x, y in route[1:]], "speed": 2.2,
-                                "fireInterval": 0.1, "spread": 14, "bullet": T('demo/Dig Bullet'), "body": "Body"}],
+                                "fireInterval": 0.1, "spread": 14, "bullet": T('prefabs/Bullets/Round'), "body": "Body"}],
                 "children": [{"name": "Shadow", "transform": {"position": [0, -0.45]},
                               "components": [sprite("Hero_Shadow", "Player", -1)]},
                              {"name": "Body", "components": [sprite("Mole_Idle_0", "Player")]}]})
 w('scenes/test/Dig.json', {"objects": objects},
-  'The digging demo: a driller shoots a corridor through a dirt field to the exit chamber.')
+  'The digging demo: a driller shoots a corridor with the player\'s bullets through a dirt field to the exit chamber.')
 
 # ---- the exit demo: two chained levels ---------------------------------------------------------
 

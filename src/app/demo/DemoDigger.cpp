@@ -1,37 +1,13 @@
 // The digging demo: a small driller that walks a route through a dirt field and shoots its way
-// forward, so a headless run shows a corridor opening tile by tile. Its bullets break what they
-// hit the way the player's do: only dirt, never walls or shop displays.
+// forward with the player's bullets, so a headless run shows a corridor opening tile by tile.
 #include <cmath>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "world/DestructibleTile.h"
 
 namespace md {
-
-class DemoDigBullet : public Component {
-    MD_COMPONENT(DemoDigBullet, Component)
-    float speed = 12;
-    float lifetime = 1.5f;
-    static void describe(ClassBuilder<DemoDigBullet>& b) {
-        b.field("speed", &DemoDigBullet::speed).field("lifetime", &DemoDigBullet::lifetime);
-    }
-    void Start() override {
-        if (auto* rb = GetComponent<Rigidbody2D>()) rb->setVelocity(transform().right() * speed);
-        Destroy(gameObject(), lifetime);
-    }
-    void OnTriggerEnter2D(Collider2D* other) override {
-        if (!other || gameObject()->pendingDestroy()) return;
-        GameObject* hit = other->gameObject();
-        auto* tile = hit->GetComponent<DestructibleTile>();
-        if (!tile && !hit->CompareTag("Wall")) return;  // the driller, loot, other bullets
-        if (tile && hit->CompareTag("Dirt") && !tile->isShopItem) tile->BulletCollide();
-        Destroy(gameObject());
-    }
-};
-MD_REGISTER_COMPONENT(DemoDigBullet)
 
 class DemoDigger : public Component {
     MD_COMPONENT(DemoDigger, Component)
@@ -39,6 +15,7 @@ class DemoDigger : public Component {
     float speed = 2;
     float fireInterval = 0.12f;
     float spread = 12;  // degrees either side of the aim
+    float muzzleDistance = 0.55f;
     Ref<GameObject> bullet;
     Ref<GameObject> body;  // mirrored to face the way it walks
     static void describe(ClassBuilder<DemoDigger>& b) {
@@ -46,6 +23,7 @@ class DemoDigger : public Component {
             .field("speed", &DemoDigger::speed)
             .field("fireInterval", &DemoDigger::fireInterval)
             .field("spread", &DemoDigger::spread)
+            .field("muzzleDistance", &DemoDigger::muzzleDistance)
             .field("bullet", &DemoDigger::bullet)
             .field("body", &DemoDigger::body);
     }
@@ -77,7 +55,10 @@ class DemoDigger : public Component {
         const Vec3 here = transform().position();
         const Vec3 to = route[next_] - here;
         const float aim = std::atan2(to.y, to.x) * 57.29578f + Random::Range(-spread, spread);
-        Instantiate(bullet.get(), here, aim);
+        const float rad = aim / 57.29578f;
+        // Just outside its own collider, so the shot starts clear of the driller.
+        const Vec3 muzzle = here + Vec3{std::cos(rad), std::sin(rad), 0} * muzzleDistance;
+        Instantiate(bullet.get(), muzzle, aim);
     }
 
   private:

@@ -65,13 +65,24 @@ void Transform::setPosition(Vec3 p) {
 }
 
 float Transform::rotation() const {
+    // A mirrored ancestor (one negative scale axis) turns everything below it the other way.
     float r = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) r += t->localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+        if (t->localScale_.x * t->localScale_.y < 0) r = -r;
+        r += t->localRotation_;
+    }
     return r;
 }
 
 void Transform::setRotation(float deg) {
-    setLocalRotation(parent_ ? deg - parent_->rotation() : deg);
+    if (!parent_) {
+        setLocalRotation(deg);
+        return;
+    }
+    float sense = 1;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        if (t->localScale_.x * t->localScale_.y < 0) sense = -sense;
+    setLocalRotation(sense * (deg - parent_->rotation()));
 }
 
 Vec3 Transform::lossyScale() const {

@@ -39,8 +39,11 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
 
-    // World pose. The world rotation is the sum of the chain's rotations (mirroring by a negative
-    // scale does not turn it); the world position follows the whole chain.
+    // World pose. The world rotation is the sum of the chain's rotations, where a mirrored
+    // ancestor (exactly one negative scale axis) reverses the turn of everything below it: a
+    // fire point under a mirrored avatar reports the way it is drawn. Scale otherwise never
+    // turns a rotation (an object's own flip, or an ancestor's (-1, -1), adds no 180 degrees).
+    // The world position follows the whole chain.
     Vec3 position() const;
     void setPosition(Vec3 p);
     float rotation() const;
