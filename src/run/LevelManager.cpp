@@ -70,8 +70,9 @@ void setActive(const Ref<T>& component, bool active) {
     if (T* c = component.get()) c->gameObject()->SetActive(active);
 }
 
-void setInteractable(const Ref<Button>& button, bool interactable) {
-    if (Button* b = button.get()) b->interactable = interactable;
+// Switches a button's component on or off; its look stays, only its clicks stop.
+void setButtonEnabled(const Ref<Button>& button, bool enabled) {
+    if (Button* b = button.get()) b->setEnabled(enabled);
 }
 
 // A random entry of a designer array, or nothing when the array is empty.
@@ -185,13 +186,13 @@ void LevelManager::Start() {
             currentCoins = 0;
             if (profile) profile->currentCoins = 0;
             if (ui) {
-                setInteractable(ui->grenadeButton, false);
-                setInteractable(ui->ultButton, false);
+                setButtonEnabled(ui->grenadeButton, false);
+                setButtonEnabled(ui->ultButton, false);
             }
             Physics2D::IgnoreLayerCollision(kLayerA, kLayerCamp, false);
         } else if (ui) {
-            setInteractable(ui->grenadeButton, !isCamp);
-            setInteractable(ui->ultButton, !isCamp);
+            setButtonEnabled(ui->grenadeButton, !isCamp);
+            setButtonEnabled(ui->ultButton, !isCamp);
         }
     }
 

@@ -25,8 +25,10 @@ void AdPanelView::Awake() {
 }
 
 void AdPanelView::OnDestroy() {
-    // The service must not keep a presenter that is gone.
-    if (services::OfflineAdvertising* ads = offlineAds()) ads->setPresenter(nullptr);
+    // The service must not keep a presenter that is gone; a newer panel (the next scene's HUD,
+    // created before this one is destroyed) stays.
+    if (services::OfflineAdvertising* ads = offlineAds())
+        if (ads->presenter() == this) ads->setPresenter(nullptr);
     ad_ = nullptr;
 }
 

@@ -52,8 +52,8 @@ class LevelManagerTest : public test::GameTest {
     static std::string text(const std::string& label) {
         return find("/HUD/" + label)->GetComponent<Text>()->text;
     }
-    static bool interactable(const std::string& button) {
-        return find("/HUD/" + button)->GetComponent<Button>()->interactable;
+    static bool clickable(const std::string& button) {
+        return find("/HUD/" + button)->GetComponent<Button>()->enabled();
     }
     static std::vector<GameObject*> spawned(const std::string& name) {
         std::vector<GameObject*> out;
@@ -112,8 +112,8 @@ TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
     EXPECT_EQ(text("Combo Number"), "0");
     for (const char* hidden : {"/HUD/Combo Text", "/HUD/Combo Number", "/HUD/Combo EXP"})
         EXPECT_FALSE(find(hidden)->activeSelf()) << hidden;
-    EXPECT_TRUE(interactable("Grenade Button"));
-    EXPECT_TRUE(interactable("Ult Button"));
+    EXPECT_TRUE(clickable("Grenade Button"));
+    EXPECT_TRUE(clickable("Ult Button"));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 7)) << "restored at every start";
     EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(19, 8)) << "no defending companion";
     EXPECT_FLOAT_EQ(camera()->orthographicSize, 7.5f);
@@ -130,8 +130,8 @@ TEST_F(LevelManagerTest, TheCampStartsTheRunWithoutCoinsAndWithTheCombatButtonsO
     EXPECT_EQ(s->currentCoins, 0);
     EXPECT_EQ(CharTracker::instance->currentCoins, 0);
     EXPECT_EQ(s->currentGems, 3);
-    EXPECT_FALSE(interactable("Grenade Button"));
-    EXPECT_FALSE(interactable("Ult Button"));
+    EXPECT_FALSE(clickable("Grenade Button"));
+    EXPECT_FALSE(clickable("Ult Button"));
     EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 15));
     EXPECT_EQ(s->comboCount, 9) << "the camp leaves the combo alone";
 }

@@ -1,6 +1,6 @@
 // The shipped scenes as a player meets them: each one played headless with scripted input
-// (walk, aim, fire, dash) must run without an error in the log, with one player that answers the
-// keys, its exit placed and its enemies in place; and the exits must chain the camp through the
+// (walk, aim, fire, dash) must run without an error in the log (nor a missing picture or sound),
+// with one player, its exit placed and its enemies in place; and the exits must chain the camp through the
 // three levels and back to the camp with a fresh player.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,14 @@ struct SceneCase {
     bool enemies;
 };
 
+// A missing picture, sound or sorting layer is only a warning to the engine (it draws or plays
+// nothing and goes on), but in a shipped scene it is a broken reference.
+bool namesMissingAsset(std::string_view line) {
+    for (std::string_view what : {"no sprite frame named", "cannot load", "unknown sorting layer"})
+        if (line.find(what) != std::string_view::npos) return true;
+    return false;
+}
+
 bool hasComponent(const Json& object, const std::string& type) {
     for (const Json& c : object["components"])
         if (c.value("type", "") == type) return true;
@@ -63,7 +71,8 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         SCOPED_TRACE(c.scene);
         std::vector<std::string> errors;
         auto previous = Log::setListener([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
+            if (level == LogLevel::Error || (level == LogLevel::Warning && namesMissingAsset(line)))
+                errors.emplace_back(line);
         });
         RunOptions o;
         o.scene = c.scene;

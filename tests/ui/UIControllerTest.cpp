@@ -324,6 +324,20 @@ TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(shown("No Ad"));
 }
 
+TEST_F(UIControllerTest, ThePanelOfTheNextHudKeepsTheAdWhenTheOldOneGoes) {
+    // The next scene's HUD is created before the old one is destroyed.
+    GameObject* old = Engine::get().createObject("Old Panel");
+    old->AddComponent<AdPanelView>();
+    GameObject* next = Engine::get().createObject("Next Panel");
+    AdPanelView* nextPanel = next->AddComponent<AdPanelView>();
+    Destroy(old);
+    frames(1);
+    EXPECT_EQ(ads->presenter(), nextPanel);
+    Destroy(next);
+    frames(1);
+    EXPECT_EQ(ads->presenter(), nullptr);
+}
+
 TEST_F(UIControllerTest, WithoutAnAdTheWindowOpensAndNothingIsGranted) {
     struct Case {
         const char* what;

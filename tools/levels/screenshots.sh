@@ -9,16 +9,17 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# A short walk so that the shot shows the hero on the move rather than on the start mark.
-script="$data/walk.txt"
-printf '20 key d down\n70 key d up\n30 mouse move 980 240\n' > "$script"
-shot() {  # scene, file, seed
-    "$bin" --headless --frames 150 --seed "$3" --data-dir "$data" --scene "$1" --input "$script" \
+# A short walk, so that the shot shows the hero on the move rather than on the start mark.
+printf '20 key d down\n70 key d up\n30 mouse move 980 240\n' > "$data/walk.txt"
+# Digging: aim right, clear of the HUD's buttons, and hold the fire button once the fade is over.
+printf '5 mouse move 900 330\n100 mouse down 0\n' > "$data/dig.txt"
+shot() {  # scene, file, seed, script, frames
+    "$bin" --headless --frames "$5" --seed "$3" --data-dir "$data" --scene "$1" --input "$data/$4" \
         --screenshot "$out/$2"
 }
-shot "Title Scene" title.png 1
-shot 0 camp.png 3
-shot 1 level1.png 2
-shot 2 level2.png 1
-shot 3 level3.png 1
+shot "Title Scene" title.png 1 walk.txt 150
+shot 0 camp.png 3 walk.txt 150
+shot 1 level1.png 3 dig.txt 200
+shot 2 level2.png 1 walk.txt 150
+shot 3 level3.png 1 walk.txt 150
 echo "wrote $out/{title,camp,level1,level2,level3}.png"

@@ -209,6 +209,10 @@ void OfflineAdvertising::setPresenter(AdPresenter* presenter) {
     state_->presenter = presenter;
 }
 
+AdPresenter* OfflineAdvertising::presenter() const {
+    return state_->presenter;
+}
+
 void OfflineAdvertising::initialize(std::function<void()> onComplete) {
     std::weak_ptr<State> weak = state_;
     MainQueue::post(

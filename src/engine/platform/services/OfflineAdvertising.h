@@ -41,6 +41,7 @@ class OfflineAdvertising : public Advertising {
     // The interface's ad panel; without one an ad fails to open. The presenter must be unset
     // before it goes away.
     void setPresenter(AdPresenter* presenter);
+    AdPresenter* presenter() const;
 
     void initialize(std::function<void()> onComplete) override;
     bool isInitialized() const;
