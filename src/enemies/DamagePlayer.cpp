@@ -80,9 +80,11 @@ void DamagePlayer::Update() {
             if (EnemyController* e = parent->GetComponent<EnemyController>())
                 setPosition(transform(), e->firePoint.get());
 
-    Component* boss = (bossPoint1 || bossObject) ? late::findComponentNamed("BossController") : nullptr;
+    Component* boss =
+        (bossPoint1 || bossObject) ? late::findComponentNamed("BossController") : nullptr;
     if (bossPoint1) setPosition(transform(), late::objectField(boss, "effectPoint1"));
-    if (bossObject && boss && late::numberField(boss, "currentHealth", 1) <= 0) Destroy(gameObject());
+    if (bossObject && boss && late::numberField(boss, "currentHealth", 1) <= 0)
+        Destroy(gameObject());
 
     if (isTrigger) {
         PlayerHealth* health = PlayerHealth::instance.get();
@@ -94,7 +96,8 @@ void DamagePlayer::Update() {
     }
 
     if (!isCompanion)
-        if (LevelExit* exit = LevelExit::instance.get(); exit && exit->isInvinc) Destroy(gameObject());
+        if (LevelExit* exit = LevelExit::instance.get(); exit && exit->isInvinc)
+            Destroy(gameObject());
 
     if (chargedAtk)
         if (EnemyController* e = GetComponentInParent<EnemyController>(); e && e->stunned)
@@ -113,7 +116,8 @@ void DamagePlayer::hitPlayer(GameObject* playerObject) {
         if (player) player->StartCoroutine(player->Stunned(stunDuration), "Stunned");
         Rigidbody2D* rb = player ? player->theRB.get() : nullptr;
         if (!rb && playerObject) rb = playerObject->GetComponent<Rigidbody2D>();
-        const Vec3 victim = player ? player->transform().position() : playerObject->transform().position();
+        const Vec3 victim =
+            player ? player->transform().position() : playerObject->transform().position();
         Push(rb, transform().position(), victim, knockbackForce, knockbackDuration, timer1);
         health->DamagePlayer();
     }

@@ -68,7 +68,8 @@ void EnemyBullet::Start() {
         if (Component* decoy = late::findComponentNamed("DecoyController"))
             target = decoy->gameObject();
     if (!target)
-        if (PlayerController* player = PlayerController::instance.get()) target = player->gameObject();
+        if (PlayerController* player = PlayerController::instance.get())
+            target = player->gameObject();
     direction = target ? aimFrom(here, target->transform().position()) : Vec3{};
     random = Random::Range(0, 10);
     leaveTheMuzzle();
@@ -90,7 +91,8 @@ void EnemyBullet::leaveTheMuzzle() {
             if (o == gameObject()) continue;
             const bool shooter = o->CompareTag("Enemy") || o->CompareTag("Boss") ||
                                  other->GetComponentInParent<EnemyController>();
-            if (shooter || o->GetComponent<EnemyBullet>()) Physics2D::IgnoreCollision(own, other, true);
+            if (shooter || o->GetComponent<EnemyBullet>())
+                Physics2D::IgnoreCollision(own, other, true);
         }
     }
 }
@@ -134,7 +136,8 @@ void EnemyBullet::OnTriggerEnter2D(Collider2D* other) {
     }
 
     if (o->CompareTag("Companion")) {
-        if (!noDamage) late::callIfPresent(late::componentNamed(o, "CompanionController"), "DamageCompanion");
+        if (!noDamage)
+            late::callIfPresent(late::componentNamed(o, "CompanionController"), "DamageCompanion");
         impact();
     }
 

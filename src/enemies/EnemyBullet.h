@@ -17,11 +17,11 @@ class EnemyBullet : public Component {
     // The bullet that started last (a melee hurt-box ignores it).
     static Ref<EnemyBullet> instance;
 
-    float speed = 0;  // units per second; an arrow stuck in a wall has 0
-    Vec3 direction;   // towards the target, computed at start
-    bool allDirection = false;  // flies along its own axis on its rigid body
-    bool isPenetrate = false;   // contacts do not end it
-    bool noDamage = false;      // shows its impacts but hurts no one
+    float speed = 0;             // units per second; an arrow stuck in a wall has 0
+    Vec3 direction;              // towards the target, computed at start
+    bool allDirection = false;   // flies along its own axis on its rigid body
+    bool isPenetrate = false;    // contacts do not end it
+    bool noDamage = false;       // shows its impacts but hurts no one
     bool changeToNoDmg = false;  // turns harmless when restyled in the boss's second phase
     bool isUp = false;           // with allDirection: along its up axis, not its right axis
     bool isArrow = false;        // sticks in walls

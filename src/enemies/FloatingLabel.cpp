@@ -3,18 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace md {
 
-void FloatingLabel::Start() {
+void FloatingLabel::Awake() {
     labels_.clear();
     alphas_.clear();
     for (Text* t : gameObject()->GetComponentsInChildren<Text>(true)) {
         labels_.emplace_back(t);
         alphas_.push_back(t->color.a);
     }
+    // Placed at once: a label drawn before its first placement would flash in the middle of
+    // the screen.
     place();
 }
 
@@ -31,15 +36,24 @@ void FloatingLabel::LateUpdate() {
     place();
 }
 
+// Each label sits on its canvas with centred anchors, so its anchored position is its offset
+// from the middle of the screen in canvas units. Working it out from the screen rather than
+// from the canvas's transform also holds on the first frame, before the new canvas is laid out.
 void FloatingLabel::place() {
     Camera* cam = Camera::main();
     if (!cam) return;
     const Vec3 screen = cam->WorldToScreenPoint(transform().position());
-    for (const Ref<Text>& label : labels_)
-        if (Text* t = label.get()) {
-            const Vec3 at = t->transform().position();
-            t->transform().setPosition({screen.x, screen.y, at.z});
-        }
+    const int w = Input::screenWidth(), h = Input::screenHeight();
+    for (const Ref<Text>& label : labels_) {
+        Text* t = label.get();
+        RectTransform* rt = t ? t->gameObject()->GetComponent<RectTransform>() : nullptr;
+        Canvas* canvas = t ? t->gameObject()->GetComponentInParent<Canvas>() : nullptr;
+        if (!rt || !canvas) continue;
+        const float s = canvas->scaleFor(w, h);
+        if (s <= 0) continue;
+        rt->setAnchoredPosition(
+            {(screen.x - float(w) * 0.5f) / s, (screen.y - float(h) * 0.5f) / s});
+    }
 }
 
 MD_REGISTER_COMPONENT(FloatingLabel)

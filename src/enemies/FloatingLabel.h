@@ -18,7 +18,7 @@ class FloatingLabel : public Component {
     static void describe(ClassBuilder<FloatingLabel>& b) {
         b.field("riseSpeed", &FloatingLabel::riseSpeed).field("fadeTime", &FloatingLabel::fadeTime);
     }
-    void Start() override;
+    void Awake() override;
     void LateUpdate() override;
 
   private:

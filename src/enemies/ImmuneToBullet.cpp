@@ -17,10 +17,12 @@ void ImmuneToBullet::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     // Damage-over-time bullets (flames, beams) keep burning through; the projectile kinds end with
     // their own impact.
-    if (Component* bullet = late::componentNamed(o, "PlayerBullet"); bullet && !late::boolField(bullet, "dotDmg"))
+    if (Component* bullet = late::componentNamed(o, "PlayerBullet");
+        bullet && !late::boolField(bullet, "dotDmg"))
         late::callIfPresent(bullet, "DestroyBullet");
     late::callIfPresent(late::componentNamed(o, "RicochetScript"), "DestroyBullet");
-    if (Component* homing = late::componentNamed(o, "HomingProjectile"); homing && late::boolField(homing, "isCollide"))
+    if (Component* homing = late::componentNamed(o, "HomingProjectile");
+        homing && late::boolField(homing, "isCollide"))
         late::callIfPresent(homing, "DestroyBullet");
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "enemies/LateLinks.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -78,7 +77,8 @@ void setBodySprite(const std::string PlayerController::*which) {
 // The first sprite renderer on a gun or below it: the gun's own picture.
 void showGunSprite(GameObject* gun, bool shown) {
     if (!gun) return;
-    if (SpriteRenderer* sr = gun->GetComponentInChildren<SpriteRenderer>(true)) sr->setEnabled(shown);
+    if (SpriteRenderer* sr = gun->GetComponentInChildren<SpriteRenderer>(true))
+        sr->setEnabled(shown);
 }
 
 // Puts the gun in hand away (death) or brings it back (revive).
@@ -121,7 +121,8 @@ void setGrenadeButton(bool on) {
 }
 
 void setLevelLight(bool on) {
-    if (LightController* light = LightController::instance.get()) light->gameObject()->SetActive(on);
+    if (LightController* light = LightController::instance.get())
+        light->gameObject()->SetActive(on);
 }
 
 void setRunTimer(bool going) {
@@ -167,7 +168,8 @@ void PlayerHealth::Start() {
         // The camp is where a run begins: the character's health bonus joins the profile there
         // once, and every later level takes the carried values as they are.
         if (SceneManager::activeSceneName() == kCampScene) {
-            const int bonus = PlayerController::instance ? PlayerController::instance->playerHealthBonus : 0;
+            const int bonus =
+                PlayerController::instance ? PlayerController::instance->playerHealthBonus : 0;
             profile->maxHealth += bonus;
             profile->currentHealth += bonus;
         }
@@ -203,7 +205,8 @@ void PlayerHealth::DamagePlayer() {
         if (currentShield > 0) {
             currentShield -= 1;
             if (ui) {
-                if (Slider* s = ui->shieldSlider.get()) s->setValue(static_cast<float>(currentShield));
+                if (Slider* s = ui->shieldSlider.get())
+                    s->setValue(static_cast<float>(currentShield));
                 setText(ui->shieldText, std::to_string(currentShield));
             }
         }
@@ -283,7 +286,8 @@ void PlayerHealth::Update() {
         setColor(ui->healthBar, currentHealth >= maxHealth / 2 ? kWhite : kRed);
 
     if (invincCount > 0) {
-        for (int layer : kInvincibleLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+        for (int layer : kInvincibleLayers)
+            Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
         invincCount -= Time::deltaTime();
         if (invincCount <= 0) {
             if (SpriteRenderer* b = body()) b->color = kWhite;

@@ -536,6 +536,10 @@ TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
     EXPECT_EQ(level->comboCount, 1);
     e->DamagePop(15);  // later hits still show their number
     EXPECT_EQ(spawned("DamageNumber").size(), 1u);
+    e->DamageEnemy(-20000);  // a heal lifts the corpse above 0; the next hit is no new death
+    e->DamageEnemy(20000);
+    EXPECT_EQ(spawned("Coin").size(), 1u);
+    EXPECT_EQ(bridge.expGiven, std::vector<int>{5});
     frames(61);
     EXPECT_TRUE(spawned("Enemy").empty());
 }

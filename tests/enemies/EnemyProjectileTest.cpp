@@ -3,11 +3,12 @@
 // and the slowing zones. Bullets are the game's own templates.
 #include <string>
 
+#include "allies/CompanionController.h"
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/EnemyController.h"
+#include "enemies/HomingProjectile.h"
 #include "enemies/SlowPlayer.h"
-#include "allies/CompanionController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -24,6 +25,10 @@
 namespace md {
 namespace {
 
+float distance2D(Vec3 a, Vec3 b) {
+    return (a - b).xy().magnitude();
+}
+
 class EnemyProjectileTest : public test::GameTest {
   protected:
     void SetUp() override {
@@ -31,7 +36,8 @@ class EnemyProjectileTest : public test::GameTest {
         fresh();
     }
     void TearDown() override {
-        for (int layer : {8, 9, 15, 16, 17, 3, 20}) Physics2D::IgnoreLayerCollision(6, layer, false);
+        for (int layer : {8, 9, 15, 16, 17, 3, 20})
+            Physics2D::IgnoreLayerCollision(6, layer, false);
         Time::setTimeScale(1);
         test::GameTest::TearDown();
     }
@@ -92,10 +98,10 @@ TEST_F(EnemyProjectileTest, EachBulletVariantMeetsWallsDirtThePlayerCompanionsAn
         const char* kind;
         const char* against;  // Wall, Dirt, Player, Companion, Barrel, Enemy
         bool ends;
-        int playerHealth;   // after the contact
+        int playerHealth;  // after the contact
         bool tileBroken;
-        int enemyHealth;    // of the barrel or the enemy
-        int impacts;        // copies of the impact effect
+        int enemyHealth;     // of the barrel or the enemy
+        int impacts;         // copies of the impact effect
         bool stuck = false;  // an arrow that stays in the wall
     } cases[] = {
         // An ordinary bullet ends on every contact; walls and dirt show the impact twice.
@@ -142,7 +148,8 @@ TEST_F(EnemyProjectileTest, EachBulletVariantMeetsWallsDirtThePlayerCompanionsAn
         } else {
             other = target("Wall", "Wall", {3, 0, 0})->GetComponent<BoxCollider2D>();
         }
-        EnemyBullet* b = bullet(c.kind, {2, 0, 0});  // clear of the target: only our call touches it
+        EnemyBullet* b =
+            bullet(c.kind, {2, 0, 0});  // clear of the target: only our call touches it
         ASSERT_NE(b, nullptr);
         frames(1);
         const std::string effect = b->impactEffect ? b->impactEffect->name : "";
@@ -210,12 +217,51 @@ TEST_F(EnemyProjectileTest, AShotLeavesItsShooterAndItsVolleyButEndsOnTheNextEne
     EXPECT_EQ(health->currentHealth, 5);
 }
 
+TEST_F(EnemyProjectileTest, AHomingMissileTurnsOntoThePlayerAndBurstsOnIt) {
+    // Fired pointing away (its up axis to the left), below the player.
+    GameObject* m =
+        Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissile"), Vec3{0, -4, 0}, 90);
+    auto* homing = m->GetComponent<HomingProjectile>();
+    Ref<GameObject> missile = m;
+    frames(1);
+    EXPECT_EQ(homing->Target.get(), player->gameObject());
+    for (int i = 0; i < 240 && missile; ++i) frames(1);
+    EXPECT_FALSE(missile) << "it reached the player and burst";
+    EXPECT_EQ(health->currentHealth, 4);
+
+    // Its steering freezes after three seconds.
+    fresh();
+    m = Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissile"), Vec3{0, 20, 0}, 0);
+    Rigidbody2D* rb = m->GetComponent<Rigidbody2D>();
+    frames(170);
+    EXPECT_FALSE(rb->freezeRotation());
+    frames(15);
+    EXPECT_TRUE(rb->freezeRotation());
+}
+
+TEST_F(EnemyProjectileTest, AMissileWithABodyWaitsASecondThenBoresThroughDirtToThePlayer) {
+    GameObject* dirt = target("Dirt", "Dirt", {2.5f, 0, 0});
+    dirt->AddComponent<DestructibleTile>();
+    Ref<GameObject> tile = dirt;
+    GameObject* m =
+        Instantiate(Resources::Load("prefabs/Enemies/Shared/EnemyMissileHeavy"), Vec3{5, 0, 0}, 90);
+    frames(1);
+    const Vec3 start = m->transform().position();
+    frames(54);
+    EXPECT_LT(distance2D(m->transform().position(), start), 0.01f) << "still for a second";
+    EXPECT_TRUE(tile);
+    for (int i = 0; i < 300 && health->currentHealth == 5; ++i) frames(1);
+    EXPECT_FALSE(tile) << "the dirt on its way broke";
+    EXPECT_EQ(health->currentHealth, 4) << "its body hurts on contact";
+}
+
 TEST_F(EnemyProjectileTest, AVolleyShotFliesAlongItsOwnAxisOnItsBody) {
     struct Case {
         const char* kind;
         float rotation;
         Vec2 along;
-    } cases[] = {{"EnemyOrbBig", 90, {0, 1}}, {"EnemyOrbUp", 90, {-1, 0}}, {"EnemyOrbBig", 0, {1, 0}}};
+    } cases[] = {
+        {"EnemyOrbBig", 90, {0, 1}}, {"EnemyOrbUp", 90, {-1, 0}}, {"EnemyOrbBig", 0, {1, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " turned " + std::to_string(c.rotation));
         fresh();
@@ -234,13 +280,13 @@ TEST_F(EnemyProjectileTest, APushAddsOneForcePerFrameDeltaOfItsBudgetAndNoneWhil
         int forces;
     } cases[] = {{0.1f, 1, 6}, {0, 1, 0}, {0.1f, 0, 0}};  // paused: the budget would never fill
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.duration) + " s at time scale " + std::to_string(c.timeScale));
+        SCOPED_TRACE(std::to_string(c.duration) + " s at time scale " +
+                     std::to_string(c.timeScale));
         fresh();
         Time::setTimeScale(c.timeScale);
         frames(1);  // the frame delta the push reads
         float used = 0;
-        const int forces =
-            DamagePlayer::Push(body, {2, 0, 0}, {0, 0, 0}, 10, c.duration, used);
+        const int forces = DamagePlayer::Push(body, {2, 0, 0}, {0, 0, 0}, 10, c.duration, used);
         EXPECT_EQ(forces, c.forces);
         Time::setTimeScale(1);
         frames(1);  // one physics step moves the player away from the hurt-box
@@ -336,8 +382,8 @@ TEST_F(EnemyProjectileTest, SlowZonesSlowWhileInsideAndLiftOnlyTheirOwnSlow) {
         z->fadeSpeed = 2;
         return z;
     };
-    SlowPlayer* web = zone("Web", 2);       // 5 / 2 = 2.5, rounds to 2
-    SlowPlayer* mud = zone("Mud", 1.25f);   // 5 / 1.25 = 4
+    SlowPlayer* web = zone("Web", 2);      // 5 / 2 = 2.5, rounds to 2
+    SlowPlayer* mud = zone("Mud", 1.25f);  // 5 / 1.25 = 4
     frames(1);
     web->OnTriggerEnter2D(playerCollider);
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, 2.5f);

@@ -120,6 +120,7 @@ TEST_F(FollowHelpersTest, FollowersAndTimedRemoval) {
     GameObject* parent = Engine::get().createObject("Parent");
     GameObject* follower = Engine::get().createObject("Follower", &parent->transform());
     follower->AddComponent<FollowParent>()->playerObj = true;
+    const Ref<GameObject> followerRef(follower);
     follower->transform().setLocalPosition({1, 0, 0});
     parent->transform().setPosition({3, 4, 0});
     frames(1);
@@ -128,17 +129,18 @@ TEST_F(FollowHelpersTest, FollowersAndTimedRemoval) {
     player->dashCounter = 0.3f;
     player->canMove = false;  // keep the counter where it is
     frames(1);
-    EXPECT_FALSE(Ref<GameObject>(follower)) << "the Raccoon's dash clears it";
+    EXPECT_FALSE(followerRef) << "the Raccoon's dash clears it";
 
     // A holder goes once its child is gone.
     GameObject* holder = Engine::get().createObject("Holder");
     GameObject* child = Engine::get().createObject("Child");
     holder->AddComponent<DestroyParent>()->childObject = child;
+    const Ref<GameObject> holderRef(holder);
     frames(2);
-    EXPECT_TRUE(Ref<GameObject>(holder));
+    EXPECT_TRUE(holderRef);
     Destroy(child);
     frames(2);
-    EXPECT_FALSE(Ref<GameObject>(holder));
+    EXPECT_FALSE(holderRef);
 
     // A timed object that only deactivates fires again on its first frame back: its timer is
     // not reset. Its effect copies its scale.

@@ -40,7 +40,8 @@ class PlayerHealthTest : public test::GameTest {
         build("Level");
     }
     void TearDown() override {
-        for (int layer : {8, 9, 15, 16, 17, 3, 20}) Physics2D::IgnoreLayerCollision(6, layer, false);
+        for (int layer : {8, 9, 15, 16, 17, 3, 20})
+            Physics2D::IgnoreLayerCollision(6, layer, false);
         test::GameTest::TearDown();
     }
 
@@ -328,9 +329,9 @@ TEST_F(PlayerHealthTest, HealingAndMaximumHealth) {
         const char* operation;
         int current, maximum;
     } cases[] = {
-        {"Level", "HealPlayer(10)", 5, 5},  // capped at the maximum
-        {"Level", "HealthUp", 6, 6},        // one more and a full heal
-        {"0", "ChangeHealth(1)", 6, 6},     // the camp: five plus the trait's point
+        {"Level", "HealPlayer(10)", 5, 5},   // capped at the maximum
+        {"Level", "HealthUp", 6, 6},         // one more and a full heal
+        {"0", "ChangeHealth(1)", 6, 6},      // the camp: five plus the trait's point
         {"Level", "ChangeHealth(1)", 2, 5},  // elsewhere nothing
     };
     for (const Case& c : cases) {
@@ -360,7 +361,7 @@ TEST_F(PlayerHealthTest, StartTakesTheCarriedHealthAndTheCampAddsTheCharactersBo
         int profileCurrent, profileMax;
         int current, maximum;  // the player's and, afterwards, the profile's
     } cases[] = {
-        {"0", 5, 5, 7, 7},     // the camp adds the bonus of 2 to the profile
+        {"0", 5, 5, 7, 7},      // the camp adds the bonus of 2 to the profile
         {"Level", 3, 6, 3, 6},  // a level takes what the last one left
         {"Level", 0, 0, 5, 5},  // a profile that never had health takes the avatar's
     };

@@ -73,6 +73,36 @@ bullet("EnemyBossFake", "A boss's shot that half of the time turns into a harmle
        ORB, 0.14, {"speed": 5, "newSprite": "EnemyAcid_1", "changeToNoDmg": True})
 
 
+
+# ---- homing missiles: they steer on their body along their up axis, so the rocket is drawn on a
+# child turned to point that way, and the root shows the exhaust glow ----
+def missile(name, comment, body_fields, comps, extra_children=()):
+    rocket = {"name": "Rocket", "transform": {"rotation": 90}, "components": [
+        {"type": "SpriteRenderer", "sprite": "Bullet_Rocket_0", "sortingLayer": "Effects", "sortingOrder": 3,
+         "color": [1, 0.55, 0.45, 1]},
+        looping("EnemyMissile", ["Bullet_Rocket_0", "Bullet_Rocket_1"], 12)]}
+    glow = {"type": "SpriteRenderer", "sprite": "EnemyOrb_1", "sortingLayer": "Effects", "sortingOrder": 2,
+            "color": [1, 0.6, 0.2, 0.6]}
+    homing = {"type": "HomingProjectile", "rb": ".", "isEnemy": True, "impactEffect": T(P + "Explosion")}
+    homing.update(body_fields)
+    w(f'{R}/templates/{P}{name}.json',
+      {"name": name, "tag": "Bullets", "layer": 8,
+       "components": [glow, {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0}] + comps + [homing],
+       "children": [rocket] + list(extra_children)}, comment)
+
+
+missile("EnemyMissile", "A homing missile: turns towards the player (or the decoy) until its steering freezes after 3 s, "
+        "and bursts on the first thing it touches.",
+        {"Speed": 3.5, "rotateSpeed": 220, "rotateDistance": 0.3, "deActCount": 3},
+        [{"type": "BoxCollider2D", "size": [0.3, 0.3], "isTrigger": True},
+         {"type": "EnemyBullet", "speed": 0, "impactEffect": T(P + "Spark")}])
+missile("EnemyMissileHeavy", "A heavy homing missile with a solid body: waits a second, then chases the player, "
+        "boring through the dirt on its way; it hurts on contact and burns out after 8 s.",
+        {"Speed": 2.5, "rotateSpeed": 140, "rotateDistance": 0.3, "hasBody": True},
+        [{"type": "BoxCollider2D", "size": [0.35, 0.35]}, {"type": "DamagePlayer"},
+         {"type": "DestroyAfter", "seconds": 8}])
+
+
 # ---- the projectile test scene: the avatar with the HUD against a shooter, a hazard and a web ----
 def tile(name, x, y, frame, tag, layer_name="Objects", comps=()):
     return {"name": name, "tag": tag, "transform": {"position": [x, y]},
@@ -111,6 +141,8 @@ objects += [
      "components": [{"type": "EnemyController", "visible": True}]},
     {"template": "prefabs/Enemies/Skeleton", "name": "Skeleton", "transform": {"position": [6, -3]},
      "components": [{"type": "EnemyController", "visible": True}]},
+    # A heavy homing missile already on its way, to see one bore through the dirt.
+    {"template": "prefabs/Enemies/Shared/EnemyMissileHeavy", "transform": {"position": [9, -1], "rotation": 90}},
     # A spike trap that knocks the player back and stuns it.
     {"name": "Spike Trap", "transform": {"position": [-3, -3]}, "components": [
         {"type": "SpriteRenderer", "sprite": "SpikeTrap_2", "sortingLayer": "Ground", "sortingOrder": 1},
