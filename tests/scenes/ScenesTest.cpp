@@ -1,7 +1,7 @@
 // The shipped scenes as a player meets them: each one played headless with scripted input
 // (walk, aim, fire, dash) must run without an error in the log (nor a missing picture or sound),
-// with one player, its exit placed and its enemies in place; and the exits must chain the camp through the
-// three levels and back to the camp with a fresh player.
+// with one player, its exit placed and its enemies in place; and the exits must chain the camp
+// through the three levels and back to the camp with a fresh player.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,8 +58,11 @@ bool hasComponent(const Json& object, const std::string& type) {
 
 TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
     const SceneCase cases[] = {
-        {"Title Scene", false, false}, {"0", true, false}, {"1", true, true},
-        {"2", true, true},             {"3", true, true},
+        {"Title Scene", false, false},
+        {"0", true, false},
+        {"1", true, true},
+        {"2", true, true},
+        {"3", true, true},
     };
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
     std::filesystem::remove_all(dir);
@@ -142,7 +145,8 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     frames(2);
-    GameObject* firstPlayer = PlayerController::instance ? PlayerController::instance->gameObject() : nullptr;
+    GameObject* firstPlayer =
+        PlayerController::instance ? PlayerController::instance->gameObject() : nullptr;
     ASSERT_TRUE(firstPlayer) << "the camp brings no player";
     const Ref<GameObject> runPlayer(firstPlayer);
 
