@@ -56,6 +56,7 @@ ENEMIES = {
     "G": "prefabs/Enemies/Ghost",
     "X": "prefabs/Enemies/Mimic",
     "Y": "prefabs/Enemies/Spitter",
+    "F": "prefabs/Enemies/FireBeetle",
 }
 
 # The terrain pieces are the world's templates; the kit adds loot dirt and torches.
