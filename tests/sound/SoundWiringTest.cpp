@@ -1,6 +1,6 @@
 // The game's sounds as the templates wire them: what a gun's muzzle flash, a bullet's impacts, an
 // enemy's hits, death and attack, the HUD's buttons and the music carriers play, heard through
-// the audio engine on the dummy driver.
+// the audio engine on the dummy driver; and the master volume setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +11,12 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "enemies/EnemyController.h"
 #include "support/GameTest.h"
+#include "ui/SoundManager.h"
 #include "weapons/Gun.h"
 #include "weapons/PlayerBullet.h"
 
@@ -194,6 +197,55 @@ TEST_F(SoundWiringTest, TheMusicLoopsWhileItsCarrierIsActive) {
         m->SetActive(false);
         EXPECT_FALSE(a->isPlaying());
     }
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+// The master volume: stored under "volume", shown on the settings slider, applied when it moves.
+class VolumeSettingTest : public test::GameTest {
+  protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        Settings::shared().deleteKey("volume");
+        Audio::setMasterVolume(1);
+    }
+    void TearDown() override {
+        Settings::shared().deleteKey("volume");
+        Audio::setMasterVolume(1);
+        test::GameTest::TearDown();
+    }
+    Slider* openPanel() {
+        useTestAssets("sound/assets");
+        std::string error;
+        EXPECT_TRUE(Engine::get().loadSceneNow("Volume", &error)) << error;
+        frames(1);
+        return Engine::get().findObjectOfType<Slider>();
+    }
+};
+
+TEST_F(VolumeSettingTest, TheFirstStartStoresFullVolume) {
+    Slider* slider = openPanel();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_TRUE(Settings::shared().hasKey("volume"));
+    EXPECT_FLOAT_EQ(Settings::shared().getFloat("volume"), 1);
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 1);
+}
+
+TEST_F(VolumeSettingTest, TheStoredVolumeIsShownAppliedAndAMoveIsKept) {
+    Settings::shared().setFloat("volume", 0.3f);
+    Slider* slider = openPanel();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->value(), 0.3f);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.3f);
+    slider->setValue(0.75f);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.75f);
+    EXPECT_FLOAT_EQ(Settings::shared().getFloat("volume"), 0.75f);
+    EXPECT_TRUE(Settings::shared().isDirty());  // written by the frame loop at the next scene change
 }
 
 }  // namespace
