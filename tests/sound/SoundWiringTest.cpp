@@ -149,6 +149,18 @@ TEST_F(SoundWiringTest, EnemiesSoundWhenHitWhenKilledAndWhenTheyShoot) {
     }
 }
 
+TEST_F(SoundWiringTest, AHitOnEveryFrameSoundsOnlyAFewTimesASecond) {
+    // A beam held on an enemy bleeds it on every physics step.
+    GameObject* blood = load("prefabs/Enemies/Shared/BloodRedHit");
+    heard_.clear();
+    for (int i = 0; i < 60; ++i) {
+        Instantiate(blood, Vec3{0, 0, 0});
+        frames(1);
+    }
+    EXPECT_GT(heard_.size(), 3u);
+    EXPECT_LT(heard_.size(), 10u);  // not 60, nor the 16 of the general repeat gap
+}
+
 TEST_F(SoundWiringTest, EveryWiredClipExistsAndTheMenuButtonsClick) {
     // A misspelt clip is only a log line at run time: catch it here, for every template.
     for (GameObject* t : Resources::LoadAll("prefabs/")) {

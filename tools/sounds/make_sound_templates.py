@@ -35,12 +35,17 @@ def write(name, obj, comment):
         f.write("\n")
 
 
+# Hits can come on every physics step (a beam held on an enemy): they sound a few times a second.
+GAPS = {"bullet_hit_enemy": 0.15, "bullet_hit_wall": 0.1, "bullet_hit_dirt": 0.1}
+
+
 def one_shot(name, clip, volume, comment):
     # A little longer than the clip, so that its end is never cut off.
     life = round(clip_seconds(clip) + 0.1, 2)
-    write(name, {"name": name, "components": [
-        {"type": "AudioSource", "clip": clip, "volume": volume},
-        {"type": "DestroyAfter", "seconds": life}]}, comment)
+    source = {"type": "AudioSource", "clip": clip, "volume": volume}
+    if clip in GAPS:
+        source["repeatGap"] = GAPS[clip]
+    write(name, {"name": name, "components": [source, {"type": "DestroyAfter", "seconds": life}]}, comment)
 
 
 def music(name, clip, volume, comment):

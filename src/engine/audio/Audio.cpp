@@ -73,13 +73,13 @@ int toMixVolume(float v) {
 }
 
 // Starts a clip on a free channel, unless the busy rules hold it back; -1 when nothing plays.
-int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume) {
+int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume, float gap) {
     State& s = state();
     const double now = Time::unscaledTime();
     if (!loop) {
         auto last = s.lastStart.find(clip);
         // A clock that went back (a new engine session) lets the clip play again.
-        if (last != s.lastStart.end() && now >= last->second && now - last->second < Audio::kRepeatGap)
+        if (last != s.lastStart.end() && now >= last->second && now - last->second < gap)
             return -1;
         int voices = 0;
         for (int ch = 0; ch < kChannels; ++ch)
@@ -165,7 +165,7 @@ void setPlayListener(std::function<void(std::string_view clip, float volume)> li
 int playOneShot(std::string_view clip, float volume) {
     Mix_Chunk* c = chunk(clip);
     if (!c) return -1;
-    const int ch = start(clip, c, false, volume);
+    const int ch = start(clip, c, false, volume, static_cast<float>(kRepeatGap));
     if (ch >= 0) state().owner[static_cast<std::size_t>(ch)] = 0;
     return ch;
 }
@@ -183,7 +183,7 @@ void AudioSource::Play() {
     looping_ = loop;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
-    const int ch = start(clip, c, loop, volume);
+    const int ch = start(clip, c, loop, volume, repeatGap);
     if (ch < 0) return;
     State& s = state();
     ticket_ = s.nextTicket++;
