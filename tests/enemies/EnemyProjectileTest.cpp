@@ -159,8 +159,12 @@ TEST_F(EnemyProjectileTest, EachBulletVariantMeetsWallsDirtThePlayerCompanionsAn
 
         EXPECT_EQ(b->gameObject()->pendingDestroy(), c.ends);
         EXPECT_EQ(health->currentHealth, c.playerHealth);
-        if (tile) EXPECT_EQ(tile->gameObject()->pendingDestroy(), c.tileBroken);
-        if (e) EXPECT_EQ(e->health, c.enemyHealth);
+        if (tile) {
+            EXPECT_EQ(tile->gameObject()->pendingDestroy(), c.tileBroken);
+        }
+        if (e) {
+            EXPECT_EQ(e->health, c.enemyHealth);
+        }
         EXPECT_EQ((effect.empty() ? 0 : count(effect)) - before, c.impacts);
         if (c.stuck) {
             EXPECT_EQ(b->speed, 0);

@@ -1,7 +1,7 @@
 // The shipped scenes as a player meets them: each one played headless with scripted input
-// (walk, aim, fire, dash) must run without an error in the log, with one player that answers the
-// keys, its exit placed and its enemies in place; and the exits must chain the camp through the
-// three levels and back to the camp with a fresh player.
+// (walk, aim, fire, dash) must run without an error in the log (nor a missing picture or sound),
+// with one player, its exit placed and its enemies in place; and the exits must chain the camp
+// through the three levels and back to the camp with a fresh player.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,6 +42,14 @@ struct SceneCase {
     bool enemies;
 };
 
+// A missing picture, sound or sorting layer is only a warning to the engine (it draws or plays
+// nothing and goes on), but in a shipped scene it is a broken reference.
+bool namesMissingAsset(std::string_view line) {
+    for (std::string_view what : {"no sprite frame named", "cannot load", "unknown sorting layer"})
+        if (line.find(what) != std::string_view::npos) return true;
+    return false;
+}
+
 bool hasComponent(const Json& object, const std::string& type) {
     for (const Json& c : object["components"])
         if (c.value("type", "") == type) return true;
@@ -50,8 +58,11 @@ bool hasComponent(const Json& object, const std::string& type) {
 
 TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
     const SceneCase cases[] = {
-        {"Title Scene", false, false}, {"0", true, false}, {"1", true, true},
-        {"2", true, true},             {"3", true, true},
+        {"Title Scene", false, false},
+        {"0", true, false},
+        {"1", true, true},
+        {"2", true, true},
+        {"3", true, true},
     };
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
     std::filesystem::remove_all(dir);
@@ -63,7 +74,8 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         SCOPED_TRACE(c.scene);
         std::vector<std::string> errors;
         auto previous = Log::setListener([&](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
+            if (level == LogLevel::Error || (level == LogLevel::Warning && namesMissingAsset(line)))
+                errors.emplace_back(line);
         });
         RunOptions o;
         o.scene = c.scene;
@@ -133,7 +145,8 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     frames(2);
-    GameObject* firstPlayer = PlayerController::instance ? PlayerController::instance->gameObject() : nullptr;
+    GameObject* firstPlayer =
+        PlayerController::instance ? PlayerController::instance->gameObject() : nullptr;
     ASSERT_TRUE(firstPlayer) << "the camp brings no player";
     const Ref<GameObject> runPlayer(firstPlayer);
 

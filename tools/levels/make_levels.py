@@ -56,6 +56,7 @@ ENEMIES = {
     "G": "prefabs/Enemies/Ghost",
     "X": "prefabs/Enemies/Mimic",
     "Y": "prefabs/Enemies/Spitter",
+    "F": "prefabs/Enemies/FireBeetle",
 }
 
 # The terrain pieces are the world's templates; the kit adds loot dirt and torches.
@@ -294,6 +295,8 @@ class SceneWriter:
              "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
                              "profile": {"template": "prefabs/Profile"}}]},
             {"template": "prefabs/UI/HUD"},
+            {"name": "Music", "components": [{"type": "AudioSource", "clip": s.get("music", "music_level"),
+                                              "loop": True, "volume": s.get("musicVolume", 0.45)}]},
             {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
                                                 "color": amb[:3], "intensity": amb[3]}]},
             {"name": "Pathfinder", "components": [{"type": "PathGrid", "width": self.w * 2, "depth": self.h * 2,
