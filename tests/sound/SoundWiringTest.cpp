@@ -158,7 +158,7 @@ TEST_F(SoundWiringTest, AHitOnEveryFrameSoundsOnlyAFewTimesASecond) {
         frames(1);
     }
     EXPECT_GT(heard_.size(), 3u);
-    EXPECT_LT(heard_.size(), 10u);  // not 60, nor the 16 of the general repeat gap
+    EXPECT_LT(heard_.size(), 10u);  // not 60, nor the 20 the general repeat gap allows
 }
 
 TEST_F(SoundWiringTest, EveryWiredClipExistsAndTheMenuButtonsClick) {
