@@ -93,6 +93,7 @@ void AnimationSystem::reset() {
     pending_.clear();
     holes_ = 0;
     reported_.clear();
+    Animator::dropSpareRuntimes();
     AnimatorController::clearCache();
 }
 
