@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "enemies/EnemyController.h"
+#include "player/PlayerController.h"
 #include "support/GameTest.h"
 #include "ui/SoundManager.h"
 #include "weapons/Gun.h"
@@ -158,7 +159,7 @@ TEST_F(SoundWiringTest, AHitOnEveryFrameSoundsOnlyAFewTimesASecond) {
         frames(1);
     }
     EXPECT_GT(heard_.size(), 3u);
-    EXPECT_LT(heard_.size(), 10u);  // not 60, nor the 16 of the general repeat gap
+    EXPECT_LT(heard_.size(), 10u);  // not 60, nor the 20 the general repeat gap allows
 }
 
 TEST_F(SoundWiringTest, EveryWiredClipExistsAndTheMenuButtonsClick) {
@@ -195,6 +196,20 @@ TEST_F(SoundWiringTest, EveryWiredClipExistsAndTheMenuButtonsClick) {
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->gameObject()->GetComponent<Button>()->clickSound, c.sound);
     }
+}
+
+TEST_F(SoundWiringTest, TheDashSoundPlaysFromTheAvatarsSoundField) {
+    GameObject* avatar = Engine::get().createObject("Player");
+    avatar->SetActive(false);
+    auto* pc = avatar->AddComponent<PlayerController>();
+    pc->sound1 = load("prefabs/Sounds/Dash");
+    avatar->SetActive(true);
+    frames(1);
+    heard_.clear();
+    pc->playSound1();  // the dash animation's event
+    EXPECT_EQ(heard_, Clips{"dash"});
+    frames(60);  // the carrier goes once the whoosh is over
+    EXPECT_EQ(Engine::get().findObjectOfType<AudioSource>(true), nullptr);
 }
 
 TEST_F(SoundWiringTest, TheMusicLoopsWhileItsCarrierIsActive) {

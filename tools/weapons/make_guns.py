@@ -417,7 +417,9 @@ def arena():
                                         "shouldChaseShoot": False, "shouldWander": False,
                                         "shouldRunAway": False, "rangeToChasePlayer": 0,
                                         "rangeToShootPlayer": 0, "moveSpeed": 0}]})
-    objects += [by_name["HUD"], by_name["Canvas"]]
+    # The player scene's interface: its HUD (a copy of the HUD template) and any canvas of its own.
+    objects += [o for o in player_scene["objects"]
+                if o.get("name") in ("HUD", "Canvas") or o.get("template") == "prefabs/UI/HUD"]
     with open(os.path.join(A, "scenes/test/Guns.json"), "w") as f:
         f.write("// Every gun on a rack, firing together while the fire input is held, at a column of dirt\n"
                 "// and a line of sturdy enemies; the player holds five of them (switch with Q).\n"

@@ -21,7 +21,7 @@ float masterVolume();
 // of unscaled game time (an AudioSource may ask for a longer gap) (a volley of pellets, a beam touching an enemy on every physics step
 // give one sound), and at most kVoicesPerClip copies of one clip sound at once. Looping sounds
 // are not held back; they fade in and out over a few milliseconds instead of clicking.
-constexpr double kRepeatGap = 0.06;
+constexpr double kRepeatGap = 0.04;
 constexpr int kVoicesPerClip = 4;
 
 // Hears every clip that starts on a channel (its name as given and its volume): tests listen
