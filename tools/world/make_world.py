@@ -274,16 +274,20 @@ w('templates/prefabs/World/Pit Edge.json',
 
 # ---- exits and trigger zones ----------------------------------------------------------------
 
+# A cool glow, so the way down stands out in a dim, torch-lit level.
+EXIT_GLOW = {"type": "Light2D", "color": [0.55, 0.9, 1], "intensity": 1.5, "pointLightInnerRadius": 0.3,
+             "pointLightOuterRadius": 3.5}
+
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
-      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
       box((1, 1), trigger=True), {"type": "LevelExit"}]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
-      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
       box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',
