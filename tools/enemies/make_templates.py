@@ -29,8 +29,8 @@ effect('BloodGreen',["BloodGreen_0","BloodGreen_1","BloodGreen_2"],0.5)
 effect('Explosion',["Explosion_0","Explosion_1","Explosion_2","Explosion_3","Explosion_4","Explosion_5"],0.5,15)
 effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
-w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
-w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
+# Coins and gems are the pickups' templates (tools/items/make_pickups.py).
+COIN,GEM=T('prefabs/Items/Pickups/Coin'),T('prefabs/Items/Pickups/Gem')
 # The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
 # make_bullets.py.
 # Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
@@ -137,7 +137,7 @@ for name,(pref,flags,branch) in kinds.items():
         "flameEffect":"Flame","iceEffect":"Ice","flashTime":0.1,
         "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
         "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
-        "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
+        "Coins":[COIN,COIN] if branch!="barrel" else [COIN],"Gems":[GEM] if name in("Mimic","Skeleton") else [],
         "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
                       "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
