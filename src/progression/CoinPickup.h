@@ -1,6 +1,6 @@
 #pragma once
 // A currency drop: a coin, a gem, a key or parts. Coins and gems slide towards a player who comes
-// within range while the drop is on screen; walking over the drop collects it into the level
+// within range while the drop is on screen; touching the drop collects it into the level
 // session once its short pickup delay has run out.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -29,6 +29,9 @@ class CoinPickup : public Component {
     static void describe(ClassBuilder<CoinPickup>& b);
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
+    // A drop that reached the player during its delay (the magnet pulls it onto a player who
+    // killed something close by) is taken as soon as the delay is over.
+    void OnTriggerStay2D(Collider2D* other) override { OnTriggerEnter2D(other); }
 
     // Parts granted for a drop worth `value`: half as much again with the parts bonus, rounded
     // half to even.
