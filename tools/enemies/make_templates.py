@@ -29,6 +29,24 @@ effect('BloodGreen',["BloodGreen_0","BloodGreen_1","BloodGreen_2"],0.5)
 effect('Explosion',["Explosion_0","Explosion_1","Explosion_2","Explosion_3","Explosion_4","Explosion_5"],0.5,15)
 effect('Smoke',["Smoke_0","Smoke_1","Smoke_2","Smoke_3"],0.4)
 effect('Spark',["Spark_0","Spark_1","Spark_2"],0.3,15)
+# Effects that are heard: the picture above and a sound carrier of prefabs/Sounds/ under one
+# parent that lasts as long as the longer of the two.
+S='prefabs/Sounds/'
+def voiced(name, visual, sound, life, comment):
+    w(f'{R}/templates/{P}{name}.json',{"name":name,"components":[{"type":"DestroyAfter","seconds":life}],
+      "children":[T(P+visual),T(S+sound)]},comment)
+voiced('BloodRedHit','BloodRed','Hit Enemy',0.5,'Red blood with the thwack of a hit.')
+voiced('BloodGreenHit','BloodGreen','Hit Enemy',0.5,'Green blood with the thwack of a hit.')
+for i in (1,2,3):
+    voiced(f'DeathPoof{i}','Smoke',f'Enemy Death {i}',0.6,'The puff an enemy leaves as it dies, with its death cry.')
+voiced('DeathSlime','Smoke','Slime Death',0.5,'The puff a slime leaves as it bursts, with a squish.')
+voiced('ExplosionBoom','Explosion','Boom',1.2,'An exploding enemy: the blast and its boom.')
+# which death cry each kind gives: bugs, bones and armour rattle, the soft ones pop
+death_cry={"Slime":"DeathSlime","Bat":"DeathPoof1","Worm":"DeathPoof2","Beetle":"DeathPoof3",
+           "Skeleton":"DeathPoof3","MoleRat":"DeathPoof2","Spitter":"DeathPoof2","Mimic":"DeathPoof1",
+           "Ghost":"DeathPoof1","Crab":"DeathPoof3","Spider":"DeathPoof3"}
+# kinds whose attack animation fires shots: it switches on a child that plays the shot
+shooters=("chaseshoot","gunner","volley","wander","split")
 # Coins and gems are the pickups' templates (tools/items/make_pickups.py).
 COIN,GEM=T('prefabs/Items/Pickups/Coin'),T('prefabs/Items/Pickups/Gem')
 # The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
@@ -96,14 +114,16 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="volley": attack_events=[]
     if branch=="bomber": attack_events=[{"time":0,"function":"InvincOn"},{"time":0.12,"function":"DoSpecialAtk"},
                                         {"time":0.2,"function":"InvincOff"},{"time":0.24,"function":"SelfDestruct"}]
+    voice=[{"property":"active","path":"Attack Sound","keys":[[0,False]]}] if branch in shooters else []
     ctrl={"parameters":{"isMoving":"bool","Firing":"trigger"},
       "defaultState":"Idle",
       "states":[
-        {"name":"Idle","clip":{"sampleRate":4,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":idle}]},
+        {"name":"Idle","clip":{"sampleRate":4,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":idle}]+voice},
          "transitions":[{"to":"Move","conditions":[{"param":"isMoving","is":True}]}]},
-        {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":move}]},
+        {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":move}]+voice},
          "transitions":[{"to":"Idle","conditions":[{"param":"isMoving","is":False}]}]},
-        {"name":"Attack","clip":{"sampleRate":8,"tracks":[{"property":"sprite","path":"Body","frames":frames(pref,"Attack",at)}],
+        {"name":"Attack","clip":{"sampleRate":8,"tracks":[{"property":"sprite","path":"Body","frames":frames(pref,"Attack",at)}]+
+           ([{"property":"active","path":"Attack Sound","keys":[[0,True]]}] if voice else []),
            **({"events":attack_events} if attack_events else {})},
          "transitions":[{"to":"Idle","exitTime":1}]}],
       "anyState":[{"to":"Attack","conditions":[{"param":"Firing"}]}]}
@@ -135,8 +155,9 @@ for name,(pref,flags,branch) in kinds.items():
     ec={"type":"EnemyController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","dizzyEffect":"Dizzy",
         "critPoint":"Crit","critEffect":T(P+"Spark"),"muzzlePoint":"Muzzle","firePoint":"FirePoint",
         "flameEffect":"Flame","iceEffect":"Ice","flashTime":0.1,
-        "bloodEffect":T(P+("BloodGreen" if name in("Slime","Spitter","Spider") else "BloodRed")),
-        "afterEffect":T(P+"Smoke"),"deathSplatters":["Remains"],
+        # a slime's blood is also its trail, left every frame it moves: that one stays silent
+        "bloodEffect":T(P+("BloodGreen" if name=="Slime" else "BloodGreenHit" if name in("Spitter","Spider") else "BloodRedHit")),
+        "afterEffect":T(P+death_cry.get(name,"Smoke")),"deathSplatters":["Remains"],
         "Coins":[COIN,COIN] if branch!="barrel" else [COIN],"Gems":[GEM] if name in("Mimic","Skeleton") else [],
         "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
                       "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
@@ -146,9 +167,9 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="appear":
         ec["initialEffect"]=T(P+"Smoke")
     if branch=="barrel":
-        ec["deathSplatters"]=[T(P+"Explosion")]; ec["afterEffect"]=None
+        ec["deathSplatters"]=[T(P+"ExplosionBoom")]; ec["afterEffect"]=None
     if branch=="bomber":
-        ec["deathSplatters"]=[T(P+"Explosion")]; ec["afterEffect"]=None
+        ec["deathSplatters"]=[T(P+"ExplosionBoom")]; ec["afterEffect"]=None
     if branch in("volley","wander","bomber"):
         pts=[]
         for i,(x,y,r) in enumerate([(0.5,0,-90),(0,0.5,0),(-0.5,0,90),(0,-0.5,180)]):
@@ -164,6 +185,9 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="gunner":
         children.append({"name":"Arm","transform":{"position":[0,0]},"components":[{"type":"SpriteRenderer","sprite":"Pistol","sortingLayer":"Objects","sortingOrder":1},{"type":"LineOfSight","canSee":True}]})
         ec["gunArm"]="Arm"; ec["shootEffect"]=T(P+"Spark")
+    if voice:
+        children.append({"name":"Attack Sound","active":False,"components":[
+            {"type":"AudioSource","clip":"enemy_shoot","volume":0.45}]})
     ec={k:v for k,v in ec.items() if v is not None}
     comps=[{"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True},
            {"type":"BoxCollider2D","size":[0.8,0.8]},{"type":"CircleCollider2D","radius":0.4},

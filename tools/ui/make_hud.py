@@ -109,9 +109,11 @@ def button(name, r, sprite, action, op, children=None, kind="Button", extra=None
     return node(name, r, image(sprite, raycast=True), b, children=children, active=active)
 
 
-def window_button(name, pos, caption, op, color, width=220, active=True, action=None, icon_sprite=None):
+def window_button(name, pos, caption, op, color, width=220, active=True, action=None, icon_sprite=None,
+                  sound="click"):
+    # Menu buttons tick when pressed (the touch controls have sounds of their own, or none).
     b = {"type": "Button", "onClick": [{"target": "/HUD", "component": "UIController",
-                                        "operation": op}] if op else []}
+                                        "operation": op}] if op else [], "clickSound": sound}
     if action:
         b["action"] = action
     kids = [node("Face", stretch(4), image(color=color))]
@@ -267,7 +269,7 @@ def hud(showcase):
                               image("Rifle", color=[1, 1, 1, 0.7], preserveAspect=True)),
                      ])
     pause = button("Pause Button", rect(TR, [-18, -16], [64, 64], pivot=[1, 1]), "Button_Pause", "pause",
-                   "Pause")
+                   "Pause", extra={"clickSound": "pause"})
     combo = [
         node("Combo Text", rect(TR, [-24, -104], [200, 30], pivot=[1, 1]),
              text("COMBO", 24, color=GOLD, align="UpperRight"), active=s),
@@ -311,14 +313,15 @@ def hud(showcase):
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
                    [window_button("Revive Ad", [-245, 34], "Watch ad", "playAdLife", "#2f55a4", 200),
                     window_button("Revive Gems 1", [0, 34], "Revive 30", "confirmRevive", "#8b4fc7", 250,
-                                  icon_sprite="Icon_Gem"),
+                                  icon_sprite="Icon_Gem", sound="confirm"),
                     window_button("Revive Gems 2", [0, 34], "Revive 50", "confirmRevive", "#8b4fc7", 250,
-                                  active=False, icon_sprite="Icon_Gem"),
+                                  active=False, icon_sprite="Icon_Gem", sound="confirm"),
                     window_button("Restart", [245, 34], "To camp", "restart", "#681c30", 200)],
                    size=(780, 290))
     # Escape (the pause action) resumes as well as pauses: the pause button is hidden meanwhile.
     pause_menu = window("Pause Menu", "PAUSED", "The deep can wait.",
-                        [window_button("Resume", [-130, 34], "Resume", "Resume", "#2e6a3e", action="pause"),
+                        [window_button("Resume", [-130, 34], "Resume", "Resume", "#2e6a3e", action="pause",
+                                       sound="back"),
                          window_button("Quit", [130, 34], "Quit", "Quit", "#681c30")])
     ok = lambda op: [window_button("OK", [0, 34], "OK", op, "#2f55a4")]
     panels = [
@@ -335,9 +338,10 @@ def hud(showcase):
                                             align="MiddleCenter"),
                                       node("Close", rect(TR, [-24, -24], [64, 64], pivot=[1, 1]),
                                            image(color=[0.3, 0.3, 0.35, 1], raycast=True),
-                                           {"type": "Button", "onClick": [{"target": "/HUD/Ad Panel",
-                                                                           "component": "AdPanelView",
-                                                                           "operation": "Close"}]},
+                                           {"type": "Button", "clickSound": "back",
+                                            "onClick": [{"target": "/HUD/Ad Panel",
+                                                         "component": "AdPanelView",
+                                                         "operation": "Close"}]},
                                            children=[label("X", stretch(), "X", 32, align="MiddleCenter")])])]),
     ]
     ui = {

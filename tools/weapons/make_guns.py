@@ -53,21 +53,54 @@ effect("Blast", ["Explosion_0", "Explosion_1", "Explosion_2", "Explosion_3", "Ex
                  "Explosion_5"], 18, 0.33)
 SMOKE = tmpl("prefabs/Enemies/Shared/Smoke")
 
+
+# Effects that are heard: the picture and a sound carrier of prefabs/Sounds/ under one parent that
+# lasts as long as the longer of the two.
+def voiced(path, name, visual, sound, seconds, comment):
+    write(f"templates/prefabs/Effects/{path}.json", {
+        "name": name, "components": [{"type": "DestroyAfter", "seconds": seconds}],
+        "children": [tmpl(f"prefabs/Effects/{visual}"), tmpl(f"prefabs/Sounds/{sound}")]}, comment)
+
+
+voiced("BulletImpact", "BulletImpact", "BulletHit", "Hit Wall", 0.3,
+       "A bullet's spark where it hits, with a tick.")
+voiced("DirtImpact", "DirtImpact", "DirtHit", "Hit Dirt", 0.3, "Crumbs of dirt knocked off by a bullet, with a thud.")
+voiced("BlastBoom", "BlastBoom", "Blast", "Boom", 1.2, "An explosion and its boom.")
+
+# The shot of each gun family: its muzzle flash and its sound.
+SHOTS = {"Pistol": ("Muzzle", "Shot Pistol"), "Revolver": ("Muzzle", "Shot Revolver"),
+         "Rifle": ("Muzzle", "Shot Rifle"), "SMG": ("Muzzle", "Shot SMG"),
+         "Burst": ("MuzzleEnergy", "Shot Burst"), "RapidCharger": ("MuzzleFire", "Shot Burst"),
+         "Shotgun": ("MuzzleBig", "Shot Shotgun"), "Charged": ("MuzzleEnergy", "Shot Charged"),
+         "Rocket": ("MuzzleBig", "Shot Rocket"), "Ice": ("MuzzleEnergy", "Shot Ice"),
+         "Boomerang": ("Muzzle", "Shot Boomerang"), "Flame": ("MuzzleFire", "Shot Flame")}
+for family, (visual, sound) in SHOTS.items():
+    voiced(f"Shots/{family}", f"Muzzle {family}", visual, sound, 1.0,
+           f"The {family} family's shot: its muzzle flash and its sound.")
+
+
+def shot(family):
+    return tmpl(f"prefabs/Effects/Shots/{family}")
+
 # ---- bullets ----
 # kind: "solid" (collision enter), "trigger" (trigger enter; collider joins after 0.1 s),
 # "stay" (a damage-over-time beam), "particle" (particle contacts)
 
 
 def bullet(name, sprite, kind, fields, comment, frames=None, radius=0.12, anim_rate=10,
-           life=None, scale=None, position=None):
+           life=None, scale=None, position=None, loop_sound=None):
     comps = [{"type": "SpriteRenderer", "sprite": sprite, "sortingLayer": "Effects", "sortingOrder": 2}]
     if frames:
         write(f"animations/Bullets/{name}.controller.json", {"states": [{"name": name, "clip": {
             "loop": True, "sampleRate": anim_rate, "tracks": [{"property": "sprite", "frames": frames}]}}]},
             f"The {name} bullet's loop.")
         comps.append({"type": "Animator", "controller": f"Bullets/{name}"})
-    pb = {"type": "PlayerBullet", "theRB": ".", "impactEffect": tmpl("prefabs/Effects/BulletHit"),
-          "critEffect": tmpl("prefabs/Effects/CritHit"), "impactDirtEffect": tmpl("prefabs/Effects/DirtHit"),
+    # A beam hits again on every physics step it touches: its impacts are seen, not heard.
+    quiet = kind == "stay"
+    pb = {"type": "PlayerBullet", "theRB": ".",
+          "impactEffect": tmpl("prefabs/Effects/BulletHit" if quiet else "prefabs/Effects/BulletImpact"),
+          "critEffect": tmpl("prefabs/Effects/CritHit"),
+          "impactDirtEffect": tmpl("prefabs/Effects/DirtHit" if quiet else "prefabs/Effects/DirtImpact"),
           "critChance": 1, "gunCritRate": 0.05}
     if kind in ("solid", "trigger"):
         comps.append({"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0,
@@ -90,6 +123,8 @@ def bullet(name, sprite, kind, fields, comment, frames=None, radius=0.12, anim_r
     comps.append(pb)
     if life:
         comps.append({"type": "DestroyAfter", "seconds": life})
+    if loop_sound:
+        comps.append({"type": "AudioSource", "clip": loop_sound[0], "volume": loop_sound[1], "loop": True})
     obj = {"name": name, "tag": "Bullets", "layer": BULLET_LAYER, "components": comps}
     tr = {}
     if position:
@@ -128,18 +163,18 @@ bullet("Boomerang", "Bullet_Boomerang_0", "trigger", {"bulletDamage": 45, "speed
 bullet("Ice", "Bullet_Ice", "solid", {"bulletDamage": 35, "speed": 10, "isIce": True, "stunDuration": 0.3},
        "An ice shard: freezes the enemy it hits (unless it burns).", radius=0.1, life=3)
 bullet("Rocket", "Bullet_Rocket_0", "solid", {"bulletDamage": 120, "speed": 9, "isExplode": True,
-       "isSplash": True, "explosiveRadius": 1.4, "impactEffect": tmpl("prefabs/Effects/Blast")},
+       "isSplash": True, "explosiveRadius": 1.4, "impactEffect": tmpl("prefabs/Effects/BlastBoom")},
        "A rocket: on contact it shakes the camera and hits everything within its radius.",
        frames=["Bullet_Rocket_0", "Bullet_Rocket_1"], radius=0.14, life=4)
 bullet("Charge", "Bullet_Charge_0", "solid", {"bulletDamage": 200, "speed": 8, "isExplodePlus": True,
        "isSplash": True, "explosiveRadius": 1.1, "rangeToBlow": 30, "gunCritRate": 0.15,
-       "impactEffect": tmpl("prefabs/Effects/Blast"), "invisBlock": tmpl("prefabs/Effects/Blast")},
+       "impactEffect": tmpl("prefabs/Effects/BlastBoom"), "invisBlock": tmpl("prefabs/Effects/Blast")},
        "The charge cannon's orb: its first contact is an area hit, and it flies on through what it "
        "kills.", frames=["Bullet_Charge_0", "Bullet_Charge_1"], radius=0.22, life=4)
 bullet("Laser", "Bullet_Laser_0", "stay", {"bulletDamage": 4, "gunCritRate": 0.02, "isShockwave": True},
        "A beam riding on the laser gun's fire point: hits again on every physics step it touches.",
        frames=["Bullet_Laser_0", "Bullet_Laser_1"], anim_rate=20, life=0.28, scale=[10, 1],
-       position=[2.5, 0])
+       position=[2.5, 0], loop_sound=("laser", 0.3))
 
 # The flame is a particle system on a child turned so that its cone (around the child's up axis)
 # points along the gun.
@@ -209,12 +244,13 @@ def point(name, x, y, rot=0):
 
 
 def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_children=(),
-        flash="Muzzle", y=0.06, position=(0.3, 0)):
+        flash="Muzzle", y=0.06, position=(0.3, 0), family=None):
     mx, my = muzzle(width, pivot_x, y)
     children = [point("Fire Point", mx, my), point("Muzzle Point", mx - 0.04, my),
                 point("Smoke Point", mx, my + 0.05)]
     g = {"type": "Gun", "anim": ".", "firePoint": "Fire Point", "muzzlePoint": "Muzzle Point",
-         "smokePoint": "Smoke Point", "muzzleFlash": tmpl(f"prefabs/Effects/{flash}"),
+         "smokePoint": "Smoke Point",
+         "muzzleFlash": shot(family) if family else tmpl(f"prefabs/Effects/{flash}"),
          "weaponName": name, "gunUI": sprite}
     g.update(fields)
     children += list(extra_children)
@@ -232,7 +268,7 @@ B = lambda n: tmpl(f"prefabs/Bullets/{n}")
 
 gun("Pistol", "Pistol", 15, 5.5, {"infiniteAmmo": True, "costPerShot": 0, "timeBetweenShots": 0.3,
     "bulletFire": B("Round")},
-    "The default pistol: standard mode, infinite ammunition.", controller="Guns/Pistol")
+    "The default pistol: standard mode, infinite ammunition.", controller="Guns/Pistol", family="Pistol")
 gun("SMG", "SMG", 17, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.09, "bulletFire": B("Rapid"),
     "subGun": "Launcher"},
     "An SMG with an under-barrel launcher as its sub weapon, which fires a rocket right after an "
@@ -241,48 +277,48 @@ gun("SMG", "SMG", 17, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.09, "bulletF
         "name": "Launcher", "transform": {"position": [0.1, -0.12]},
         "components": [{"type": "Gun", "mainGun": "..", "costPerShot": 0, "infiniteAmmo": True,
                         "timeBetweenShots": 1.2, "bulletFire": B("Rocket"), "firePoint": "Fire Point",
-                        "muzzlePoint": "Fire Point", "muzzleFlash": tmpl("prefabs/Effects/MuzzleBig"),
+                        "muzzlePoint": "Fire Point", "muzzleFlash": shot("Rocket"),
                         "isSecondary": True, "isSub": True, "weaponName": "SMG Launcher"}],
-        "children": [point("Fire Point", 0.45, 0)]}])
+        "children": [point("Fire Point", 0.45, 0)]}], family="SMG")
 gun("Rifle", "Rifle", 25, 8.5, {"costPerShot": 1, "timeBetweenShots": 0.2, "maxFR": 0.1, "isRifle": True,
     "isAddFR": True, "isStacks": True, "maxStacks": 6, "specialBullet": B("Energy"),
     "newColor": [0.6, 0.8, 1, 1], "isPenetrate": True, "initBulletHealth": 4, "bulletHealth": 4,
     "bulletFire": B("Tracer"), "smokeEffect": SMOKE},
     "A rifle: fires faster the longer it is held, every sixth shot is an energy bullet, and its "
     "tracers pierce while the pierce budget lasts.",
-    extra_children=[])
+    extra_children=[], family="Rifle")
 gun("Shotgun", "Shotgun", 26, 8.5, {"costPerShot": 1, "timeBetweenShots": 0.75, "isSpread": True,
     "bulletFire": B("Pellet"), "firePoint2": "Fire Point 2", "firePoint3": "Fire Point 3"},
     "A shotgun: each shot also leaves from the two side points.", flash="MuzzleBig", y=0.02,
-    extra_children=[point("Fire Point 2", 1.1, 0.02, 14), point("Fire Point 3", 1.1, 0.02, -14)])
+    extra_children=[point("Fire Point 2", 1.1, 0.02, 14), point("Fire Point 3", 1.1, 0.02, -14)], family="Shotgun")
 gun("BurstRifle", "BurstRifle", 24, 8.5, {"costPerShot": 1, "timeBetweenShots": 0.08, "isRapidFire": True,
     "isRifle": True, "maxCounter": 3, "coolDown": 0.45, "bulletFire": B("Burst"), "smokeEffect": SMOKE},
-    "A burst rifle: three shots, then a cooldown.", flash="MuzzleEnergy")
+    "A burst rifle: three shots, then a cooldown.", flash="MuzzleEnergy", family="Burst")
 gun("Revolver", "Revolver_Still_0", 17, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.3,
     "isRapidFire": True, "isRevolver": True, "maxCounter": 6, "coolDown": 1.0, "bulletFire": B("Heavy")},
     "A revolver: a burst gun that fires only while its idle frame shows, six shots to a cylinder.",
-    controller="Guns/Revolver")
+    controller="Guns/Revolver", family="Revolver")
 gun("ChargeCannon", "ChargeCannon", 21, 6.5, {"costPerShot": 2, "timeBetweenShots": 0.7,
     "isCharged": True, "chargeTime": 0.5, "doSpin": False, "bulletFire": B("Charge")},
     "A charge cannon: spins up for half a second before each volley and spins down after release.",
-    flash="MuzzleEnergy")
+    flash="MuzzleEnergy", family="Charged")
 gun("RapidCharger", "RapidCharger", 19, 10.5, {"costPerShot": 1, "timeBetweenShots": 0.07,
     "isCharged": True, "isRapidCharged": True, "isRifle": True, "chargeTime": 0.3, "maxCounter": 5,
     "coolDown": 0.5, "bulletFire": B("Rapid")},
-    "A rapid charger: spins up, then fires bursts of five.", flash="MuzzleFire")
+    "A rapid charger: spins up, then fires bursts of five.", flash="MuzzleFire", family="RapidCharger")
 gun("LaserGun", "LaserGun", 19, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.3, "isLasting": True,
     "bulletFire": B("Laser")},
     "A laser: each shot is a short beam that moves with the gun.", flash="MuzzleFire")
 gun("RocketLauncher", "RocketLauncher", 23, 8.5, {"costPerShot": 3, "timeBetweenShots": 0.9,
     "isExplode": True, "bulletFire": B("Rocket"), "smokeEffect": SMOKE},
-    "A rocket launcher: explosive rockets with an area hit.", flash="MuzzleBig")
+    "A rocket launcher: explosive rockets with an area hit.", flash="MuzzleBig", family="Rocket")
 gun("BoomerangLauncher", "BoomerangLauncher", 19, 7.5, {"costPerShot": 1, "timeBetweenShots": 0.8,
-    "bulletFire": B("Boomerang")}, "A boomerang launcher.")
+    "bulletFire": B("Boomerang")}, "A boomerang launcher.", family="Boomerang")
 gun("Flamethrower", "Flamethrower", 24, 9.5, {"costPerShot": 1, "timeBetweenShots": 0.12,
     "bulletFire": B("Flame")}, "A flamethrower: puffs of flame particles that set enemies burning.",
-    flash="MuzzleFire")
+    flash="MuzzleFire", family="Flame")
 gun("IceGun", "IceGun", 18, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.25, "bulletFire": B("Ice")},
-    "An ice gun: shards that freeze.", flash="MuzzleEnergy")
+    "An ice gun: shards that freeze.", flash="MuzzleEnergy", family="Ice")
 gun("TwinPistols", "Pistol", 15, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.25, "isDual": True,
     "gun2": "Twin", "firePointDual": "Twin/Fire Point", "muzzlePointDual": "Twin/Muzzle Point",
     "bulletFire": B("Round")},
@@ -291,7 +327,7 @@ gun("TwinPistols", "Pistol", 15, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.2
     extra_children=[{"name": "Twin", "transform": {"position": [-0.08, -0.16]},
                      "components": [{"type": "SpriteRenderer", "sprite": "Pistol", "sortingLayer": "Player",
                                      "sortingOrder": 1}],
-                     "children": [point("Fire Point", 0.6, 0.06), point("Muzzle Point", 0.56, 0.06)]}])
+                     "children": [point("Fire Point", 0.6, 0.06), point("Muzzle Point", 0.56, 0.06)]}], family="Pistol")
 
 GUNS = ["Pistol", "SMG", "Rifle", "Shotgun", "BurstRifle", "Revolver", "ChargeCannon", "RapidCharger",
         "LaserGun", "RocketLauncher", "BoomerangLauncher", "Flamethrower", "IceGun", "TwinPistols"]
@@ -381,7 +417,9 @@ def arena():
                                         "shouldChaseShoot": False, "shouldWander": False,
                                         "shouldRunAway": False, "rangeToChasePlayer": 0,
                                         "rangeToShootPlayer": 0, "moveSpeed": 0}]})
-    objects += [by_name["HUD"], by_name["Canvas"]]
+    # The player scene's interface: its HUD (a copy of the HUD template) and any canvas of its own.
+    objects += [o for o in player_scene["objects"]
+                if o.get("name") in ("HUD", "Canvas") or o.get("template") == "prefabs/UI/HUD"]
     with open(os.path.join(A, "scenes/test/Guns.json"), "w") as f:
         f.write("// Every gun on a rack, firing together while the fire input is held, at a column of dirt\n"
                 "// and a line of sturdy enemies; the player holds five of them (switch with Q).\n"

@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -54,9 +55,12 @@ void AnimationSystem::merge() {
             return x->orderKey_ < y->orderKey_;
         };
         std::sort(pending_.begin(), pending_.end(), byOrder);
-        const auto middle = static_cast<std::ptrdiff_t>(running_.size());
-        running_.insert(running_.end(), pending_.begin(), pending_.end());
-        std::inplace_merge(running_.begin(), running_.begin() + middle, running_.end(), byOrder);
+        // Merged into a kept list (an in-place merge would take a buffer every time).
+        merged_.clear();
+        merged_.reserve(running_.size() + pending_.size());
+        std::merge(running_.begin(), running_.end(), pending_.begin(), pending_.end(),
+                   std::back_inserter(merged_), byOrder);
+        running_.swap(merged_);
         pending_.clear();
     }
     for (std::size_t i = 0; i < running_.size(); ++i)
@@ -93,6 +97,7 @@ void AnimationSystem::reset() {
     pending_.clear();
     holes_ = 0;
     reported_.clear();
+    Animator::dropSpareRuntimes();
     AnimatorController::clearCache();
 }
 

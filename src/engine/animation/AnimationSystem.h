@@ -37,6 +37,7 @@ class AnimationSystem final : public EngineSystem {
 
     std::vector<Animator*> running_;  // scene order; holes are nullptr
     std::vector<Animator*> pending_;  // joined since the last merge
+    std::vector<Animator*> merged_;   // room for the merge, kept between frames
     int holes_ = 0;
     bool stepping_ = false;
     std::set<std::string> reported_;

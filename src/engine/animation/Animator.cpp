@@ -80,16 +80,6 @@ MD_REGISTER_COMPONENT(Animator)
 
 Animator::Animator() : rt_(std::make_unique<Runtime>()) {}
 
-Animator::Animator(const Animator& other)
-    : Component(other),
-      controller(other.controller),
-      keepStateOnDisable(other.keepStateOnDisable),
-      speed(other.speed),
-      rt_(std::make_unique<Runtime>()) {}
-
-Animator::~Animator() {
-    if (systemSlot_ != -1) AnimationSystem::instance().remove(this);
-}
 
 Animator::Runtime& Animator::rt() const {
     return *rt_;
@@ -192,6 +182,12 @@ Json valueJson(const AnimTrack& t, const AnimKey& key, const float v[4]) {
 // The Animator's private steps (a friend of Animator, so that its header stays small).
 struct AnimatorOps {
     static bool ensureBound(const Animator& a);
+    // Runtimes of destroyed animators, kept bound to their controller: the next copy with the
+    // same controller takes one, set back to the state a fresh bind gives.
+    static std::vector<std::unique_ptr<Animator::Runtime>>& spareRuntimes();
+    static std::unique_ptr<Animator::Runtime> takeRuntime(const std::string& controllerPath);
+    static void giveRuntime(std::unique_ptr<Animator::Runtime> r);
+    static void dropSpareRuntimes();
     static void changeState(Animator& a, std::size_t layer, int state, float normalizedTime);
     static void callHooks(Animator& a, Hook hook, std::size_t layer, int state);
     static void applyPose(Animator& a);
@@ -257,6 +253,74 @@ bool AnimatorOps::ensureBound(const Animator& ca) {
         L.entered = false;
     }
     return true;
+}
+
+std::vector<std::unique_ptr<Animator::Runtime>>& AnimatorOps::spareRuntimes() {
+    static auto* spares = new std::vector<std::unique_ptr<Animator::Runtime>>();
+    return *spares;
+}
+
+std::unique_ptr<Animator::Runtime> AnimatorOps::takeRuntime(const std::string& controllerPath) {
+    auto& spares = spareRuntimes();
+    for (std::size_t i = spares.size(); i-- > 0;) {
+        if (spares[i]->boundPath != controllerPath) continue;
+        std::unique_ptr<Animator::Runtime> r = std::move(spares[i]);
+        spares[i] = std::move(spares.back());
+        spares.pop_back();
+        // Only while the controller it was bound to is still the one loaded under that path.
+        std::string error;
+        if (AnimatorController::load(controllerPath, error) != r->ctrl) break;
+        return r;
+    }
+    return std::make_unique<Animator::Runtime>();
+}
+
+void AnimatorOps::giveRuntime(std::unique_ptr<Animator::Runtime> r) {
+    constexpr std::size_t kLimit = 256;
+    auto& spares = spareRuntimes();
+    if (!r || !r->ctrl || !r->attempted || r->applying || !r->retired.empty() ||
+        r->boundPath.empty() || spares.size() >= kLimit)
+        return;
+    const AnimatorController& c = *r->ctrl;
+    if (r->layers.size() != c.layers.size() || r->params.size() != c.parameters.size()) return;
+    // State behaviours keep state of their own: an animator with any is not kept.
+    for (const AnimLayerRun& L : r->layers)
+        for (const auto& list : L.behaviours)
+            if (!list.empty()) return;
+    for (std::size_t i = 0; i < c.parameters.size(); ++i) {
+        const AnimParameter& p = c.parameters[i];
+        r->params[i] = p.type == AnimParamType::Trigger ? 0.0f : p.defaultValue;
+    }
+    for (std::size_t li = 0; li < c.layers.size(); ++li) {
+        AnimLayerRun& L = r->layers[li];
+        const std::size_t n = c.layers[li].states.size();
+        if (L.bindings.size() != n || L.bound.size() != n || L.behaviours.size() != n) return;
+        for (auto& b : L.bindings) b.clear();
+        L.bound.assign(n, false);
+        L.state = c.layers[li].defaultState;
+        L.time = L.lastFrom = 0;
+        L.fresh = true;
+        L.entered = false;
+    }
+    ++r->generation;
+    r->everRan = false;
+    r->changedWhileStopped = false;
+    r->warned.clear();
+    spares.push_back(std::move(r));
+}
+
+void AnimatorOps::dropSpareRuntimes() { spareRuntimes().clear(); }
+
+Animator::Animator(const Animator& other)
+    : Component(other),
+      controller(other.controller),
+      keepStateOnDisable(other.keepStateOnDisable),
+      speed(other.speed),
+      rt_(AnimatorOps::takeRuntime(other.controller)) {}
+
+Animator::~Animator() {
+    if (systemSlot_ != -1) AnimationSystem::instance().remove(this);
+    AnimatorOps::giveRuntime(std::move(rt_));
 }
 
 int AnimatorOps::parameter(const Animator& a, std::string_view name, AnimParamType type,
@@ -358,13 +422,16 @@ void AnimatorOps::bindState(Animator& a, std::size_t layer, int state) {
     L.bound[si] = true;
     const AnimState& s = r.ctrl->layers[layer].states[si];
     const AnimationClip& clip = *s.clip;
-    std::vector<AnimBinding> out(clip.tracks.size());
+    // Filled in place: a recycled runtime keeps the list's room.
+    std::vector<AnimBinding> out = std::move(L.bindings[si]);
+    out.clear();
+    out.resize(clip.tracks.size());
     for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimTrack& t = clip.tracks[i];
         AnimBinding& b = out[i];
-        const std::string where = clip.file + ": " + t.where;
         GameObject* target = findByPath(a.gameObject(), t.path);
         if (!target) {
+            const std::string where = clip.file + ": " + t.where;
             warnOnce(a, where, where + ": no child object at \"" + t.path + "\"");
             continue;
         }
@@ -372,6 +439,7 @@ void AnimatorOps::bindState(Animator& a, std::size_t layer, int state) {
         if (t.property == AnimProperty::Field || t.property == AnimProperty::Enabled) {
             Component* c = componentOfClass(target, t.component);
             if (!c) {
+                const std::string where = clip.file + ": " + t.where;
                 warnOnce(a, where, where + ": \"" + target->path() + "\" has no " + t.component);
                 continue;
             }
@@ -379,6 +447,7 @@ void AnimatorOps::bindState(Animator& a, std::size_t layer, int state) {
             if (t.property == AnimProperty::Field) {
                 b.field = c->classInfo().findField(t.field);
                 if (!b.field) {
+                    const std::string where = clip.file + ": " + t.where;
                     warnOnce(
                         a, where,
                         where + ": " + c->classInfo().name + " has no field \"" + t.field + "\"");
@@ -394,7 +463,7 @@ void AnimatorOps::bindState(Animator& a, std::size_t layer, int state) {
         }
         b.ok = true;
     }
-    L.bindings[si] = std::move(out);
+    r.layers[layer].bindings[si] = std::move(out);
 }
 
 void AnimatorOps::write(Animator& a, const AnimTrack& t, AnimBinding& b, double time,
@@ -644,6 +713,8 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     AnimationSystem::instance().remove(this);
 }
+
+void Animator::dropSpareRuntimes() { AnimatorOps::dropSpareRuntimes(); }
 
 void Animator::OnDestroy() {
     AnimationSystem::instance().remove(this);

@@ -88,6 +88,9 @@ class Animator : public Component {
     void OnDisable() override;
     void OnDestroy() override;
 
+    // Forgets the runtimes kept from destroyed animators (the controllers are being reloaded).
+    static void dropSpareRuntimes();
+
   private:
     friend class AnimationSystem;
     friend struct AnimatorOps;

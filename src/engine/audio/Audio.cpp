@@ -7,9 +7,11 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/platform/Files.h"
@@ -21,6 +23,8 @@ MD_REGISTER_COMPONENT(AudioSource)
 namespace {
 
 constexpr int kChannels = 48;
+constexpr int kLoopFadeInMs = 12;
+constexpr int kFadeOutMs = 25;
 
 struct State {
     bool open = false;
@@ -32,6 +36,10 @@ struct State {
     // Who last started each channel, so that a source never stops a sound it no longer owns.
     std::vector<unsigned long long> owner = std::vector<unsigned long long>(kChannels, 0);
     unsigned long long nextTicket = 1;
+    // The clip each channel was last started with, and when each clip last started.
+    std::vector<std::string> channelClip = std::vector<std::string>(kChannels);
+    std::map<std::string, double, std::less<>> lastStart;
+    std::function<void(std::string_view, float)> listener;
 };
 
 State& state() {
@@ -62,6 +70,32 @@ Mix_Chunk* chunk(std::string_view clip) {
 int toMixVolume(float v) {
     if (!std::isfinite(v)) v = 0;
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// Starts a clip on a free channel, unless the busy rules hold it back; -1 when nothing plays.
+int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume, float gap) {
+    State& s = state();
+    const double now = Time::unscaledTime();
+    if (!loop) {
+        auto last = s.lastStart.find(clip);
+        // A clock that went back (a new engine session) lets the clip play again.
+        if (last != s.lastStart.end() && now >= last->second && now - last->second < gap)
+            return -1;
+        int voices = 0;
+        for (int ch = 0; ch < kChannels; ++ch)
+            if (s.channelClip[static_cast<std::size_t>(ch)] == clip && Mix_Playing(ch)) ++voices;
+        if (voices >= Audio::kVoicesPerClip) return -1;
+    }
+    const int ch = loop ? Mix_FadeInChannel(-1, c, -1, kLoopFadeInMs) : Mix_PlayChannel(-1, c, 0);
+    if (ch < 0 || ch >= kChannels) {
+        if (ch >= 0) Mix_HaltChannel(ch);
+        return -1;
+    }
+    Mix_Volume(ch, toMixVolume(volume));
+    s.channelClip[static_cast<std::size_t>(ch)] = std::string(clip);
+    if (!loop) s.lastStart[std::string(clip)] = now;
+    if (s.listener) s.listener(clip, volume);
+    return ch;
 }
 
 }  // namespace
@@ -100,7 +134,9 @@ void close() {
         if (c) Mix_FreeChunk(c);
     s.clips.clear();
     s.missing.clear();
+    s.lastStart.clear();
     std::fill(s.owner.begin(), s.owner.end(), 0);
+    std::fill(s.channelClip.begin(), s.channelClip.end(), std::string());
     Mix_CloseAudio();
     if (s.ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.ownsSubsystem = false;
@@ -122,13 +158,15 @@ float masterVolume() {
     return state().master;
 }
 
+void setPlayListener(std::function<void(std::string_view clip, float volume)> listener) {
+    state().listener = std::move(listener);
+}
+
 int playOneShot(std::string_view clip, float volume) {
     Mix_Chunk* c = chunk(clip);
     if (!c) return -1;
-    const int ch = Mix_PlayChannel(-1, c, 0);
-    if (ch < 0) return -1;
-    Mix_Volume(ch, toMixVolume(volume));
-    if (ch < kChannels) state().owner[static_cast<std::size_t>(ch)] = 0;
+    const int ch = start(clip, c, false, volume, static_cast<float>(kRepeatGap));
+    if (ch >= 0) state().owner[static_cast<std::size_t>(ch)] = 0;
     return ch;
 }
 
@@ -145,9 +183,8 @@ void AudioSource::Play() {
     looping_ = loop;
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
-    const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return;
-    Mix_Volume(ch, toMixVolume(volume));
+    const int ch = start(clip, c, loop, volume, repeatGap);
+    if (ch < 0) return;
     State& s = state();
     ticket_ = s.nextTicket++;
     s.owner[static_cast<std::size_t>(ch)] = ticket_;
@@ -159,7 +196,8 @@ void AudioSource::Stop() {
     State& s = state();
     if (channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_ &&
         ticket_ != 0) {
-        Mix_HaltChannel(channel_);
+        // A short fade rather than a cut, which would click.
+        if (Mix_FadeOutChannel(channel_, kFadeOutMs) == 0) Mix_HaltChannel(channel_);
         s.owner[static_cast<std::size_t>(channel_)] = 0;
     }
     channel_ = -1;

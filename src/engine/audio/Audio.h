@@ -2,6 +2,7 @@
 // Sound output through SDL2_mixer, and one master volume from 0 to 1 (the "volume" setting).
 // Without a sound device (headless runs, CI, a machine without one) everything plays silently:
 // no errors, no messages beyond one line saying sound is off.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@ bool available();
 
 void setMasterVolume(float volume);
 float masterVolume();
+
+// Keeping busy moments bearable: the same clip does not start again within kRepeatGap seconds
+// of unscaled game time (an AudioSource may ask for a longer gap) (a volley of pellets, a beam touching an enemy on every physics step
+// give one sound), and at most kVoicesPerClip copies of one clip sound at once. Looping sounds
+// are not held back; they fade in and out over a few milliseconds instead of clicking.
+constexpr double kRepeatGap = 0.04;
+constexpr int kVoicesPerClip = 4;
+
+// Hears every clip that starts on a channel (its name as given and its volume): tests listen
+// here, since the dummy driver plays nothing that can be heard. An empty function stops it.
+void setPlayListener(std::function<void(std::string_view clip, float volume)> listener);
 
 // Plays a clip from assets/sounds/ once ("pistol" or "pistol.wav") at a volume, for sounds that
 // need no object. Returns a channel, or -1 when nothing plays.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
+#include "engine/core/Pool.h"
 #include "engine/core/SceneLoader.h"
 
 namespace md {
@@ -48,6 +49,8 @@ void routineSetCurrent(RoutineEntry* e, std::coroutine_handle<> current) {
 void routineFinished(RoutineEntry* e) {
     if (e) e->finished = true;
 }
+void* routineFrameAllocate(std::size_t bytes) { return pool::allocate(bytes); }
+void routineFrameRelease(void* frame, std::size_t bytes) noexcept { pool::release(frame, bytes); }
 }  // namespace detail
 
 namespace {
@@ -106,7 +109,37 @@ struct Engine::Impl {
     bool hasPendingScene = false;
     std::vector<AsyncLoad> asyncLoads;
     std::vector<GameObject*> treeScratch;
+    // Emptied lists for walks over a tree (hooks inside a walk may start another one).
+    std::vector<std::vector<GameObject*>> spareTrees;
+    // Records of ended routines, ready for the next ones.
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines;
 };
+
+namespace {
+
+// A list for one walk over a tree, taken from the engine's spares and given back afterwards.
+class TreeScratch {
+public:
+    explicit TreeScratch(std::vector<std::vector<GameObject*>>& spares) : spares_(spares) {
+        if (!spares_.empty()) {
+            list_ = std::move(spares_.back());
+            spares_.pop_back();
+        }
+    }
+    ~TreeScratch() {
+        list_.clear();
+        spares_.push_back(std::move(list_));
+    }
+    TreeScratch(const TreeScratch&) = delete;
+    TreeScratch& operator=(const TreeScratch&) = delete;
+    std::vector<GameObject*>& list() { return list_; }
+
+private:
+    std::vector<std::vector<GameObject*>>& spares_;
+    std::vector<GameObject*> list_;
+};
+
+}  // namespace
 
 Engine& Engine::get() {
     static Engine* engine = new Engine();  // lives until exit; components may touch it late
@@ -304,9 +337,15 @@ static void collectTree(GameObject* root, std::vector<GameObject*>& out) {
     for (Transform* child : root->transform().children()) collectTree(child->gameObject(), out);
 }
 
+void Engine::markDestroying(GameObject* root) {
+    root->destroying_ = true;
+    for (Transform* child : root->transform_.children_) markDestroying(child->owner_);
+}
+
 void Engine::adopt(GameObject* root, Transform* parent, bool worldPositionStays) {
     if (parent) root->transform_.SetParent(parent, worldPositionStays);
-    std::vector<GameObject*> tree;
+    TreeScratch scratch(impl_->spareTrees);
+    std::vector<GameObject*>& tree = scratch.list();
     collectTree(root, tree);
     for (GameObject* o : tree) register_(o);
     Transform* p = root->transform_.parent_;
@@ -344,14 +383,16 @@ GameObject* Engine::instantiate(const GameObject& original, Vec3 position, float
 }
 
 void Engine::activate(GameObject* root) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    TreeScratch scratch(impl_->spareTrees);
+    std::vector<GameObject*>& tree = scratch.list();
+    // Marks what the switch turns on and lists it, parents before children.
+    auto walk = [&tree](auto& self, GameObject* o) -> void {
         if (!o->activeSelf_ || o->activeInHierarchy_) return;
         o->activeInHierarchy_ = true;
         tree.push_back(o);
-        for (Transform* child : o->transform_.children_) walk(child->owner_);
+        for (Transform* child : o->transform_.children_) self(self, child->owner_);
     };
-    walk(root);
+    walk(walk, root);
     for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->activeInHierarchy_) break;  // a hook switched it off again
@@ -374,14 +415,15 @@ void Engine::activate(GameObject* root) {
 }
 
 void Engine::deactivate(GameObject* root) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    TreeScratch scratch(impl_->spareTrees);
+    std::vector<GameObject*>& tree = scratch.list();
+    auto walk = [&tree](auto& self, GameObject* o) -> void {
         if (!o->activeInHierarchy_) return;
         o->activeInHierarchy_ = false;
         tree.push_back(o);
-        for (Transform* child : o->transform_.children_) walk(child->owner_);
+        for (Transform* child : o->transform_.children_) self(self, child->owner_);
     };
-    walk(root);
+    walk(walk, root);
     for (GameObject* o : tree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -491,9 +533,7 @@ void Engine::destroy(Object* object, float delaySeconds) {
             return;
         }
         if (o->destroying_) return;
-        std::vector<GameObject*> tree;
-        collectTree(o, tree);
-        for (GameObject* t : tree) t->destroying_ = true;
+        markDestroying(o);
         m.destroyQueue.push_back(Ref<Object>(o));
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c->destroying_) return;
@@ -523,7 +563,8 @@ void Engine::forgetQueuedStart(Component* c) {
 }
 
 void Engine::destroyNow(GameObject* root) {
-    std::vector<GameObject*> tree;
+    TreeScratch scratch(impl_->spareTrees);
+    std::vector<GameObject*>& tree = scratch.list();
     collectTree(root, tree);
     for (GameObject* o : tree) o->destroying_ = true;
     // OnDisable for what was running, then OnDestroy.
@@ -604,11 +645,23 @@ RoutineId Engine::startRoutine(Component* owner, Routine routine, std::string_vi
                    " is inactive; the routine " + std::string(name) + " was not started");
         return 0;
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (auto& spare = impl_->spareRoutines; !spare.empty()) {
+        entry = std::move(spare.back());
+        spare.pop_back();
+    } else {
+        entry = std::make_unique<RoutineEntry>();
+    }
     RoutineEntry* e = entry.get();
     e->owner = owner;
-    e->name = std::string(name);
+    e->name.assign(name);
     e->id = impl_->nextRoutineId++;
+    e->wait = RoutineEntry::WaitKind::Frame;
+    e->wakeTime = 0;
+    e->until = nullptr;
+    e->running = false;
+    e->finished = false;
+    e->dead = false;
     e->top = routine.release();
     e->top.promise().entry = e;
     e->current = e->top;
@@ -682,16 +735,28 @@ void Engine::runRoutines() {
             e->top = {};
         }
     }
-    if (anyDead)
-        rs.erase(std::remove_if(rs.begin(), rs.end(),
-                                [](const std::unique_ptr<RoutineEntry>& e) {
-                                    if (e->dead && e->top && !e->running) {
-                                        e->top.destroy();
-                                        e->top = {};
-                                    }
-                                    return e->dead && !e->running;
-                                }),
-                 rs.end());
+    if (anyDead) {
+        // Ended records are kept for the next routines (a bounded number of them).
+        constexpr std::size_t kSpareLimit = 1024;
+        auto& spare = impl_->spareRoutines;
+        std::size_t w = 0;
+        for (std::size_t i = 0; i < rs.size(); ++i) {
+            std::unique_ptr<RoutineEntry>& e = rs[i];
+            if (!(e->dead && !e->running)) {
+                if (w != i) rs[w] = std::move(e);
+                ++w;
+                continue;
+            }
+            if (e->top) {
+                e->top.destroy();
+                e->top = {};
+            }
+            e->until = nullptr;
+            e->owner = nullptr;
+            if (spare.size() < kSpareLimit) spare.push_back(std::move(e));
+        }
+        rs.resize(w);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -117,6 +117,7 @@ private:
     void runInvokes();
     void flushDestroyed();
     void destroyNow(GameObject* root);
+    void markDestroying(GameObject* root);
     void destroyComponentNow(Component* c);
     void forgetQueuedStart(Component* c);
     void unloadScene();

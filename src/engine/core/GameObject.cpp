@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Pool.h"
 
 namespace md {
 
@@ -153,11 +154,70 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 // -------------------------------------------------------------------------------------------
 
+namespace {
+
+// Buffers of destroyed objects, waiting to serve their next copies.
+struct SpareParts {
+    pool::Spares<std::string> strings;
+    pool::Spares<std::vector<std::unique_ptr<Component>>> componentLists;
+    pool::Spares<std::vector<Transform*>> childLists;
+};
+
+SpareParts& spares() {
+    thread_local SpareParts* s = new SpareParts();  // outlives static teardown, like the objects
+    return *s;
+}
+
+// Only a string that holds a buffer of its own is worth keeping.
+void giveString(std::string&& s) {
+    if (s.capacity() > std::string().capacity()) spares().strings.give(std::move(s));
+}
+
+void copyString(std::string& to, const std::string& from) {
+    if (from.size() > to.capacity()) {
+        std::string spare = spares().strings.take();
+        if (spare.capacity() > to.capacity()) to.swap(spare);
+        giveString(std::move(spare));
+    }
+    to = from;
+}
+
+}  // namespace
+
 GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
 GameObject::~GameObject() {
     // Components go first, while the object they point to still exists.
     while (!components_.empty()) components_.pop_back();
+    SpareParts& s = spares();
+    s.componentLists.give(std::move(components_));
+    s.childLists.give(std::move(transform_.children_));
+    giveString(std::move(name));
+    giveString(std::move(tag_));
+    giveString(std::move(templatePath_));
+}
+
+void GameObject::copyShellFrom(const GameObject& src) {
+    copyString(name, src.name);
+    copyString(tag_, src.tag_);
+    copyString(templatePath_, src.templatePath_);
+    layer_ = src.layer_;
+    activeSelf_ = src.activeSelf_;
+    transform_.localPosition_ = src.transform_.localPosition_;
+    transform_.localRotation_ = src.transform_.localRotation_;
+    transform_.localScale_ = src.transform_.localScale_;
+    SpareParts& s = spares();
+    // Room for the template's components and one added at run time (a label's layout box).
+    const std::size_t want = src.components_.size() + 1;
+    if (components_.capacity() < want) {
+        components_ = s.componentLists.take();
+        if (components_.capacity() < want) components_.reserve(std::max<std::size_t>(want, 8));
+    }
+    const std::size_t kids = src.transform_.children_.size();
+    if (kids > 0 && transform_.children_.capacity() < kids) {
+        transform_.children_ = s.childLists.take();
+        transform_.children_.reserve(kids);
+    }
 }
 
 void GameObject::setTag(std::string tag) {

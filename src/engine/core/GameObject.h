@@ -180,6 +180,9 @@ private:
     friend class Transform;
     friend class Component;
     friend class SceneBuilder;
+    // Takes the name, tag, layer, active flag, template path and local pose of src, with the
+    // buffers of destroyed objects where they fit (the copy starts with no components).
+    void copyShellFrom(const GameObject& src);
     friend struct EngineAccess;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/Pool.h"
+
 namespace md {
 namespace registry {
 namespace {
@@ -45,6 +47,11 @@ static void release(std::uint32_t index) {
 }
 
 }  // namespace registry
+
+void* Object::operator new(std::size_t bytes) { return pool::allocate(bytes); }
+void Object::operator delete(void* block, std::size_t bytes) noexcept {
+    pool::release(block, bytes);
+}
 
 Object::Object() { registry::acquire(this, index_, generation_); }
 Object::Object(const Object&) { registry::acquire(this, index_, generation_); }

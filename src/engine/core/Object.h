@@ -3,8 +3,10 @@
 // frames holds a Ref<T> (slot index + generation) instead of a pointer: once the object is
 // destroyed its slot's generation moves on and every old Ref tests empty, so "does the boss still
 // exist" is a safe question rather than a use-after-free.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -15,6 +17,19 @@ public:
     virtual ~Object();
     std::uint32_t slotIndex() const { return index_; }
     std::uint32_t slotGeneration() const { return generation_; }
+
+    // Objects and components come and go by the hundred a second (bullets, effects, numbers):
+    // their memory is recycled (see Pool.h). Every new/delete of an Object goes through here.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* block, std::size_t bytes) noexcept;
+    static void* operator new(std::size_t bytes, std::align_val_t align) {
+        return ::operator new(bytes, align);
+    }
+    static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+        ::operator delete(block, align);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 
 protected:
     Object();

@@ -9,6 +9,7 @@
 // The first step runs inside StartCoroutine. Waits count scaled time, so a paused game (time
 // scale 0) holds them. Deactivating or destroying the owner ends its routines.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -23,6 +24,9 @@ void routineWaitFrame(RoutineEntry* entry);
 void routineWaitUntil(RoutineEntry* entry, std::function<bool()> predicate);
 void routineSetCurrent(RoutineEntry* entry, std::coroutine_handle<> current);
 void routineFinished(RoutineEntry* entry);
+// Frames come from the engine's recycled memory (Pool.h).
+void* routineFrameAllocate(std::size_t bytes);
+void routineFrameRelease(void* frame, std::size_t bytes) noexcept;
 }  // namespace detail
 
 class [[nodiscard]] Routine {
@@ -52,6 +56,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+        static void* operator new(std::size_t bytes) { return detail::routineFrameAllocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            detail::routineFrameRelease(frame, bytes);
+        }
     };
 
     Routine() = default;

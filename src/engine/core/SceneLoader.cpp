@@ -127,24 +127,18 @@ struct EngineAccess {
         o->components_.emplace_back(c);
     }
     static void setEnabledRaw(Component* c, bool e) { c->enabled_ = e; }
-    static GameObject* cloneObject(const GameObject& src,
-                                   std::unordered_map<Object*, Object*>& map,
+    using CloneMap = std::vector<std::pair<Object*, Object*>>;
+    static GameObject* cloneObject(const GameObject& src, CloneMap& map,
                                    std::vector<Component*>& withRefs) {
-        auto* o = new GameObject(src.name);
-        o->tag_ = src.tag_;
-        o->layer_ = src.layer_;
-        o->activeSelf_ = src.activeSelf_;
-        o->templatePath_ = src.templatePath_;
-        o->transform_.localPosition_ = src.transform_.localPosition_;
-        o->transform_.localRotation_ = src.transform_.localRotation_;
-        o->transform_.localScale_ = src.transform_.localScale_;
-        map[const_cast<GameObject*>(&src)] = o;
+        auto* o = new GameObject(std::string());
+        o->copyShellFrom(src);
+        map.emplace_back(const_cast<GameObject*>(&src), o);
         for (const auto& c : src.components_) {
             const ClassInfo& info = c->classInfo();
             Component* copy = info.clone(*c);
             copy->gameObject_ = o;
             o->components_.emplace_back(copy);
-            map[c.get()] = copy;
+            map.emplace_back(c.get(), copy);
             if (info.hasRefFields) withRefs.push_back(copy);
         }
         for (Transform* child : src.transform_.children_) {
@@ -157,16 +151,18 @@ struct EngineAccess {
 
 namespace {
 
+// The originals of a copied tree, sorted, each with its copy.
 class MapRemapper final : public Remapper {
 public:
-    explicit MapRemapper(const std::unordered_map<Object*, Object*>& m) : map_(m) {}
+    explicit MapRemapper(const EngineAccess::CloneMap& m) : map_(m) {}
     Object* map(Object* original) const override {
-        auto it = map_.find(original);
-        return it == map_.end() ? original : it->second;
+        auto it = std::lower_bound(map_.begin(), map_.end(), original,
+                                   [](const auto& e, Object* o) { return e.first < o; });
+        return it != map_.end() && it->first == original ? it->second : original;
     }
 
 private:
-    const std::unordered_map<Object*, Object*>& map_;
+    const EngineAccess::CloneMap& map_;
 };
 
 // Reads one file's objects: pass one builds the objects and their components, pass two sets the
@@ -479,14 +475,31 @@ bool SceneBuilder::buildScene(std::string_view name, std::vector<GameObject*>& r
     return buildSceneFromText(text, Assets::displayName(path), roots, errors);
 }
 
-GameObject* SceneBuilder::cloneTree(const GameObject& original) {
-    std::unordered_map<Object*, Object*> map;
+namespace {
+// The copy's bookkeeping, kept between copies so that spawning does not allocate it anew.
+struct CloneScratch {
+    EngineAccess::CloneMap map;
     std::vector<Component*> withRefs;
-    GameObject* copy = EngineAccess::cloneObject(original, map, withRefs);
-    MapRemapper remapper(map);
-    for (Component* c : withRefs)
+    bool inUse = false;
+};
+}  // namespace
+
+GameObject* SceneBuilder::cloneTree(const GameObject& original) {
+    thread_local CloneScratch* shared = new CloneScratch();
+    CloneScratch local;
+    // A component's copy constructor could copy another tree: that one uses its own scratch.
+    CloneScratch& s = shared->inUse ? local : *shared;
+    s.inUse = true;
+    s.map.clear();
+    s.withRefs.clear();
+    GameObject* copy = EngineAccess::cloneObject(original, s.map, s.withRefs);
+    std::sort(s.map.begin(), s.map.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    MapRemapper remapper(s.map);
+    for (Component* c : s.withRefs)
         for (const auto& f : c->classInfo().fields)
             if (f->hasRefs) f->remap(c, remapper);
+    s.inUse = false;
     return copy;
 }
 

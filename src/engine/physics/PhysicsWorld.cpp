@@ -143,12 +143,21 @@ void PhysicsWorld::afterSceneLoad() {
 // ---------------------------------------------------------------------------------------------
 // Records.
 
+// A record starts over but keeps its collider list's capacity: bodies come and go with every
+// bullet.
+void PhysicsWorld::resetBodyRec(BodyRec& b) {
+    std::vector<std::uint32_t> colliders = std::move(b.colliders);
+    colliders.clear();
+    b = BodyRec{};
+    b.colliders = std::move(colliders);
+}
+
 std::uint32_t PhysicsWorld::newBody() {
     std::uint32_t id;
     if (!freeBodies_.empty()) {
         id = freeBodies_.back();
         freeBodies_.pop_back();
-        bodies_[id] = BodyRec{};
+        resetBodyRec(bodies_[id]);
     } else {
         id = static_cast<std::uint32_t>(bodies_.size());
         bodies_.emplace_back();
@@ -177,6 +186,8 @@ std::uint32_t PhysicsWorld::newCollider() {
     }
     colliders_[id].live = true;
     colliders_[id].serial = nextSerial_++;
+    // Room for a few touches up front, so a fresh record does not grow its list at every contact.
+    colliders_[id].touches.reserve(4);
     return id;
 }
 
@@ -287,7 +298,7 @@ void PhysicsWorld::destroyBody(std::uint32_t id) {
         unlist(movers_);
     if (b.body) world_->DestroyBody(b.body);
     if (b.rb) b.rb->slot_.value = -1;
-    b = BodyRec{};
+    resetBodyRec(b);
     freeBodies_.push_back(id);
 }
 
@@ -586,10 +597,10 @@ void PhysicsWorld::colliderDestroyed(Collider2D* c) {
 }
 
 void PhysicsWorld::reattachBelow(Rigidbody2D* rb, GameObject* root) {
-    std::vector<Collider2D*> cols;
-    root->GetComponentsInChildren<Collider2D>(cols);
+    pool::Borrowed cols(spareColliderLists_);
+    root->GetComponentsInChildren<Collider2D>(*cols);
     auto bodyId = static_cast<std::uint32_t>(rb->slot_.value);
-    for (Collider2D* c : cols) {
+    for (Collider2D* c : *cols) {
         if (!c->inWorld()) continue;
         auto id = static_cast<std::uint32_t>(c->slot_.value);
         if (colliders_[id].body == bodyId) continue;
@@ -614,17 +625,18 @@ void PhysicsWorld::bodyDisabled(Rigidbody2D* rb) {
     auto bodyId = static_cast<std::uint32_t>(rb->slot_.value);
     rb->velocity_ = velocity(rb);
     rb->angularVelocity_ = angularVelocity(rb);
-    std::vector<Collider2D*> keep;
-    std::vector<std::uint32_t> cols = bodies_[bodyId].colliders;
-    for (std::uint32_t cid : cols) {
+    pool::Borrowed keep(spareColliderLists_);
+    pool::Borrowed cols(spareIdLists_);
+    *cols = bodies_[bodyId].colliders;
+    for (std::uint32_t cid : *cols) {
         Collider2D* c = colliders_[cid].col;
         removeCollider(cid);
-        if (c->isActiveAndEnabled() && !c->gameObject()->pendingDestroy()) keep.push_back(c);
+        if (c->isActiveAndEnabled() && !c->gameObject()->pendingDestroy()) keep->push_back(c);
     }
     destroyBody(bodyId);
     // A collider that stays (its body was destroyed on its own) falls back to the next body up,
     // or becomes static.
-    for (Collider2D* c : keep) attachCollider(c);
+    for (Collider2D* c : *keep) attachCollider(c);
 }
 
 void PhysicsWorld::bodyRebuild(Rigidbody2D* rb) {
@@ -634,15 +646,16 @@ void PhysicsWorld::bodyRebuild(Rigidbody2D* rb) {
     // The current velocity carries over into the new kind of body.
     rb->velocity_ = velocity(rb);
     rb->angularVelocity_ = angularVelocity(rb);
-    std::vector<Collider2D*> keep;
-    std::vector<std::uint32_t> cols = bodies_[bodyId].colliders;
-    for (std::uint32_t cid : cols) {
-        keep.push_back(colliders_[cid].col);
+    pool::Borrowed keep(spareColliderLists_);
+    pool::Borrowed cols(spareIdLists_);
+    *cols = bodies_[bodyId].colliders;
+    for (std::uint32_t cid : *cols) {
+        keep->push_back(colliders_[cid].col);
         removeCollider(cid);
     }
     destroyBody(bodyId);
     ensureBody(rb);
-    for (Collider2D* c : keep)
+    for (Collider2D* c : *keep)
         if (!c->inWorld()) attachCollider(c);
 }
 

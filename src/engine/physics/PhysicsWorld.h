@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/Pool.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -192,6 +194,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     void attachCollider(Collider2D* c);
     void removeCollider(std::uint32_t id);
     void buildShapes(std::uint32_t colliderId, std::vector<LocalShape>& out);
+    static void resetBodyRec(BodyRec& b);
     void createFixtures(std::uint32_t colliderId);
     void refreshShapes(std::uint32_t colliderId);
     void applyMass(std::uint32_t bodyId);
@@ -263,6 +266,10 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     std::vector<RaycastHit2D> particleScratch_;
     std::vector<Collider2D*> colliderScratch_;
     std::vector<Collider2D*> reattachScratch_;
+    // Lists for bodyDisabled, bodyRebuild and reattachBelow: borrowed, since attaching and
+    // removing can nest.
+    pool::Spares<std::vector<Collider2D*>> spareColliderLists_;
+    pool::Spares<std::vector<std::uint32_t>> spareIdLists_;
     std::unordered_set<IgnoreKey, IgnoreHash> ignores_;
     std::uint32_t layerMask_[32];
     std::uint32_t nextSerial_ = 1;

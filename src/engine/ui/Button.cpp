@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 
 namespace md {
@@ -12,6 +13,7 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return;
+    if (!clickSound.empty()) Audio::playOneShot(clickSound, clickVolume);
     onClick.Invoke("button \"" + gameObject()->path() + "\"");
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
 #include "support/EngineTest.h"
 
 namespace md {
@@ -24,6 +25,7 @@ class AudioTest : public test::EngineTest {
     }
     void TearDown() override {
         Engine::get().reset();
+        Audio::setPlayListener(nullptr);
         Audio::close();
         Audio::setMasterVolume(1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -39,7 +41,12 @@ class AudioTest : public test::EngineTest {
         o->SetActive(active);
         return s;
     }
+    // Records every clip that starts from now on.
+    void listen() {
+        Audio::setPlayListener([this](std::string_view clip, float) { heard_.emplace_back(clip); });
+    }
     std::vector<std::string> complaints_;
+    std::vector<std::string> heard_;
 };
 
 TEST_F(AudioTest, WithoutADeviceEverythingPlaysSilentlyAndWithoutComplaint) {
@@ -90,6 +97,54 @@ TEST_F(AudioTest, SoundsPlayOnActivationAndLoopsStopWithTheirObject) {
     EXPECT_FLOAT_EQ(Audio::masterVolume(), 0);
     Audio::setMasterVolume(0.4f);
     EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.4f);
+}
+
+TEST_F(AudioTest, TheSameClipIsHeldBackForAMomentAndToAFewVoices) {
+    ASSERT_TRUE(Audio::open(true));
+    listen();
+    // A volley in one frame: one sound, not three.
+    for (int i = 0; i < 3; ++i) source("pistol", false);
+    EXPECT_EQ(heard_, std::vector<std::string>{"pistol"});
+    // Another clip is not held back by it.
+    source("coin", false);
+    EXPECT_EQ(heard_.size(), 2u);
+    // Past the repeat gap of game time it plays again.
+    frames(static_cast<int>(Audio::kRepeatGap / test::kFrame) + 1);
+    source("pistol", false);
+    EXPECT_EQ(heard_.size(), 3u);
+
+    // A long clip started again and again, each time after the gap, keeps only a few voices.
+    heard_.clear();
+    for (int i = 0; i < Audio::kVoicesPerClip + 2; ++i) {
+        Audio::playOneShot("music_level");
+        frames(static_cast<int>(Audio::kRepeatGap / test::kFrame) + 1);
+    }
+    EXPECT_EQ(heard_.size(), static_cast<std::size_t>(Audio::kVoicesPerClip));
+    // Loops are never held back: each source has its own.
+    heard_.clear();
+    source("laser", true);
+    source("laser", true);
+    EXPECT_EQ(heard_.size(), 2u);
+}
+
+TEST_F(AudioTest, AButtonPlaysItsClickSoundOnlyWhenItActs) {
+    ASSERT_TRUE(Audio::open(true));
+    listen();
+    GameObject* o = Engine::get().createObject("OK");
+    auto* b = o->AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    b->Press();  // no click sound set: silent
+    EXPECT_TRUE(heard_.empty());
+    b->clickSound = "click";
+    frames(static_cast<int>(Audio::kRepeatGap / test::kFrame) + 1);
+    b->Press();
+    EXPECT_EQ(heard_, std::vector<std::string>{"click"});
+    frames(static_cast<int>(Audio::kRepeatGap / test::kFrame) + 1);
+    b->interactable = false;
+    b->Press();
+    EXPECT_EQ(heard_.size(), 1u);
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace

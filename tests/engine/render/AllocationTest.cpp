@@ -3,45 +3,9 @@
 // are reused.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "engine/core/AllocationCounter.h"
 #include "engine/ui/Text.h"
 #include "support/RenderTest.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The sanitizer build has its own allocator, which a replacement would fight: there the count
-// is not taken (the release build checks it).
-#if defined(__SANITIZE_ADDRESS__)
-#define MD_COUNT_ALLOCATIONS 0
-#else
-#define MD_COUNT_ALLOCATIONS 1
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace md {
 namespace {
@@ -49,7 +13,7 @@ namespace {
 class AllocationTest : public test::RenderTest {};
 
 TEST_F(AllocationTest, AWarmFrameOfTheDemoAllocatesNothing) {
-    if (!MD_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    if (!test::allocationsCounted()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
     openScreen(640, 360);
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("Demo", &error)) << error;
@@ -69,11 +33,9 @@ TEST_F(AllocationTest, AWarmFrameOfTheDemoAllocatesNothing) {
         presenter().draw();
     };
     for (long n = 1; n <= 120; ++n) frame(n);
-    allocations = 0;
-    counting = true;
+    test::startCountingAllocations();
     for (long n = 121; n <= 180; ++n) frame(n);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
 }
 
 }  // namespace
