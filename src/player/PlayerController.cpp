@@ -15,6 +15,7 @@
 #include "player/GhostEffect.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
+#include "progression/PickupManager.h"
 #include "run/LevelManager.h"
 #include "ui/SkillButton.h"
 #include "ui/UIController.h"
@@ -642,7 +643,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
     if (!other) return;
     GameObject* o = other->gameObject();
     if (o->CompareTag("Shop Item")) {
-        // The shop item's zone flag and the pickup manager's join when the shop is built.
+        if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = true;
         if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, true);
     } else if (o->CompareTag("Pickups")) {
         StartCoroutine(flashColor(), "flashColor");
@@ -651,6 +652,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
 
 void PlayerController::OnTriggerExit2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Shop Item")) return;
+    if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = false;
     if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, false);
 }
 

@@ -14,6 +14,12 @@ class ContentManager : public Component {
     SharedIntList unlockedChars;
 
     static void describe(ClassBuilder<ContentManager>& b);
+
+    // Records a gun as found in the profile (`unlockedGuns[gunCode]` = 1) and saves it. A code
+    // outside the profile's list records nothing.
+    static void saveGun(int gunCode);
+    // Whether the profile has the gun as found.
+    static bool gunFound(int gunCode);
 };
 
 }  // namespace md

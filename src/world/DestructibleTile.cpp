@@ -85,10 +85,8 @@ void DestructibleTile::OnCollisionEnter2D(const Collision2D& collision) {
     if (other->CompareTag("Player")) {
         PlayerController* player = other->GetComponent<PlayerController>();
         if (!player) player = PlayerController::instance.get();
-        // The drill artefact's flag arrives with the pickups; until then it reads as unset.
-        const bool drilling =
-            player && (player->isMole ||
-                       world::boolField(ArtifactManager::instance.get(), "hasDrill"));
+        ArtifactManager* artifacts = ArtifactManager::instance.get();
+        const bool drilling = player && (player->isMole || (artifacts && artifacts->hasDrill));
         if ((dirt && player && player->isKnockedBack) || drilling) BulletCollide();
         return;
     }

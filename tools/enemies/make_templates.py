@@ -47,8 +47,8 @@ death_cry={"Slime":"DeathSlime","Bat":"DeathPoof1","Worm":"DeathPoof2","Beetle":
            "Ghost":"DeathPoof1","Crab":"DeathPoof3","Spider":"DeathPoof3"}
 # kinds whose attack animation fires shots: it switches on a child that plays the shot
 shooters=("chaseshoot","gunner","volley","wander","split")
-w(f'{R}/templates/{P}Coin.json',{"name":"Coin","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Coin_0","sortingLayer":"Objects"}]})
-w(f'{R}/templates/{P}Gem.json',{"name":"Gem","tag":"Pickups","components":[{"type":"SpriteRenderer","sprite":"Gem_0","sortingLayer":"Objects"}]})
+# Coins and gems are the pickups' templates (tools/items/make_pickups.py).
+COIN,GEM=T('prefabs/Items/Pickups/Coin'),T('prefabs/Items/Pickups/Gem')
 # The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
 # make_bullets.py.
 # Numbers and labels are interface text on their own screen canvas; FloatingLabel keeps them over
@@ -158,7 +158,7 @@ for name,(pref,flags,branch) in kinds.items():
         # a slime's blood is also its trail, left every frame it moves: that one stays silent
         "bloodEffect":T(P+("BloodGreen" if name=="Slime" else "BloodGreenHit" if name in("Spitter","Spider") else "BloodRedHit")),
         "afterEffect":T(P+death_cry.get(name,"Smoke")),"deathSplatters":["Remains"],
-        "Coins":[T(P+"Coin"),T(P+"Coin")] if branch!="barrel" else [T(P+"Coin")],"Gems":[T(P+"Gem")] if name in("Mimic","Skeleton") else [],
+        "Coins":[COIN,COIN] if branch!="barrel" else [COIN],"Gems":[GEM] if name in("Mimic","Skeleton") else [],
         "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
                       "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)

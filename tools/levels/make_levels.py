@@ -291,6 +291,7 @@ class SceneWriter:
         objects = [
             {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
             {"name": "Timer", "components": [{"type": "TimerController"}]},
+            {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
             {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
              "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
                              "profile": {"template": "prefabs/Profile"}}]},

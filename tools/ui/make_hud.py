@@ -307,7 +307,7 @@ def hud(showcase):
                "defaultGun", None, kind="SwitchToDefaultButton"),
         # One image, the hand: hiding the controls hides the whole button face in every scene.
         button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
-               None, active=s),
+               None, kind="PickupButton", active=s),
     ]
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",

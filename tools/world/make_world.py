@@ -24,7 +24,7 @@ def T(p):
 # layer 12.
 DIRT_LAYER, WALL_LAYER, PIT_LAYER, OBSTACLE_LAYER = 3, 0, 12, 20
 
-COIN, GEM = 'prefabs/Enemies/Shared/Coin', 'prefabs/Enemies/Shared/Gem'
+COIN, GEM = 'prefabs/Items/Pickups/Coin', 'prefabs/Items/Pickups/Gem'
 
 
 def sprite(frame, layer="Ground", order=0, **more):
@@ -215,9 +215,15 @@ w('templates/prefabs/Breakable/Ores/Gem Ore.json',
        extra=[sparkle]),
   'Gems in the dirt: cracks and drops a gem.')
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
+GUN_DROPS = {rarity: [T('prefabs/Items/Weapon Pickups/' + g) for g in guns] for rarity, guns in {
+    "common": ["SMG", "Shotgun", "Revolver"],
+    "uncommon": ["Rifle", "BurstRifle", "TwinPistols", "IceGun"],
+    "rare": ["ChargeCannon", "Flamethrower", "RapidCharger", "BoomerangLauncher"],
+    "legend": ["LaserGun", "RocketLauncher"]}.items()}
 w('templates/prefabs/Breakable/Ores/Gun Ore 1.json',
-  tile("Gun Ore 1", "Ore_Gun", shouldDropGun=True, commonDrops=[], uncommonDrops=[], rareDrops=[],
-       legendDrops=[], Range1=50, Range2=20, Range3=5, anim=".", extra=[sparkle]),
+  tile("Gun Ore 1", "Ore_Gun", shouldDropGun=True, commonDrops=GUN_DROPS["common"],
+       uncommonDrops=GUN_DROPS["uncommon"], rareDrops=GUN_DROPS["rare"],
+       legendDrops=GUN_DROPS["legend"], Range1=50, Range2=20, Range3=5, anim=".", extra=[sparkle]),
   'A gun buried in the dirt: cracks and drops a gun by the rarity roll.')
 w('templates/prefabs/Breakable/Ores/Shop Ores/Shop Gun Ore.json',
   tile("Shop Gun Ore", "Ore_Gun", tag="Shop Item", isShopItem=True, shouldDropGun=True,

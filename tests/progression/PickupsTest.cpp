@@ -1,0 +1,274 @@
+// Walking over the game's pickup templates with the real avatar: currency drops, hearts,
+// ammunition boxes and guns, through the physics contacts of the running engine.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/ArtifactManager.h"
+#include "progression/CharTracker.h"
+#include "progression/CoinPickup.h"
+#include "progression/GunPickup.h"
+#include "progression/PickupManager.h"
+#include "progression/Pickups.h"
+#include "run/LevelManager.h"
+#include "support/GameTest.h"
+#include "ui/PickupButton.h"
+#include "ui/UIController.h"
+#include "weapons/Gun.h"
+
+namespace md {
+namespace {
+
+class PickupsTest : public test::GameTest {
+  protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        Instantiate(Resources::Load("prefabs/UI/HUD"));
+        session = Engine::get().createObject("Level Manager")->AddComponent<LevelManager>();
+        Engine::get().createObject("Pickup Manager")->AddComponent<PickupManager>();
+        player = Instantiate(Resources::Load("prefabs/Player/Bunny"), Vec3{0, 0, 0});
+        Instantiate(Resources::Load("prefabs/Profile"), &player->transform());
+        frames(2);
+        ASSERT_TRUE(PlayerController::instance);
+        ASSERT_TRUE(PickupManager::instance);
+        ASSERT_TRUE(CharTracker::instance);
+    }
+
+    GameObject* spawn(const std::string& path, Vec3 at) {
+        GameObject* t = Resources::Load(path);
+        EXPECT_NE(t, nullptr) << path;
+        return Instantiate(t, at);
+    }
+    // The player steps onto a spot (the body follows at the next physics step).
+    void stepTo(Vec3 at, int settle = 3) {
+        player->transform().setPosition(at);
+        frames(settle);
+    }
+    static bool alive(const Ref<GameObject>& o) { return o && !o->pendingDestroy(); }
+    PlayerController* p() const { return PlayerController::instance.get(); }
+    std::string label(const Ref<Text>& t) const { return t ? t->text : "<none>"; }
+    UIController* ui() const { return UIController::instance.get(); }
+    void interact() {
+        ASSERT_TRUE(PickupButton::instance) << "the HUD's interact button is the dispatcher";
+        PickupButton::instance->Interact();
+        frames(2);
+    }
+    std::vector<std::string> held() const {
+        std::vector<std::string> names;
+        for (const Ref<Gun>& g : p()->availableGuns) names.push_back(g ? g->weaponName : "<gone>");
+        return names;
+    }
+
+    LevelManager* session = nullptr;
+    GameObject* player = nullptr;
+};
+
+TEST_F(PickupsTest, EachCurrencyDropPaysIntoTheSessionWhenWalkedOver) {
+    struct Case {
+        const char* name;
+        int LevelManager::*balance;
+        Ref<Text> UIController::*hudLabel;  // nullptr: the drop writes no label
+    };
+    const Case cases[] = {
+        {"Coin", &LevelManager::currentCoins, &UIController::coins},
+        {"Gem", &LevelManager::currentGems, &UIController::gems},
+        {"Parts", &LevelManager::currentParts, &UIController::parts},
+        {"Key", &LevelManager::currentKeys, nullptr},
+    };
+    float x = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Far off screen, so the magnet leaves it where it fell.
+        Ref<GameObject> drop(spawn(std::string("prefabs/Items/Pickups/") + c.name, {x, 30, 0}));
+        frames(30);  // the pickup delay runs out
+        ASSERT_TRUE(alive(drop));
+        const int before = session->*(c.balance);
+        stepTo({x, 30, 0});
+        EXPECT_FALSE(alive(drop));
+        EXPECT_EQ(session->*(c.balance), before + 1);
+        if (c.hudLabel) EXPECT_EQ(label(ui()->*(c.hudLabel)), "x" + std::to_string(before + 1));
+        stepTo({0, 0, 0});
+        x += 3;
+    }
+}
+
+TEST_F(PickupsTest, ADropLandingOnThePlayerIsTakenOnlyOnceItsDelayIsOver) {
+    Ref<GameObject> parts(spawn("prefabs/Items/Pickups/Parts", {0, 0, 0}));
+    frames(6);
+    EXPECT_TRUE(alive(parts)) << "still waiting to be collected";
+    EXPECT_EQ(session->currentParts, 0);
+    frames(20);
+    EXPECT_FALSE(alive(parts)) << "the player never left it, and it is taken all the same";
+    EXPECT_EQ(session->currentParts, 1);
+}
+
+TEST_F(PickupsTest, CoinsAndGemsOnScreenSlideToANearbyPlayerButPartsStay) {
+    Ref<GameObject> coin(spawn("prefabs/Items/Pickups/Coin", {1.8f, 0, 0}));
+    Ref<GameObject> far(spawn("prefabs/Items/Pickups/Coin", {5.5f, 0, 0}));
+    Ref<GameObject> parts(spawn("prefabs/Items/Pickups/Parts", {0, 1.8f, 0}));
+    frames(90);
+    EXPECT_FALSE(alive(coin)) << "pulled in and collected";
+    EXPECT_EQ(session->currentCoins, 1);
+    ASSERT_TRUE(alive(far));
+    EXPECT_NEAR(far->transform().position().x, 5.5f, 0.01f) << "out of range: it stays put";
+    ASSERT_TRUE(alive(parts));
+    EXPECT_NEAR(parts->transform().position().y, 1.8f, 0.01f);
+}
+
+TEST_F(PickupsTest, PartsBonusRoundsHalfAgainToEven) {
+    const int table[][2] = {{1, 2}, {2, 3}, {3, 4}, {5, 8}, {0, 0}};
+    for (const auto& row : table) {
+        EXPECT_EQ(CoinPickup::partsFor(row[0], true), row[1]) << row[0];
+        EXPECT_EQ(CoinPickup::partsFor(row[0], false), row[0]);
+    }
+    p()->partsBuff = true;
+    GameObject* drop = spawn("prefabs/Items/Pickups/Parts", {0, 30, 0});
+    drop->GetComponent<CoinPickup>()->partsValue = 3;
+    frames(30);
+    stepTo({0, 30, 0});
+    EXPECT_EQ(session->currentParts, 4);
+    EXPECT_EQ(label(ui()->parts), "x4");
+}
+
+TEST_F(PickupsTest, GemsAreSavedAndAReloadedProfileStillHasThem) {
+    spawn("prefabs/Items/Pickups/Gem", {0, 30, 0});
+    frames(30);
+    stepTo({0, 30, 0});
+    ASSERT_EQ(session->currentGems, 1);
+
+    Engine::get().reset();
+    GameObject* profile = Instantiate(Resources::Load("prefabs/Profile"));
+    frames(1);
+    EXPECT_EQ(profile->GetComponent<CharTracker>()->currentGems, 1);
+}
+
+TEST_F(PickupsTest, AHeartHealsAndGoesTwoSecondsLater) {
+    PlayerHealth* health = PlayerHealth::instance.get();
+    ASSERT_NE(health, nullptr);
+    health->currentHealth = health->maxHealth - 2;
+    Ref<GameObject> heart(spawn("prefabs/Items/Pickups/Heart", {0, 30, 0}));
+    frames(10);
+    stepTo({0, 30, 0});
+    EXPECT_EQ(health->currentHealth, health->maxHealth - 1);
+    ASSERT_TRUE(alive(heart));
+    EXPECT_FALSE(heart->transform().Find("Body")->gameObject()->activeSelf()) << "hidden at once";
+    EXPECT_FALSE(heart->GetComponent<BoxCollider2D>()->enabled());
+    frames(125);
+    EXPECT_FALSE(alive(heart));
+}
+
+TEST_F(PickupsTest, AnAmmoBoxFillsTheGunsAndTopsGrenadesUpOnlyFromFourOrFewer) {
+    struct Case {
+        int grenades, expected;
+    };
+    float x = 0;
+    for (Case c : {Case{4, 6}, Case{5, 5}}) {
+        SCOPED_TRACE(c.grenades);
+        p()->bomb1 = c.grenades;
+        p()->Ammo.assign(5, 10);
+        Ref<GameObject> box(spawn("prefabs/Items/Pickups/Ammo Box", {x, 30, 0}));
+        frames(10);
+        stepTo({x, 30, 0});
+        EXPECT_FALSE(alive(box)) << "an ammunition box goes at once";
+        EXPECT_EQ(p()->bomb1, c.expected);
+        EXPECT_EQ(label(ui()->bomb1), "x" + std::to_string(c.expected));
+        EXPECT_EQ(p()->Ammo[1], 160);
+        EXPECT_EQ(p()->Ammo[4], 160);
+        stepTo({0, 0, 0});
+        x += 3;
+    }
+}
+
+TEST_F(PickupsTest, ATakenGunGoesIntoAFreeSlotWith500RoundsAndIsRecordedAsFound) {
+    Ref<GameObject> smg(spawn("prefabs/Items/Weapon Pickups/SMG", {4, 0, 0}));
+    frames(10);
+    EXPECT_FALSE(smg->transform().Find("Prompt")->gameObject()->activeSelf());
+    stepTo({4, 0, 0});
+    EXPECT_TRUE(PickupManager::instance->inGunZone);
+    EXPECT_TRUE(smg->transform().Find("Prompt")->gameObject()->activeSelf());
+    EXPECT_TRUE(ui()->interactButton->gameObject()->activeSelf());
+
+    interact();
+    EXPECT_FALSE(alive(smg));
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG"}));
+    EXPECT_EQ(p()->currentGun, 1);
+    EXPECT_EQ(p()->gunInHand(), p()->availableGuns[1].get());
+    EXPECT_TRUE(p()->availableGuns[1]->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(p()->availableGuns[0]->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(p()->availableGuns[1]->transform().parent() == &p()->gunArm->transform());
+    EXPECT_EQ(p()->Ammo[1], 500);
+    EXPECT_EQ((*CharTracker::instance->unlockedGuns)[1], 1) << "the SMG's code is found";
+    EXPECT_FALSE(PickupManager::instance->inGunZone) << "the zone went with the pickup";
+    EXPECT_FALSE(PickupManager::instance->pickItemUp);
+    EXPECT_FALSE(ui()->interactButton->gameObject()->activeSelf());
+
+    // A second SMG cannot be touched while one is held: no zone, and the button asks for nothing.
+    stepTo({0, 0, 0});
+    Ref<GameObject> second(spawn("prefabs/Items/Weapon Pickups/SMG", {4, 0, 0}));
+    frames(10);
+    EXPECT_FALSE(second->GetComponent<CircleCollider2D>()->enabled());
+    stepTo({4, 0, 0});
+    EXPECT_FALSE(PickupManager::instance->inGunZone);
+    interact();
+    EXPECT_TRUE(alive(second));
+    EXPECT_EQ(held().size(), 2u);
+}
+
+TEST_F(PickupsTest, WithEverySlotFullTheGunInHandIsSwappedAndKeepsItsAmmunition) {
+    for (const char* gun : {"SMG", "Rifle"}) {
+        Ref<GameObject> g(spawn(std::string("prefabs/Items/Weapon Pickups/") + gun, {4, 0, 0}));
+        frames(10);
+        stepTo({4, 0, 0});
+        interact();
+        ASSERT_FALSE(alive(g)) << gun;
+        stepTo({0, 0, 0});
+    }
+    ASSERT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+    ASSERT_EQ(p()->gunsHeld, 3);
+    p()->Ammo[2] = 123;  // the rifle in hand has fired a while
+
+    spawn("prefabs/Items/Weapon Pickups/Shotgun", {-4, 0, 0});
+    frames(10);
+    stepTo({-4, 0, 0});
+    interact();
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Shotgun"}));
+    EXPECT_EQ(p()->gunInHand()->weaponName, "Shotgun");
+    EXPECT_EQ(p()->Ammo[2], 500);
+    GunPickup* dropped = nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->pendingDestroy() && o->name == "Rifle")
+            if (GunPickup* g = o->GetComponent<GunPickup>()) dropped = g;
+    ASSERT_NE(dropped, nullptr) << "the rifle lies where the player stood";
+    EXPECT_TRUE(dropped->isDropped);
+    EXPECT_EQ(dropped->ammo, 123);
+    frames(10);
+    EXPECT_FALSE(PickupManager::instance->inGunZone) << "it dropped under the player: no zone yet";
+
+    // Stepping off and back onto it and taking it back restores its rounds.
+    stepTo({-4, 5, 0});
+    stepTo({-4, 0, 0});
+    interact();
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+    EXPECT_EQ(p()->Ammo[2], 123);
+
+    // With the pistol in hand and no free slot, the button does nothing at a gun.
+    p()->currentGun = 0;
+    p()->SwitchGun();
+    stepTo({0, 0, 0});
+    Ref<GameObject> laser(spawn("prefabs/Items/Weapon Pickups/LaserGun", {6, 0, 0}));
+    frames(10);
+    stepTo({6, 0, 0});
+    ASSERT_TRUE(PickupManager::instance->inGunZone);
+    interact();
+    frames(5);
+    EXPECT_TRUE(alive(laser));
+    EXPECT_FALSE(PickupManager::instance->pickItemUp);
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+}
+
+}  // namespace
+}  // namespace md
