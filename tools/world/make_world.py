@@ -238,13 +238,17 @@ w('templates/prefabs/Breakable/Ore Spot.json',
                                         "superSpawnPercent": 8}]},
   'Chooses its ore at level start: gold or gems, a gun ore 8 times in 100.')
 
+BREAK_CALL = {"target": ".", "component": "Breakable", "operation": "BulletCollide"}
 for name, frame, broken in (("Crate", "Crate", "Crate_Broken"), ("Pot", "Pot", "Pot_Broken")):
     w(f'templates/prefabs/Breakable/{name}.json',
       {"name": name, "layer": OBSTACLE_LAYER, "components": [
           sprite(frame, "Objects"), box((0.8, 0.8)),
           {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)],
-           "itemDropPercent": 60}]},
-      f'A breakable {name.lower()}: scene events break it; it may drop a coin or a gem.')
+           "itemDropPercent": 60},
+          # A shot breaks it, whether the bullet is solid or a trigger.
+          {"type": "ContactEvents", "tags": ["Bullets"],
+           "onCollisionEnter": [BREAK_CALL], "onTriggerEnter": [BREAK_CALL]}]},
+      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin or a gem.')
 
 # ---- obstacles, pits ------------------------------------------------------------------------
 
