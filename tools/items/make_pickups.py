@@ -163,7 +163,49 @@ for file_name in found:
         ],
         "children": [
             shadow(),
-            {"name": "Prompt", "transform": {"position": [0, 0.55], "scale": [0.3, 0.3]}, "components": [
-                {"type": "SpriteRenderer", "sprite": "Button_Interact", "sortingLayer": "Objects",
+            {"name": "Prompt", "transform": {"position": [0, 1.75], "scale": [0.3, 0.3]}, "components": [
+                {"type": "SpriteRenderer", "sprite": "Button_Interact", "sortingLayer": "Effects",
                  "sortingOrder": 9}]},
         ]}, f"The {name} lying in the world: stand on it and press interact to take it.")
+
+# ---- the pickup arena (assets/scenes/test/Pickups.json) ----
+# The player starts in the middle: gem and gold ores to the east, guns lying to the south, a row
+# of drops to the north and a heart and an ammunition box to the west.
+
+
+def scene_object(name, at, components=None, template=None, **extra):
+    o = {"name": name, "transform": {"position": list(at)}}
+    if template:
+        o["template"] = template
+    if components:
+        o["components"] = components
+    o.update(extra)
+    return o
+
+
+arena = [
+    {"name": "Level Manager", "components": [{"type": "LevelManager"}]},
+    {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+    {"name": "Player Spawn", "transform": {"position": [0, 0]}, "components": [
+        {"type": "PlayerSpawn", "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},
+    {"template": "prefabs/UI/HUD"},
+    {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": [0.85, 0.8, 0.9],
+                                         "intensity": 1.0}]},
+]
+floor = {"name": "Floor", "children": [
+    {"template": "prefabs/Tiles/Floor", "transform": {"position": [x + 0.5, y + 0.5]},
+     "components": [{"type": "SpriteRenderer", "sprite": f"Floor_Cave_{(x * 7 + y * 3) % 5 % 3}"}]}
+    for x in range(-14, 14) for y in range(-9, 9)]}
+arena.append(floor)
+for i, (ore, y) in enumerate((("Gem Ore", 0.5), ("Gem Ore", -0.5), ("Gold Ore", 1.5), ("Gold Ore", -1.5))):
+    arena.append(scene_object(f"{ore} {i}", (4.5, y), template=f"prefabs/Breakable/Ores/{ore}"))
+for i, y in enumerate((2.5, -2.5)):
+    arena.append(scene_object(f"Dirt {i}", (4.5, y), template="prefabs/Tiles/Dirt"))
+for i, gun in enumerate(("SMG", "Shotgun", "LaserGun")):
+    arena.append(scene_object(gun, (-1.5 + 1.5 * i, -3), template=f"prefabs/Items/Weapon Pickups/{gun}"))
+for i, drop in enumerate(("Coin", "Coin", "Gem", "Parts", "Key")):
+    arena.append(scene_object(f"{drop} {i}", (-2 + i, 3.5), template=f"prefabs/Items/Pickups/{drop}"))
+arena.append(scene_object("Heart", (-4, 0), template="prefabs/Items/Pickups/Heart"))
+arena.append(scene_object("Ammo Box", (-4, -1.2), template="prefabs/Items/Pickups/Ammo Box"))
+write("scenes/test/Pickups.json", {"objects": arena},
+      "The pickup arena: ores to break, guns to take, drops to walk over.")
