@@ -6,6 +6,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
@@ -268,6 +269,152 @@ TEST_F(PickupsTest, WithEverySlotFullTheGunInHandIsSwappedAndKeepsItsAmmunition)
     EXPECT_TRUE(alive(laser));
     EXPECT_FALSE(PickupManager::instance->pickItemUp);
     EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+// Item pickups built here, one kind flag each, so that every kind's rule is seen on its own.
+class ItemPickupsTest : public PickupsTest {
+  protected:
+    struct Item {
+        Ref<GameObject> object;
+        Ref<GameObject> body, message;
+        Pickups* pickups() const { return object ? object->GetComponent<Pickups>() : nullptr; }
+    };
+    Item item(bool Pickups::*kind, Vec3 at) {
+        GameObject* o = Engine::get().createObject("Item");
+        o->setTag("Pickups");
+        o->transform().setPosition(at);
+        o->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+        GameObject* body = Engine::get().createObject("Body");
+        body->transform().SetParent(&o->transform(), false);
+        GameObject* msg = Engine::get().createObject("Message");
+        msg->transform().SetParent(&o->transform(), false);
+        msg->SetActive(false);
+        auto* p = o->AddComponent<Pickups>();
+        p->*kind = true;
+        p->theBody = body;
+        p->statUpMsg = msg;
+        frames(10);  // past the pickup delay
+        return {Ref<GameObject>(o), Ref<GameObject>(body), Ref<GameObject>(msg)};
+    }
+    // Walks onto the item from the spawn point and back.
+    void visit(const Item& i) {
+        stepTo(i.object ? i.object->transform().position() : Vec3{});
+        stepTo({0, 0, 0});
+    }
+    static bool taken(const Item& i) {
+        return !alive(i.object) || !i.body->activeSelf();
+    }
+};
+
+TEST_F(ItemPickupsTest, EachArtifactIsTakenOnceAndTheCampTakesItBackWithItsBonus) {
+    PlayerController* pc = p();
+    ArtifactManager* art = ArtifactManager::instance.get();
+    ASSERT_NE(art, nullptr) << "the profile carries the run's artifacts";
+    struct Stats {
+        int gunsHeld;
+        float ultCooldown, moveSpeed, playerCritRate, critDmg1, critDmg2, playerDamage;
+    };
+    const Stats start{pc->gunsHeld, pc->ultCooldown, pc->moveSpeed, pc->playerCritRate,
+                      pc->critDmg1, pc->critDmg2, pc->playerDamage};
+    struct Case {
+        const char* name;
+        bool Pickups::*kind;
+        bool ArtifactManager::*flag;
+    };
+    const Case cases[] = {
+        {"bandolier", &Pickups::isMag, &ArtifactManager::hasBandolier},
+        {"gun strap", &Pickups::isMaxGun, &ArtifactManager::hasGunStrap},
+        {"ultimate charm", &Pickups::isUltCD, &ArtifactManager::hasUltCD},
+        {"sneakers", &Pickups::isSpeed, &ArtifactManager::hasSneakers},
+        {"silver bullet", &Pickups::isCrit, &ArtifactManager::hasSilverBlt},
+        {"critical charm", &Pickups::isCritDmg, &ArtifactManager::hasCritDmg},
+        {"damage charm", &Pickups::isDmg, &ArtifactManager::hasDmg},
+        {"drill", &Pickups::isDrill, &ArtifactManager::hasDrill},
+    };
+    float x = -6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item first = item(c.kind, {x, 20, 0});
+        Item second = item(c.kind, {x, 24, 0});
+        visit(first);
+        EXPECT_TRUE(art->*(c.flag));
+        EXPECT_TRUE(taken(first));
+        EXPECT_TRUE(first.message->activeSelf()) << "its message shows";
+        visit(second);
+        EXPECT_FALSE(taken(second)) << "an artifact already held stays on the ground";
+        x += 1.5f;
+    }
+    EXPECT_EQ(pc->gunsHeld, start.gunsHeld + 1);
+    EXPECT_FLOAT_EQ(pc->ultCooldown, start.ultCooldown - 2);
+    EXPECT_FLOAT_EQ(pc->moveSpeed, start.moveSpeed + 1.5f);
+    EXPECT_FLOAT_EQ(pc->playerCritRate, start.playerCritRate + 0.05f);
+    EXPECT_FLOAT_EQ(pc->critDmg1, start.critDmg1 + 0.2f);
+    EXPECT_FLOAT_EQ(pc->critDmg2, start.critDmg2 + 0.2f);
+    EXPECT_FLOAT_EQ(pc->playerDamage, start.playerDamage + 0.15f);
+    pc->expBuff = pc->partsBuff = true;
+
+    // The run's player walks into the camp.
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    frames(3);
+    ASSERT_EQ(PlayerController::instance.get(), pc) << "the run's player came along";
+    for (const Case& c : cases) EXPECT_FALSE(art->*(c.flag)) << c.name;
+    EXPECT_EQ(pc->gunsHeld, start.gunsHeld);
+    EXPECT_FLOAT_EQ(pc->ultCooldown, start.ultCooldown);
+    EXPECT_FLOAT_EQ(pc->moveSpeed, start.moveSpeed);
+    EXPECT_FLOAT_EQ(pc->playerCritRate, start.playerCritRate);
+    EXPECT_FLOAT_EQ(pc->critDmg1, start.critDmg1);
+    EXPECT_FLOAT_EQ(pc->playerDamage, start.playerDamage);
+    EXPECT_FALSE(pc->expBuff);
+    EXPECT_FALSE(pc->partsBuff);
+}
+
+TEST_F(ItemPickupsTest, TheMoleCannotTakeTheDrill) {
+    p()->isMole = true;
+    Item drill = item(&Pickups::isDrill, {0, 20, 0});
+    visit(drill);
+    EXPECT_FALSE(taken(drill));
+    EXPECT_FALSE(ArtifactManager::instance->hasDrill);
+}
+
+TEST_F(ItemPickupsTest, TheSecondBonusOfThePairMovesThePartsMarkerDownOnce) {
+    auto* marker = ui()->partsPlusText->GetComponent<RectTransform>();
+    ASSERT_NE(marker, nullptr);
+    const float y = marker->anchoredPosition().y;
+    visit(item(&Pickups::isExp, {-2, 20, 0}));
+    EXPECT_TRUE(p()->expBuff);
+    EXPECT_FLOAT_EQ(marker->anchoredPosition().y, y) << "alone, the marker stays";
+    visit(item(&Pickups::isPartsBuff, {0, 20, 0}));
+    visit(item(&Pickups::isExp, {2, 20, 0}));  // refused: the bonus is running
+    EXPECT_TRUE(p()->partsBuff);
+    EXPECT_FLOAT_EQ(marker->anchoredPosition().y, y - 32);
+    EXPECT_TRUE(ui()->partsPlusText->gameObject()->activeSelf());
+    EXPECT_TRUE(ui()->expPlusText->gameObject()->activeSelf());
+}
+
+TEST_F(ItemPickupsTest, AShieldCoversTheHealthBarAndTheDualBuffRestartsWhenRunning) {
+    Item shield = item(&Pickups::isShield, {0, 20, 0});
+    shield.pickups()->shieldCount = 3;
+    visit(shield);
+    PlayerHealth* health = PlayerHealth::instance.get();
+    EXPECT_TRUE(health->shieldActive);
+    EXPECT_EQ(health->currentShield, 3);
+    EXPECT_FLOAT_EQ(ui()->shieldSlider->maxValue(), 3);
+    EXPECT_EQ(label(ui()->shieldText), "3");
+    EXPECT_TRUE(ui()->shieldSlider->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->healthText->gameObject()->activeSelf());
+
+    visit(item(&Pickups::isDual, {2, 20, 0}));
+    EXPECT_TRUE(p()->isDual);
+    p()->buffDuration = 4;
+    visit(item(&Pickups::isDual, {4, 20, 0}));
+    EXPECT_FLOAT_EQ(p()->buffDuration, 30);
 }
 
 }  // namespace
