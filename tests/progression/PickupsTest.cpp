@@ -20,6 +20,7 @@
 #include "ui/PickupButton.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
+#include "world/DestructibleTile.h"
 
 namespace md {
 namespace {
@@ -269,6 +270,56 @@ TEST_F(PickupsTest, WithEverySlotFullTheGunInHandIsSwappedAndKeepsItsAmmunition)
     EXPECT_TRUE(alive(laser));
     EXPECT_FALSE(PickupManager::instance->pickItemUp);
     EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+}
+
+TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
+    struct Case {
+        float roll;
+        bool GunPickup::*rarity;  // nullptr: common
+    };
+    const Case cases[] = {{2, &GunPickup::Legend},
+                          {10, &GunPickup::Rare},
+                          {30, &GunPickup::Uncommon},
+                          {80, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
+        GameObject* ore = spawn("prefabs/Breakable/Ores/Gun Ore 1", {0, 20, 0});
+        ASSERT_NE(ore, nullptr);
+        const std::size_t before = Engine::get().objects().size();
+        ore->GetComponent<DestructibleTile>()->spawnGunFor(c.roll);
+        GunPickup* gun = nullptr;
+        for (std::size_t i = before; i < Engine::get().objects().size(); ++i)
+            if (GameObject* o = Engine::get().objects()[i])
+                if (GunPickup* g = o->GetComponent<GunPickup>()) gun = g;
+        ASSERT_NE(gun, nullptr) << "the ore drops a gun pickup";
+        ASSERT_TRUE(gun->theGun);
+        EXPECT_EQ(gun->gameObject()->name, gun->theGun->weaponName);
+        EXPECT_NE(gun->theGun->weaponName, "Pistol") << "everyone holds the pistol already";
+        for (bool GunPickup::*r : {&GunPickup::Uncommon, &GunPickup::Rare, &GunPickup::Legend})
+            EXPECT_EQ(gun->*r, r == c.rarity);
+        Destroy(ore);
+        Destroy(gun->gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(PickupsTest, WithTheGunStrapsFreeSlotThePistolInHandStillTakesAGun) {
+    for (const char* gun : {"SMG", "Rifle"}) {
+        spawn(std::string("prefabs/Items/Weapon Pickups/") + gun, {4, 0, 0});
+        frames(10);
+        stepTo({4, 0, 0});
+        interact();
+        stepTo({0, 0, 0});
+    }
+    p()->gunsHeld = 4;
+    p()->currentGun = 0;
+    p()->SwitchGun();
+    spawn("prefabs/Items/Weapon Pickups/Shotgun", {4, 0, 0});
+    frames(10);
+    stepTo({4, 0, 0});
+    interact();
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle", "Shotgun"}));
+    EXPECT_EQ(p()->gunInHand()->weaponName, "Shotgun");
 }
 
 }  // namespace
