@@ -6,6 +6,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
@@ -270,6 +271,20 @@ TEST_F(PickupsTest, WithEverySlotFullTheGunInHandIsSwappedAndKeepsItsAmmunition)
     EXPECT_TRUE(alive(laser));
     EXPECT_FALSE(PickupManager::instance->pickItemUp);
     EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+}
+
+TEST_F(PickupsTest, PickupsMeetThePlayerButNeitherSidesBullets) {
+    for (const char* path : {"prefabs/Items/Pickups/Coin", "prefabs/Items/Pickups/Heart",
+                             "prefabs/Items/Weapon Pickups/SMG"}) {
+        SCOPED_TRACE(path);
+        spawn(path, {0, 20, 0});
+        frames(1);
+        const int layer = Resources::Load(path)->layer();
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(layer, player->layer()));
+        for (const char* bullet : {"prefabs/Bullets/Tracer", "prefabs/Enemies/Shared/EnemyOrb"})
+            EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(layer, Resources::Load(bullet)->layer()))
+                << bullet << ": a bullet would stop on the pickup";
+    }
 }
 
 TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
