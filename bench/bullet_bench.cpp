@@ -8,7 +8,8 @@
 //   BM_Frame_PlayerBullets a whole frame with the real bullets: the difference to the plain case
 //                         is the bullet logic with its contact dispatch, damage, numbers and
 //                         effects.
-// Heap allocations per frame are counted outside the timed loop.
+// Heap allocations per frame and per shot are counted outside the timed loop: once after the
+// warm-up, and again after a longer run ("late").
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -186,8 +187,17 @@ struct Arena {
         const long long shotsBefore = spawned;
         for (int f = 0; f < 200; ++f) frame();
         const double allocs = static_cast<double>(gAllocations.load() - before);
+        const double shots = static_cast<double>(spawned - shotsBefore);
         state.counters["allocs/frame"] = allocs / 200.0;
-        state.counters["shots/frame"] = static_cast<double>(spawned - shotsBefore) / 200.0;
+        state.counters["allocs/shot"] = allocs / shots;
+        state.counters["shots/frame"] = shots / 200.0;
+        // Long-lived lists (the enemies' contact lists) still reach new highs now and then; a
+        // longer run shows what is left once they have.
+        for (int f = 0; f < 600; ++f) frame();
+        const long long lateBefore = gAllocations.load();
+        for (int f = 0; f < 600; ++f) frame();
+        state.counters["allocs/frame late"] =
+            static_cast<double>(gAllocations.load() - lateBefore) / 600.0;
         long long alive = 0;
         for (const Ref<GameObject>& b : bullets) alive += b ? 1 : 0;
         state.counters["in flight"] = static_cast<double>(alive);
@@ -223,7 +233,7 @@ void BM_Frame_PlayerBullets(benchmark::State& state) {
     long long damage = 0;
     for (EnemyController* e : a.enemies) damage += 2000000000LL - e->health;
     state.counters["damage/frame"] =
-        static_cast<double>(damage) / static_cast<double>(state.iterations() + 320);
+        static_cast<double>(damage) / static_cast<double>(state.iterations() + 1520);
 }
 
 }  // namespace

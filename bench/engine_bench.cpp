@@ -66,13 +66,22 @@ static void BM_SpawnDestroy(benchmark::State& state) {
     trail->transform().SetParent(&proto->transform());
     Resources::Add("bench/Bullet", proto);
     const int count = 1000;
-    long long frames = 0;
-    for (auto _ : state) {
+    auto wave = [&] {
         for (int i = 0; i < count; ++i) {
             GameObject* o = Instantiate(proto, Vec3{static_cast<float>(i), 0, 0});
             Destroy(o);
         }
         e.frame(1.0 / 60);
+    };
+    // Allocations of a wave once the first waves have warmed the engine up.
+    for (int w = 0; w < 3; ++w) wave();
+    const long long before = gAllocations.load();
+    for (int w = 0; w < 10; ++w) wave();
+    state.counters["allocs_per_spawn"] =
+        static_cast<double>(gAllocations.load() - before) / (10.0 * count);
+    long long frames = 0;
+    for (auto _ : state) {
+        wave();
         ++frames;
     }
     state.SetItemsProcessed(frames * count);

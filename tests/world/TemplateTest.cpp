@@ -5,6 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
@@ -78,6 +80,37 @@ TEST_F(TemplateTest, AnOreCracksDropsOnceThoughHitAgainAndGoes) {
     EXPECT_TRUE(glint->isPlaying()) << "a rich ore glints";
     gems->GetComponent<DestructibleTile>()->BulletCollide();
     EXPECT_FALSE(glint->isPlaying()) << "the glint stops as it cracks";
+}
+
+TEST_F(TemplateTest, AShotBreaksACrateOrAPotButOtherThingsBumpIntoThem) {
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* tag;
+        bool trigger;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {"solid shot", "prefabs/Breakable/Crate", "Bullets", false, true},
+        {"trigger shot", "prefabs/Breakable/Pot", "Bullets", true, true},
+        {"something else", "prefabs/Breakable/Crate", "Untagged", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::get().reset();
+        Ref<GameObject> target = spawn(c.path, {0, 0});
+        GameObject* shot = Engine::get().createObject("Shot");
+        shot->setTag(c.tag);
+        shot->transform().setPosition({-2, 0, 0});
+        auto* rb = shot->AddComponent<Rigidbody2D>();
+        rb->setGravityScale(0);
+        rb->setVelocity({10, 0});
+        auto* collider = shot->AddComponent<CircleCollider2D>();
+        collider->setRadius(0.1f);
+        collider->setIsTrigger(c.trigger);
+        frames(30);
+        EXPECT_EQ(!target, c.breaks);
+    }
 }
 
 TEST_F(TemplateTest, TheCrumbleThrowsClodsThatFadeAndEverythingIsGoneInASecondAndAHalf) {

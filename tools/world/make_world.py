@@ -239,13 +239,17 @@ w('templates/prefabs/Breakable/Ore Spot.json',
   'Chooses its ore at level start: gold or gems, a gun ore 8 times in 100.')
 
 SUPPLIES = [T('prefabs/Items/Pickups/Heart'), T('prefabs/Items/Pickups/Ammo Box')]
+BREAK_CALL = {"target": ".", "component": "Breakable", "operation": "BulletCollide"}
 for name, frame, broken in (("Crate", "Crate", "Crate_Broken"), ("Pot", "Pot", "Pot_Broken")):
     w(f'templates/prefabs/Breakable/{name}.json',
       {"name": name, "layer": OBSTACLE_LAYER, "components": [
           sprite(frame, "Objects"), box((0.8, 0.8)),
           {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)] + SUPPLIES,
-           "itemDropPercent": 60}]},
-      f'A breakable {name.lower()}: scene events break it; it may drop a coin, a gem, a heart or ammunition.')
+           "itemDropPercent": 60},
+          # A shot breaks it, whether the bullet is solid or a trigger.
+          {"type": "ContactEvents", "tags": ["Bullets"],
+           "onCollisionEnter": [BREAK_CALL], "onTriggerEnter": [BREAK_CALL]}]},
+      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin, a gem, a heart or ammunition.')
 
 # ---- obstacles, pits ------------------------------------------------------------------------
 
@@ -281,16 +285,20 @@ w('templates/prefabs/World/Pit Edge.json',
 
 # ---- exits and trigger zones ----------------------------------------------------------------
 
+# A cool glow, so the way down stands out in a dim, torch-lit level.
+EXIT_GLOW = {"type": "Light2D", "color": [0.55, 0.9, 1], "intensity": 1.5, "pointLightInnerRadius": 0.3,
+             "pointLightOuterRadius": 3.5}
+
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
-      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
       box((1, 1), trigger=True), {"type": "LevelExit"}]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
-      {"type": "AudioSource", "clip": "exit_open", "enabled": False},
+      {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
       box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',

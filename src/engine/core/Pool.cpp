@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 64;  // 16 .. 1024 bytes
 // A class keeps at most this many idle bytes; what a burst frees beyond that goes back.
-constexpr std::size_t kIdleBytesPerClass = std::size_t{4} << 20;
+constexpr std::size_t kIdleBytesPerClass = std::size_t{1} << 20;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooling = false;

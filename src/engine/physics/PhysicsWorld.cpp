@@ -187,7 +187,7 @@ std::uint32_t PhysicsWorld::newCollider() {
     colliders_[id].live = true;
     colliders_[id].serial = nextSerial_++;
     // Room for a few touches up front, so a fresh record does not grow its list at every contact.
-    colliders_[id].touches.reserve(4);
+    colliders_[id].touches.reserve(8);
     return id;
 }
 
