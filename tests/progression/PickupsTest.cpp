@@ -11,6 +11,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
+#include "progression/ArtifactPickup.h"
 #include "progression/CharTracker.h"
 #include "progression/CoinPickup.h"
 #include "progression/GunPickup.h"
@@ -481,6 +482,36 @@ TEST_F(ItemPickupsTest, AShieldCoversTheHealthBarAndTheDualBuffRestartsWhenRunni
     p()->buffDuration = 4;
     visit(item(&Pickups::isDual, {4, 20, 0}));
     EXPECT_FLOAT_EQ(p()->buffDuration, 30);
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+TEST_F(PickupsTest, AnArtifactStandGrantsItsArtifactsOnceAndTheCampUndoesExactlyThat) {
+    GameObject* stand = Engine::get().createObject("Stand");
+    stand->transform().setPosition({0, 20, 0});
+    stand->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto* a = stand->AddComponent<ArtifactPickup>();
+    a->isSneakers = a->isGunstrap = a->isKevlar = true;
+    frames(2);
+    const float speed = p()->moveSpeed;
+    const int slots = p()->gunsHeld;
+    for (int visit = 0; visit < 2; ++visit) {
+        stepTo({0, 20, 0});
+        stepTo({0, 0, 0});
+    }
+    ArtifactManager* art = ArtifactManager::instance.get();
+    EXPECT_TRUE(art->hasSneakers && art->hasGunStrap && art->hasKevlar);
+    EXPECT_FALSE(art->hasBandolier);
+    EXPECT_TRUE(alive(Ref<GameObject>(stand))) << "not used up";
+    EXPECT_FLOAT_EQ(p()->moveSpeed, speed + 1.5f) << "given once, however often it is touched";
+    EXPECT_EQ(p()->gunsHeld, slots + 1);
+    art->ResetArtifacts();
+    EXPECT_FLOAT_EQ(p()->moveSpeed, speed);
+    EXPECT_EQ(p()->gunsHeld, slots);
 }
 
 }  // namespace
