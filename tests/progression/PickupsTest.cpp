@@ -288,6 +288,31 @@ TEST_F(PickupsTest, PickupsMeetThePlayerButNeitherSidesBullets) {
     }
 }
 
+TEST_F(PickupsTest, EveryArtifactTemplateGrantsOneArtifactWhenWalkedOver) {
+    const std::vector<GameObject*> artifacts = Resources::LoadAll("prefabs/Items/Artifacts/");
+    ASSERT_EQ(artifacts.size(), 8u);
+    ArtifactManager* art = ArtifactManager::instance.get();
+    auto held = [art] {
+        int n = 0;
+        for (bool f : {art->hasBandolier, art->hasGunStrap, art->hasUltCD, art->hasSneakers,
+                       art->hasSilverBlt, art->hasCritDmg, art->hasDmg, art->hasDrill})
+            n += f;
+        return n;
+    };
+    float x = -8;
+    for (GameObject* t : artifacts) {
+        SCOPED_TRACE(t->name);
+        const int before = held();
+        Instantiate(t, Vec3{x, 20, 0});
+        frames(10);
+        stepTo({x, 20, 0});
+        stepTo({0, 0, 0});
+        EXPECT_EQ(held(), before + 1);
+        x += 2;
+    }
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
     struct Case {
         float roll;
