@@ -23,6 +23,7 @@
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
 #include "world/DestructibleTile.h"
+#include "world/LevelExit.h"
 
 namespace md {
 namespace {
@@ -311,6 +312,17 @@ TEST_F(PickupsTest, EveryArtifactTemplateGrantsOneArtifactWhenWalkedOver) {
         x += 2;
     }
     EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(PickupsTest, AGunDroppedInTheExitsWayLiesThreeUnitsHigher) {
+    spawn("prefabs/World/Level Exit", {10, 20, 0});
+    frames(2);
+    ASSERT_TRUE(LevelExit::instance);
+    GameObject* near = spawn("prefabs/Items/Weapon Pickups/SMG", {11.5f, 20, 0});
+    GameObject* far = spawn("prefabs/Items/Weapon Pickups/Rifle", {12.5f, 20, 0});
+    frames(2);
+    EXPECT_FLOAT_EQ(near->transform().position().y, 23);
+    EXPECT_FLOAT_EQ(far->transform().position().y, 20);
 }
 
 TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
