@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "progression/PickupManager.h"
 #include "run/LevelManager.h"
 #include "ui/UIController.h"
 
@@ -39,6 +40,10 @@ void CoinPickup::describe(ClassBuilder<CoinPickup>& b) {
 
 int CoinPickup::partsFor(int value, bool partsBuff) {
     return partsBuff ? math::roundHalfEven(static_cast<float>(value) * 1.5f) : value;
+}
+
+void CoinPickup::Start() {
+    PickupManager::setUpLayers();
 }
 
 void CoinPickup::Update() {

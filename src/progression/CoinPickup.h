@@ -27,6 +27,7 @@ class CoinPickup : public Component {
     Ref<GameObject> impactEffect;
 
     static void describe(ClassBuilder<CoinPickup>& b);
+    void Start() override;
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     // A drop that reached the player during its delay (the magnet pulls it onto a player who

@@ -66,6 +66,7 @@ void GunPickup::describe(ClassBuilder<GunPickup>& b) {
 
 void GunPickup::Start() {
     instance = this;
+    PickupManager::setUpLayers();
     setActive(Message, false);
     // A gun that would lie in the exit's way moves up, out of it.
     if (LevelExit* exit = LevelExit::instance.get()) {

@@ -1,6 +1,7 @@
 #include "progression/PickupManager.h"
 
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/Physics2D.h"
 
 namespace md {
 
@@ -13,6 +14,12 @@ void PickupManager::describe(ClassBuilder<PickupManager>& b) {
         .field("inShopZone", &PickupManager::inShopZone)
         .field("pickupSpawn1", &PickupManager::pickupSpawn1)
         .field("spawnEffect", &PickupManager::spawnEffect);
+}
+
+void PickupManager::setUpLayers() {
+    constexpr int kPlayerLayer = 6;
+    for (int layer = 0; layer < 32; ++layer)
+        Physics2D::IgnoreLayerCollision(kPickupLayer, layer, layer != kPlayerLayer);
 }
 
 void PickupManager::Start() {

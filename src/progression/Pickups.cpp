@@ -7,6 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
+#include "progression/PickupManager.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "ui/UIController.h"
@@ -70,6 +71,10 @@ void Pickups::describe(ClassBuilder<Pickups>& b) {
         .field("bombCode", &Pickups::bombCode)
         .field("ammoPickup", &Pickups::ammoPickup)
         .op("Destroy", &Pickups::Destroy);
+}
+
+void Pickups::Start() {
+    PickupManager::setUpLayers();
 }
 
 void Pickups::Update() {

@@ -37,6 +37,7 @@ class Pickups : public Component {
     static constexpr int kGrenadeTopUpLimit = 4;
 
     static void describe(ClassBuilder<Pickups>& b);
+    void Start() override;
     void Update() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     void Destroy();  // the delayed removal after a collection

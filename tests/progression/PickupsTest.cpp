@@ -6,9 +6,12 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
+#include "progression/ArtifactPickup.h"
 #include "progression/CharTracker.h"
 #include "progression/CoinPickup.h"
 #include "progression/GunPickup.h"
@@ -19,6 +22,8 @@
 #include "ui/PickupButton.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
+#include "world/DestructibleTile.h"
+#include "world/LevelExit.h"
 
 namespace md {
 namespace {
@@ -268,6 +273,282 @@ TEST_F(PickupsTest, WithEverySlotFullTheGunInHandIsSwappedAndKeepsItsAmmunition)
     EXPECT_TRUE(alive(laser));
     EXPECT_FALSE(PickupManager::instance->pickItemUp);
     EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle"}));
+}
+
+TEST_F(PickupsTest, PickupsMeetThePlayerButNeitherSidesBullets) {
+    for (const char* path : {"prefabs/Items/Pickups/Coin", "prefabs/Items/Pickups/Heart",
+                             "prefabs/Items/Weapon Pickups/SMG"}) {
+        SCOPED_TRACE(path);
+        spawn(path, {0, 20, 0});
+        frames(1);
+        const int layer = Resources::Load(path)->layer();
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(layer, player->layer()));
+        for (const char* bullet : {"prefabs/Bullets/Tracer", "prefabs/Enemies/Shared/EnemyOrb"})
+            EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(layer, Resources::Load(bullet)->layer()))
+                << bullet << ": a bullet would stop on the pickup";
+    }
+}
+
+TEST_F(PickupsTest, EveryArtifactTemplateGrantsOneArtifactWhenWalkedOver) {
+    const std::vector<GameObject*> artifacts = Resources::LoadAll("prefabs/Items/Artifacts/");
+    ASSERT_EQ(artifacts.size(), 8u);
+    ArtifactManager* art = ArtifactManager::instance.get();
+    auto held = [art] {
+        int n = 0;
+        for (bool f : {art->hasBandolier, art->hasGunStrap, art->hasUltCD, art->hasSneakers,
+                       art->hasSilverBlt, art->hasCritDmg, art->hasDmg, art->hasDrill})
+            n += f;
+        return n;
+    };
+    float x = -8;
+    for (GameObject* t : artifacts) {
+        SCOPED_TRACE(t->name);
+        const int before = held();
+        Instantiate(t, Vec3{x, 20, 0});
+        frames(10);
+        stepTo({x, 20, 0});
+        stepTo({0, 0, 0});
+        EXPECT_EQ(held(), before + 1);
+        x += 2;
+    }
+    EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(PickupsTest, AGunDroppedInTheExitsWayLiesThreeUnitsHigher) {
+    spawn("prefabs/World/Level Exit", {10, 20, 0});
+    frames(2);
+    ASSERT_TRUE(LevelExit::instance);
+    GameObject* near = spawn("prefabs/Items/Weapon Pickups/SMG", {11.5f, 20, 0});
+    GameObject* far = spawn("prefabs/Items/Weapon Pickups/Rifle", {12.5f, 20, 0});
+    frames(2);
+    EXPECT_FLOAT_EQ(near->transform().position().y, 23);
+    EXPECT_FLOAT_EQ(far->transform().position().y, 20);
+}
+
+TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
+    struct Case {
+        float roll;
+        bool GunPickup::*rarity;  // nullptr: common
+    };
+    const Case cases[] = {{2, &GunPickup::Legend},
+                          {10, &GunPickup::Rare},
+                          {30, &GunPickup::Uncommon},
+                          {80, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roll);
+        GameObject* ore = spawn("prefabs/Breakable/Ores/Gun Ore 1", {0, 20, 0});
+        ASSERT_NE(ore, nullptr);
+        const std::size_t before = Engine::get().objects().size();
+        ore->GetComponent<DestructibleTile>()->spawnGunFor(c.roll);
+        GunPickup* gun = nullptr;
+        for (std::size_t i = before; i < Engine::get().objects().size(); ++i)
+            if (GameObject* o = Engine::get().objects()[i])
+                if (GunPickup* g = o->GetComponent<GunPickup>()) gun = g;
+        ASSERT_NE(gun, nullptr) << "the ore drops a gun pickup";
+        ASSERT_TRUE(gun->theGun);
+        EXPECT_EQ(gun->gameObject()->name, gun->theGun->weaponName);
+        EXPECT_NE(gun->theGun->weaponName, "Pistol") << "everyone holds the pistol already";
+        for (bool GunPickup::*r : {&GunPickup::Uncommon, &GunPickup::Rare, &GunPickup::Legend})
+            EXPECT_EQ(gun->*r, r == c.rarity);
+        Destroy(ore);
+        Destroy(gun->gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(PickupsTest, WithTheGunStrapsFreeSlotThePistolInHandStillTakesAGun) {
+    for (const char* gun : {"SMG", "Rifle"}) {
+        spawn(std::string("prefabs/Items/Weapon Pickups/") + gun, {4, 0, 0});
+        frames(10);
+        stepTo({4, 0, 0});
+        interact();
+        stepTo({0, 0, 0});
+    }
+    p()->gunsHeld = 4;
+    p()->currentGun = 0;
+    p()->SwitchGun();
+    spawn("prefabs/Items/Weapon Pickups/Shotgun", {4, 0, 0});
+    frames(10);
+    stepTo({4, 0, 0});
+    interact();
+    EXPECT_EQ(held(), (std::vector<std::string>{"Pistol", "SMG", "Rifle", "Shotgun"}));
+    EXPECT_EQ(p()->gunInHand()->weaponName, "Shotgun");
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+// Item pickups built here, one kind flag each, so that every kind's rule is seen on its own.
+class ItemPickupsTest : public PickupsTest {
+  protected:
+    struct Item {
+        Ref<GameObject> object;
+        Ref<GameObject> body, message;
+        Pickups* pickups() const { return object ? object->GetComponent<Pickups>() : nullptr; }
+    };
+    Item item(bool Pickups::*kind, Vec3 at) {
+        GameObject* o = Engine::get().createObject("Item");
+        o->setTag("Pickups");
+        o->transform().setPosition(at);
+        o->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+        GameObject* body = Engine::get().createObject("Body");
+        body->transform().SetParent(&o->transform(), false);
+        GameObject* msg = Engine::get().createObject("Message");
+        msg->transform().SetParent(&o->transform(), false);
+        msg->SetActive(false);
+        auto* p = o->AddComponent<Pickups>();
+        p->*kind = true;
+        p->theBody = body;
+        p->statUpMsg = msg;
+        frames(10);  // past the pickup delay
+        return {Ref<GameObject>(o), Ref<GameObject>(body), Ref<GameObject>(msg)};
+    }
+    // Walks onto the item from the spawn point and back.
+    void visit(const Item& i) {
+        stepTo(i.object ? i.object->transform().position() : Vec3{});
+        stepTo({0, 0, 0});
+    }
+    static bool taken(const Item& i) {
+        return !alive(i.object) || !i.body->activeSelf();
+    }
+};
+
+TEST_F(ItemPickupsTest, EachArtifactIsTakenOnceAndTheCampTakesItBackWithItsBonus) {
+    PlayerController* pc = p();
+    ArtifactManager* art = ArtifactManager::instance.get();
+    ASSERT_NE(art, nullptr) << "the profile carries the run's artifacts";
+    struct Stats {
+        int gunsHeld;
+        float ultCooldown, moveSpeed, playerCritRate, critDmg1, critDmg2, playerDamage;
+    };
+    const Stats start{pc->gunsHeld, pc->ultCooldown, pc->moveSpeed, pc->playerCritRate,
+                      pc->critDmg1, pc->critDmg2, pc->playerDamage};
+    struct Case {
+        const char* name;
+        bool Pickups::*kind;
+        bool ArtifactManager::*flag;
+    };
+    const Case cases[] = {
+        {"bandolier", &Pickups::isMag, &ArtifactManager::hasBandolier},
+        {"gun strap", &Pickups::isMaxGun, &ArtifactManager::hasGunStrap},
+        {"ultimate charm", &Pickups::isUltCD, &ArtifactManager::hasUltCD},
+        {"sneakers", &Pickups::isSpeed, &ArtifactManager::hasSneakers},
+        {"silver bullet", &Pickups::isCrit, &ArtifactManager::hasSilverBlt},
+        {"critical charm", &Pickups::isCritDmg, &ArtifactManager::hasCritDmg},
+        {"damage charm", &Pickups::isDmg, &ArtifactManager::hasDmg},
+        {"drill", &Pickups::isDrill, &ArtifactManager::hasDrill},
+    };
+    float x = -6;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item first = item(c.kind, {x, 20, 0});
+        Item second = item(c.kind, {x, 24, 0});
+        visit(first);
+        EXPECT_TRUE(art->*(c.flag));
+        EXPECT_TRUE(taken(first));
+        EXPECT_TRUE(first.message->activeSelf()) << "its message shows";
+        visit(second);
+        EXPECT_FALSE(taken(second)) << "an artifact already held stays on the ground";
+        x += 1.5f;
+    }
+    EXPECT_EQ(pc->gunsHeld, start.gunsHeld + 1);
+    EXPECT_FLOAT_EQ(pc->ultCooldown, start.ultCooldown - 2);
+    EXPECT_FLOAT_EQ(pc->moveSpeed, start.moveSpeed + 1.5f);
+    EXPECT_FLOAT_EQ(pc->playerCritRate, start.playerCritRate + 0.05f);
+    EXPECT_FLOAT_EQ(pc->critDmg1, start.critDmg1 + 0.2f);
+    EXPECT_FLOAT_EQ(pc->critDmg2, start.critDmg2 + 0.2f);
+    EXPECT_FLOAT_EQ(pc->playerDamage, start.playerDamage + 0.15f);
+    pc->expBuff = pc->partsBuff = true;
+
+    // The run's player walks into the camp.
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    frames(3);
+    ASSERT_EQ(PlayerController::instance.get(), pc) << "the run's player came along";
+    for (const Case& c : cases) EXPECT_FALSE(art->*(c.flag)) << c.name;
+    EXPECT_EQ(pc->gunsHeld, start.gunsHeld);
+    EXPECT_FLOAT_EQ(pc->ultCooldown, start.ultCooldown);
+    EXPECT_FLOAT_EQ(pc->moveSpeed, start.moveSpeed);
+    EXPECT_FLOAT_EQ(pc->playerCritRate, start.playerCritRate);
+    EXPECT_FLOAT_EQ(pc->critDmg1, start.critDmg1);
+    EXPECT_FLOAT_EQ(pc->playerDamage, start.playerDamage);
+    EXPECT_FALSE(pc->expBuff);
+    EXPECT_FALSE(pc->partsBuff);
+}
+
+TEST_F(ItemPickupsTest, TheMoleCannotTakeTheDrill) {
+    p()->isMole = true;
+    Item drill = item(&Pickups::isDrill, {0, 20, 0});
+    visit(drill);
+    EXPECT_FALSE(taken(drill));
+    EXPECT_FALSE(ArtifactManager::instance->hasDrill);
+}
+
+TEST_F(ItemPickupsTest, TheSecondBonusOfThePairMovesThePartsMarkerDownOnce) {
+    auto* marker = ui()->partsPlusText->GetComponent<RectTransform>();
+    ASSERT_NE(marker, nullptr);
+    const float y = marker->anchoredPosition().y;
+    visit(item(&Pickups::isExp, {-2, 20, 0}));
+    EXPECT_TRUE(p()->expBuff);
+    EXPECT_FLOAT_EQ(marker->anchoredPosition().y, y) << "alone, the marker stays";
+    visit(item(&Pickups::isPartsBuff, {0, 20, 0}));
+    visit(item(&Pickups::isExp, {2, 20, 0}));  // refused: the bonus is running
+    EXPECT_TRUE(p()->partsBuff);
+    EXPECT_FLOAT_EQ(marker->anchoredPosition().y, y - 32);
+    EXPECT_TRUE(ui()->partsPlusText->gameObject()->activeSelf());
+    EXPECT_TRUE(ui()->expPlusText->gameObject()->activeSelf());
+}
+
+TEST_F(ItemPickupsTest, AShieldCoversTheHealthBarAndTheDualBuffRestartsWhenRunning) {
+    Item shield = item(&Pickups::isShield, {0, 20, 0});
+    shield.pickups()->shieldCount = 3;
+    visit(shield);
+    PlayerHealth* health = PlayerHealth::instance.get();
+    EXPECT_TRUE(health->shieldActive);
+    EXPECT_EQ(health->currentShield, 3);
+    EXPECT_FLOAT_EQ(ui()->shieldSlider->maxValue(), 3);
+    EXPECT_EQ(label(ui()->shieldText), "3");
+    EXPECT_TRUE(ui()->shieldSlider->gameObject()->activeSelf());
+    EXPECT_FALSE(ui()->healthText->gameObject()->activeSelf());
+
+    visit(item(&Pickups::isDual, {2, 20, 0}));
+    EXPECT_TRUE(p()->isDual);
+    p()->buffDuration = 4;
+    visit(item(&Pickups::isDual, {4, 20, 0}));
+    EXPECT_FLOAT_EQ(p()->buffDuration, 30);
+}
+
+}  // namespace
+}  // namespace md
+
+namespace md {
+namespace {
+
+TEST_F(PickupsTest, AnArtifactStandGrantsItsArtifactsOnceAndTheCampUndoesExactlyThat) {
+    GameObject* stand = Engine::get().createObject("Stand");
+    stand->transform().setPosition({0, 20, 0});
+    stand->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+    auto* a = stand->AddComponent<ArtifactPickup>();
+    a->isSneakers = a->isGunstrap = a->isKevlar = true;
+    frames(2);
+    const float speed = p()->moveSpeed;
+    const int slots = p()->gunsHeld;
+    for (int visit = 0; visit < 2; ++visit) {
+        stepTo({0, 20, 0});
+        stepTo({0, 0, 0});
+    }
+    ArtifactManager* art = ArtifactManager::instance.get();
+    EXPECT_TRUE(art->hasSneakers && art->hasGunStrap && art->hasKevlar);
+    EXPECT_FALSE(art->hasBandolier);
+    EXPECT_TRUE(alive(Ref<GameObject>(stand))) << "not used up";
+    EXPECT_FLOAT_EQ(p()->moveSpeed, speed + 1.5f) << "given once, however often it is touched";
+    EXPECT_EQ(p()->gunsHeld, slots + 1);
+    art->ResetArtifacts();
+    EXPECT_FLOAT_EQ(p()->moveSpeed, speed);
+    EXPECT_EQ(p()->gunsHeld, slots);
 }
 
 }  // namespace

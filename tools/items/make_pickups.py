@@ -9,7 +9,7 @@ import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 A = os.path.join(ROOT, "assets")
-PICKUP_LAYER = 0  # triggers only: nothing collides with them, the player walks over them
+PICKUP_LAYER = 14  # meets only the player (PickupManager::kPickupLayer): bullets fly over pickups
 
 
 def write(path, data, comment):
@@ -121,6 +121,54 @@ write("templates/prefabs/Items/Pickups/Ammo Box.json", {
         shadow(),
     ]}, "An ammunition box: 150 rounds for every gun and two grenades.")
 
+
+def upgrade_pickup(path, name, sprite, fields, comment, color=None, glow=None):
+    """An item pickup whose sparkle follows the player for a moment after it is taken."""
+    body = {"type": "SpriteRenderer", "sprite": sprite, "sortingLayer": "Objects", "sortingOrder": 3}
+    if color:
+        body["color"] = color
+    comps = [
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [0.7, 0.7]},
+        dict({"type": "Pickups", "theBody": "Body", "upgradeEffect": "Upgrade Effect"}, **fields),
+    ]
+    if glow:
+        comps.append({"type": "Light2D", "color": glow, "intensity": 1.2, "pointLightInnerRadius": 0.2,
+                      "pointLightOuterRadius": 2.2})
+    write(f"templates/prefabs/Items/{path}/{name}.json", {
+        "name": name, "tag": "Pickups", "layer": PICKUP_LAYER, "components": comps,
+        "children": [
+            {"name": "Body", "components": [body]},
+            shadow(),
+            {"name": "Upgrade Effect", "active": False, "components": [
+                {"type": "SpriteRenderer", "sprite": "LevelUp_0", "sortingLayer": "Effects", "sortingOrder": 4},
+                {"type": "Animator", "controller": "Items/Upgrade"},
+                {"type": "AudioSource", "clip": "parts"}]},
+        ]}, comment)
+
+
+loop_controller("Upgrade", ["LevelUp_0", "LevelUp_1", "LevelUp_2", "LevelUp_3"], 10)
+upgrade_pickup("Pickups", "Shield", "Icon_Shield", {"isShield": True, "shieldCount": 3},
+               "A shield: three hits taken off the shield instead of the health.")
+upgrade_pickup("Pickups", "Exp Bonus", "Icon_Exp", {"isExp": True},
+               "The experience bonus for the rest of the run.")
+upgrade_pickup("Pickups", "Parts Bonus", "Icon_Parts", {"isPartsBuff": True},
+               "The parts bonus for the rest of the run: parts are worth half as much again.")
+ARTIFACTS = {
+    # name: (kind flag, tint, what it does)
+    "Bandolier": ("isMag", [0.75, 0.5, 0.3, 1], "every gun holds 1500 rounds instead of 1000"),
+    "Gun Strap": ("isMaxGun", [0.6, 0.45, 0.3, 1], "one more gun slot"),
+    "Ultimate Charm": ("isUltCD", [0.55, 0.8, 1, 1], "the ultimate recovers two seconds sooner"),
+    "Sneakers": ("isSpeed", [1, 0.55, 0.45, 1], "faster on foot"),
+    "Silver Bullet": ("isCrit", [0.85, 0.9, 1, 1], "five points more critical rate"),
+    "Critical Charm": ("isCritDmg", [1, 0.8, 0.3, 1], "critical hits hit harder"),
+    "Damage Charm": ("isDmg", [1, 0.35, 0.35, 1], "bullets deal 15 % more"),
+    "Drill": ("isDrill", [0.7, 0.7, 0.75, 1], "dig dirt by walking into it"),
+}
+for name, (flag, tint, what) in ARTIFACTS.items():
+    upgrade_pickup("Artifacts", name, "Gem_1", {flag: True},
+                   f"The {name.lower()} artifact for the run: {what}. Refused while the run holds one.",
+                   color=tint, glow=tint[:3])
+
 # ---- gun pickups ----
 # gun code (the gun's place in the profile's list of found guns) and rarity. The pistol is the
 # default gun everyone holds; the others are found by taking them the first time.
@@ -163,7 +211,54 @@ for file_name in found:
         ],
         "children": [
             shadow(),
-            {"name": "Prompt", "transform": {"position": [0, 0.55], "scale": [0.3, 0.3]}, "components": [
-                {"type": "SpriteRenderer", "sprite": "Button_Interact", "sortingLayer": "Objects",
+            {"name": "Prompt", "transform": {"position": [0, 1.75], "scale": [0.3, 0.3]}, "components": [
+                {"type": "SpriteRenderer", "sprite": "Button_Interact", "sortingLayer": "Effects",
                  "sortingOrder": 9}]},
         ]}, f"The {name} lying in the world: stand on it and press interact to take it.")
+
+# ---- the pickup arena (assets/scenes/test/Pickups.json) ----
+# The player starts in the middle: gem and gold ores to the east, guns lying to the south, a row
+# of drops to the north and a heart and an ammunition box to the west.
+
+
+def scene_object(name, at, components=None, template=None, **extra):
+    o = {"name": name, "transform": {"position": list(at)}}
+    if template:
+        o["template"] = template
+    if components:
+        o["components"] = components
+    o.update(extra)
+    return o
+
+
+arena = [
+    {"name": "Level Manager", "components": [{"type": "LevelManager"}]},
+    {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+    {"name": "Player Spawn", "transform": {"position": [0, 0]}, "components": [
+        {"type": "PlayerSpawn", "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},
+    {"template": "prefabs/UI/HUD"},
+    {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": [0.85, 0.8, 0.9],
+                                         "intensity": 1.0}]},
+]
+floor = {"name": "Floor", "children": [
+    {"template": "prefabs/Tiles/Floor", "transform": {"position": [x + 0.5, y + 0.5]},
+     "components": [{"type": "SpriteRenderer", "sprite": f"Floor_Cave_{(x * 7 + y * 3) % 5 % 3}"}]}
+    for x in range(-14, 14) for y in range(-9, 9)]}
+arena.append(floor)
+for i, (ore, y) in enumerate((("Gem Ore", 0.5), ("Gem Ore", -0.5), ("Gold Ore", 1.5), ("Gold Ore", -1.5))):
+    arena.append(scene_object(f"{ore} {i}", (4.5, y), template=f"prefabs/Breakable/Ores/{ore}"))
+for i, y in enumerate((2.5, -2.5)):
+    arena.append(scene_object(f"Dirt {i}", (4.5, y), template="prefabs/Tiles/Dirt"))
+for i, gun in enumerate(("SMG", "Shotgun", "LaserGun")):
+    arena.append(scene_object(gun, (-1.5 + 1.5 * i, -3), template=f"prefabs/Items/Weapon Pickups/{gun}"))
+for i, drop in enumerate(("Coin", "Coin", "Gem", "Parts", "Key")):
+    arena.append(scene_object(f"{drop} {i}", (-2 + i, 3.5), template=f"prefabs/Items/Pickups/{drop}"))
+arena.append(scene_object("Heart", (-4, 0), template="prefabs/Items/Pickups/Heart"))
+arena.append(scene_object("Ammo Box", (-4, -1.2), template="prefabs/Items/Pickups/Ammo Box"))
+for i, item in enumerate(("Pickups/Shield", "Pickups/Exp Bonus", "Pickups/Parts Bonus")):
+    arena.append(scene_object(item.split("/")[1], (-6, 1.5 - 1.5 * i), template=f"prefabs/Items/{item}"))
+for i, name in enumerate(ARTIFACTS):
+    arena.append(scene_object(name, (7 + 1.5 * (i % 4), 3.5 - 1.5 * (i // 4)),
+                              template=f"prefabs/Items/Artifacts/{name}"))
+write("scenes/test/Pickups.json", {"objects": arena},
+      "The pickup arena: ores to break, guns to take, drops to walk over.")

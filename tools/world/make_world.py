@@ -238,17 +238,18 @@ w('templates/prefabs/Breakable/Ore Spot.json',
                                         "superSpawnPercent": 8}]},
   'Chooses its ore at level start: gold or gems, a gun ore 8 times in 100.')
 
+SUPPLIES = [T('prefabs/Items/Pickups/Heart'), T('prefabs/Items/Pickups/Ammo Box')]
 BREAK_CALL = {"target": ".", "component": "Breakable", "operation": "BulletCollide"}
 for name, frame, broken in (("Crate", "Crate", "Crate_Broken"), ("Pot", "Pot", "Pot_Broken")):
     w(f'templates/prefabs/Breakable/{name}.json',
       {"name": name, "layer": OBSTACLE_LAYER, "components": [
           sprite(frame, "Objects"), box((0.8, 0.8)),
-          {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)],
+          {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)] + SUPPLIES,
            "itemDropPercent": 60},
           # A shot breaks it, whether the bullet is solid or a trigger.
           {"type": "ContactEvents", "tags": ["Bullets"],
            "onCollisionEnter": [BREAK_CALL], "onTriggerEnter": [BREAK_CALL]}]},
-      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin or a gem.')
+      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin, a gem, a heart or ammunition.')
 
 # ---- obstacles, pits ------------------------------------------------------------------------
 
