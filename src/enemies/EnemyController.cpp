@@ -47,10 +47,6 @@ float dist(Vec3 a, Vec3 b) {
     return (a - b).magnitude();
 }
 
-void setActive(const Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 GameObject* playerObject() {
     PlayerController* p = PlayerController::instance.get();
     return p ? p->gameObject() : nullptr;

@@ -38,25 +38,6 @@ constexpr float kPenetrateAimRange = 3;
 constexpr int kAmmoCap = 1000;
 constexpr int kBandolierAmmoCap = 1500;
 
-// The object a HUD field points at, whether the field holds the object or one of its widgets.
-GameObject* objectOf(const Ref<GameObject>& o) { return o.get(); }
-template <typename T>
-GameObject* objectOf(const Ref<T>& widget) {
-    T* w = widget.get();
-    return w ? w->gameObject() : nullptr;
-}
-
-template <typename R>
-void setText(const R& label, const std::string& text) {
-    if (GameObject* o = objectOf(label))
-        if (Text* t = o->GetComponent<Text>()) t->text = text;
-}
-
-template <typename R>
-void setActive(const R& o, bool active) {
-    if (GameObject* g = objectOf(o)) g->SetActive(active);
-}
-
 template <typename R>
 void setInteractable(const R& o, bool on) {
     if (GameObject* g = objectOf(o))

@@ -39,27 +39,6 @@ constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kHalfSeen{1, 1, 1, 0.5f};
 
-template <class T>
-GameObject* objectOf(const Ref<T>& widget) {
-    if constexpr (std::is_same_v<T, GameObject>)
-        return widget.get();
-    else {
-        T* w = widget.get();
-        return w ? w->gameObject() : nullptr;
-    }
-}
-template <class T>
-void setActive(const Ref<T>& widget, bool active) {
-    if (GameObject* o = objectOf(widget)) o->SetActive(active);
-}
-void setActive(GameObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-
-void setText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) t->text = text;
-}
-
 void setColor(const Ref<Image>& image, Color c) {
     if (Image* i = image.get()) i->color = c;
 }

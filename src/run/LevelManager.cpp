@@ -58,18 +58,6 @@ std::string counter(int value) {
     return "x" + std::to_string(value);
 }
 
-void setText(const Ref<Text>& label, const std::string& text) {
-    if (Text* t = label.get()) t->text = text;
-}
-
-void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->SetActive(active);
-}
-template <class T>
-void setActive(const Ref<T>& component, bool active) {
-    if (T* c = component.get()) c->gameObject()->SetActive(active);
-}
-
 // Switches a button's component on or off; its look stays, only its clicks stop.
 void setButtonEnabled(const Ref<Button>& button, bool enabled) {
     if (Button* b = button.get()) b->setEnabled(enabled);

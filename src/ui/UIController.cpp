@@ -31,16 +31,6 @@ constexpr float kMarkerStackOffset = 32;
 constexpr float kGrenadeLift = 0.3f;
 constexpr int kFirstReviveGems = 30, kSecondReviveGems = 50;
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->SetActive(active);
-}
-template <class T>
-void setActive(const Ref<T>& c, bool active) {
-    if constexpr (std::is_same_v<T, GameObject>)
-        setActive(c.get(), active);
-    else if (T* p = c.get())
-        p->gameObject()->SetActive(active);
-}
 template <class T>
 bool isOpen(const Ref<T>& c) {
     if constexpr (std::is_same_v<T, GameObject>)

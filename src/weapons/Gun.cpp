@@ -44,12 +44,6 @@ bool hudSceneSkipped() {
     return scene == "0" || scene == "Tutorial" || scene == "Title Scene";
 }
 
-template <typename T>
-GameObject* objectOf(const Ref<T>& widget) {
-    T* w = widget.get();
-    return w ? w->gameObject() : nullptr;
-}
-
 }  // namespace
 
 void Gun::describe(ClassBuilder<Gun>& b) {

@@ -19,9 +19,6 @@
 namespace md {
 
 namespace {
-void setActive(const Ref<GameObject>& o, bool active) {
-    if (GameObject* g = o.get()) g->SetActive(active);
-}
 void spawnAt(const Ref<GameObject>& original, const Transform& where) {
     if (GameObject* g = original.get()) Instantiate(g, where.position(), where.rotation());
 }

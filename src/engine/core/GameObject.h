@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -211,6 +212,27 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
+}
+
+// The object a handle points at, whether it names the object itself or one of its components;
+// nullptr for an empty handle.
+template <class T>
+GameObject* objectOf(const Ref<T>& handle) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        return handle.get();
+    } else {
+        T* c = handle.get();
+        return c ? c->gameObject() : nullptr;
+    }
+}
+inline GameObject* objectOf(GameObject* object) {
+    return object;
+}
+
+// Switches the object of a handle (or pointer) on or off; an empty one is left alone.
+template <class H>
+void setActive(const H& handle, bool active) {
+    if (GameObject* o = objectOf(handle)) o->SetActive(active);
 }
 
 }  // namespace md

@@ -46,4 +46,9 @@ class Text : public Graphic {
     }
 };
 
+// Writes a label's text; an empty handle is left alone.
+inline void setText(const Ref<Text>& label, const std::string& text) {
+    if (Text* t = label.get()) t->text = text;
+}
+
 }  // namespace md
