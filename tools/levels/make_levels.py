@@ -279,7 +279,11 @@ class SceneWriter:
                    "randomArtPoint": refs["A"], "randomShopPoint": refs["$"],
                    "Pathfinder": "/Pathfinder"}
         if refs["A"]:
-            manager["Artifact"] = {"template": "prefabs/Level/Artifact"}
+            # The level's artefact: one of the artefact pickups ("artifact: Sneakers"), else the
+            # plain plinth.
+            art = s.get("artifact")
+            manager["Artifact"] = {"template": f"prefabs/Items/Artifacts/{art}" if art
+                                   else "prefabs/Level/Artifact"}
         if refs["$"]:
             manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
         if s.get("isCamp"):
