@@ -109,6 +109,14 @@ def button(name, r, sprite, action, op, children=None, kind="Button", extra=None
     return node(name, r, image(sprite, raycast=True), b, children=children, active=active)
 
 
+def touch_only(nodes):
+    for n in nodes:
+        for c in n["components"]:
+            if "action" in c:
+                c["touchOnly"] = True
+        touch_only(n.get("children", []))
+
+
 def window_button(name, pos, caption, op, color, width=220, active=True, action=None, icon_sprite=None,
                   sound="click"):
     # Menu buttons tick when pressed (the touch controls have sounds of their own, or none).
@@ -309,6 +317,9 @@ def hud(showcase):
         button("Interact Button", rect(BR, [fire_at[0] - 150, 95], [96, 96]), "Button_Interact", "interact",
                None, kind="PickupButton", active=s),
     ]
+    # The mouse aims and fires through the touch controls: each has a key on the desktop, and
+    # the ones round the aiming stick would otherwise take the clicks of a player aiming that way.
+    touch_only(controls)
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
                    [window_button("Revive Ad", [-245, 34], "Watch ad", "playAdLife", "#2f55a4", 200),

@@ -143,14 +143,14 @@ Graphic* EventSystem::raycast(Vec2 p) const {
     return nullptr;
 }
 
-UIBehaviour* EventSystem::handlerAt(Vec2 p) const {
+UIBehaviour* EventSystem::handlerAt(Vec2 p, bool mouse) const {
     Graphic* g = raycast(p);
     if (!g) return nullptr;
     for (Transform* t = &g->transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
             if (auto* u = dynamic_cast<UIBehaviour*>(c.get());
                 u && u->handlesPointer() && u->isActiveAndEnabled())
-                return u;
+                return mouse && u->touchOnly ? nullptr : u;
     return nullptr;
 }
 
@@ -206,7 +206,7 @@ void EventSystem::pointerEvent(int id, Vec2 p, bool began, bool ended) {
         h = &held_.back();
         h->id = id;
         h->pressPosition = h->lastPosition = p;
-        UIBehaviour* target = handlerAt(p);
+        UIBehaviour* target = handlerAt(p, id == kMousePointer);
         if (target) {
             if (move_.active && move_.stick.get() == target) {
                 // A finger takes a stick over from the keys or the pad.
@@ -288,7 +288,7 @@ void EventSystem::pointers() {
 void EventSystem::hover() {
     UIBehaviour* now = nullptr;
     if (Input::touchCount() == 0 && Input::mouseUsed())
-        now = handlerAt(toScreenUp(Input::mousePosition()));
+        now = handlerAt(toScreenUp(Input::mousePosition()), true);
     UIBehaviour* before = hovered_.get();
     if (now == before) return;
     const Vec2 p = toScreenUp(Input::mousePosition());

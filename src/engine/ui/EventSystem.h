@@ -35,9 +35,10 @@ class EventSystem final : public EngineSystem, public Overlay {
     void layout();
 
     // The topmost graphic under a screen point (pixels, y up) that takes pointers, and the
-    // element that would receive a pointer going down there.
+    // element that would receive a pointer going down there (for the mouse, nothing when that
+    // element is for fingers only).
     Graphic* raycast(Vec2 screenPoint) const;
-    UIBehaviour* handlerAt(Vec2 screenPoint) const;
+    UIBehaviour* handlerAt(Vec2 screenPoint, bool mouse = false) const;
     // Whether some pointer (a finger, the mouse or a desktop stand-in) holds the element.
     bool isHeld(const UIBehaviour* element) const;
 

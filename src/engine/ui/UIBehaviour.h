@@ -26,6 +26,12 @@ class UIBehaviour : public Component {
 
     // True for components that take pointers (the hit element's nearest such ancestor does).
     virtual bool handlesPointer() const { return false; }
+
+    // Fingers only: the mouse passes through to the game (to aim and fire), for on-screen
+    // controls whose actions the desktop has keys for.
+    bool touchOnly = false;
+
+    static void describe(ClassBuilder<UIBehaviour>& b) { b.field("touchOnly", &UIBehaviour::touchOnly); }
 };
 
 }  // namespace md

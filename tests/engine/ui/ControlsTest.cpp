@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/SceneLoader.h"
+#include "engine/input/DesktopControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
@@ -186,6 +187,29 @@ TEST_F(ControlsTest, TheMouseIsOneFingerWhileNoFingerTouches) {
     step([&] { Input::setMouseButton(0, false); });
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(b->isPressed());
+}
+
+TEST_F(ControlsTest, AFingersOnlyControlLetsTheMouseThroughToTheGame) {
+    GameObject* o = element("Dash", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* b = o->AddComponent<Button>();
+    b->touchOnly = true;
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    frames(1);
+    // The mouse over it fires as it would over the game.
+    step([&] {
+        Input::setMousePosition(down({640, 360}));
+        Input::setMouseButton(0, true);
+    });
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_TRUE(DesktopControls::get().down("fire"));
+    step([&] { Input::setMouseButton(0, false); });
+    EXPECT_EQ(clicks, 0);
+    // A finger still presses it.
+    step([&] { Input::touchDown(1, down({640, 360})); });
+    EXPECT_TRUE(b->isPressed());
+    step([&] { Input::touchUp(1, down({640, 360})); });
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlsTest, ClickBindingsFromDataCallOperationsByName) {
