@@ -200,7 +200,9 @@ write("templates/prefabs/Bullets/Flame.json", {
 # ---- guns ----
 
 
-def gun_controller(name, sprite, recoil, spin=True, charge=None):
+def gun_controller(name, sprite, recoil, spin=True, charge=None, rest=(0.3, 0)):
+    # The recoil keys the gun's local position, so it kicks back from and returns to the place the
+    # gun rests at in the hand (its template's position), not the arm's pivot.
     params = {"Fire": "trigger", "PreFire": "trigger", "isFiring": "bool", "isFiring2": "bool",
               "isSpin": "bool"}
     idle = {"name": name, "clip": {"loop": True, "tracks": [{"property": "sprite", "keys": [[0, sprite]]}]},
@@ -208,7 +210,7 @@ def gun_controller(name, sprite, recoil, spin=True, charge=None):
     states = [idle]
     rec = {"name": f"{name}_Recoil", "clip": {"sampleRate": 15, "tracks": [
         {"property": "sprite", "frames": [recoil, recoil, sprite]},
-        {"property": "position", "keys": [[0, [-0.07, 0]], [0.2, [0, 0]]]}]},
+        {"property": "position", "keys": [[0, [round(rest[0] - 0.07, 3), rest[1]]], [0.2, list(rest)]]}]},
         "transitions": [{"to": name, "exitTime": 1}]}
     if charge:
         # A charged gun glows while the input holds it spun up, and kicks on each shot.
@@ -255,7 +257,7 @@ def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_ch
     g.update(fields)
     children += list(extra_children)
     if controller is None:
-        gun_controller(name, sprite, f"{sprite}_Recoil")
+        gun_controller(name, sprite, f"{sprite}_Recoil", rest=position)
         controller = f"Guns/{name}"
     obj = {"name": name, "transform": {"position": list(position)}, "components": [
         {"type": "SpriteRenderer", "sprite": sprite if name != "Revolver" else "Revolver_Still_0",
@@ -395,8 +397,9 @@ def arena():
     rack = []
     for i, g in enumerate(GUNS):
         y = 7 - i * 1.1
-        rack.append({"name": f"Stand {g}", "transform": {"position": [-10.5, y]}, "children": [
-            {"template": f"prefabs/Guns/{g}", "name": g, "transform": {"position": [0, 0]},
+        # The gun keeps its resting place in the hand (0.3 forward), so the stand sits that much back.
+        rack.append({"name": f"Stand {g}", "transform": {"position": [-10.8, y]}, "children": [
+            {"template": f"prefabs/Guns/{g}", "name": g,
              "components": [{"type": "Gun", "infiniteAmmo": True}]}]})
     objects += rack
     # A column of dirt, then enemies that stand still (no chasing or shooting in the arena).
