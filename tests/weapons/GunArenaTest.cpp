@@ -6,6 +6,7 @@
 #include <string>
 
 #include "enemies/EnemyController.h"
+#include "engine/animation/Animator.h"
 #include "support/GameTest.h"
 #include "ui/FireButton.h"
 #include "weapons/Gun.h"
@@ -47,5 +48,30 @@ TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+
+TEST_F(GunArenaTest, AGunKicksBackFromItsPlaceInTheHandAndReturnsToIt) {
+    // The recoil keys the gun's own position: it must come back to where the hand holds it, not
+    // to the arm's pivot (where a gun would cover its hero's face).
+    for (const char* path : {"prefabs/Guns/Pistol", "prefabs/Guns/Rifle", "prefabs/Guns/Shotgun"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        GameObject* t = Resources::LoadOrError(path, error);
+        ASSERT_NE(t, nullptr) << error;
+        GameObject* arm = Engine::get().createObject("Arm");
+        GameObject* gun = Instantiate(t, &arm->transform());
+        const Vec3 rest = gun->transform().localPosition();
+        ASSERT_GT(rest.x, 0.1f) << "the template holds the gun forward of the pivot";
+        frames(1);
+        gun->GetComponent<Animator>()->SetTrigger("Fire");
+        frames(2);
+        EXPECT_LT(gun->transform().localPosition().x, rest.x) << "kicked back";
+        EXPECT_GT(gun->transform().localPosition().x, rest.x - 0.1f) << "from the hand, not the pivot";
+        frames(60);
+        EXPECT_NEAR(gun->transform().localPosition().x, rest.x, 1e-4f);
+        EXPECT_NEAR(gun->transform().localPosition().y, rest.y, 1e-4f);
+        Destroy(arm);
+        frames(1);
+    }
+}
 }  // namespace
 }  // namespace md
