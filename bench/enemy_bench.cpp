@@ -23,6 +23,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerController.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
@@ -144,42 +146,6 @@ void BM_WholeFrame(benchmark::State& state) {
     for (auto _ : state) a.frame();
 }
 
-// After the table: the enemies' and the agents' share next to physics and the whole frame, and
-// the enemy logic against its budget, all from this one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure per case: the median when repeated, else the single run.
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times_[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, t] : medians_) times_[name] = t;
-        const double logic = get("BM_EnemyLogic"), paths = get("BM_PathFinding"),
-                     physics = get("BM_Physics"), whole = get("BM_WholeFrame");
-        if (logic <= 0 || paths <= 0 || physics <= 0 || whole <= 0) return;
-        std::printf(
-            "\n%d enemies, per frame: enemy logic %.3f ms (goal < 0.5), path-finding %.3f ms, "
-            "physics %.3f ms, whole frame %.3f ms\n"
-            "ratios: logic/physics %.2f, paths/physics %.2f, (logic+paths)/whole frame %.2f\n",
-            kEnemies, logic / 1000, paths / 1000, physics / 1000, whole / 1000, logic / physics,
-            paths / physics, (logic + paths) / whole);
-    }
-
-  private:
-    double get(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> times_, medians_;
-};
 
 }  // namespace
 
@@ -191,10 +157,17 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    md::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        // The enemies' and the agents' share next to physics and the whole frame, and the enemy
+        // logic against its budget.
+        const double logic = t("BM_EnemyLogic"), paths = t("BM_PathFinding"),
+                     physics = t("BM_Physics"), whole = t("BM_WholeFrame");
+        if (logic <= 0 || paths <= 0 || physics <= 0 || whole <= 0) return;
+        std::printf(
+            "\n%d enemies, per frame: enemy logic %.3f ms (goal < 0.5), path-finding %.3f ms, "
+            "physics %.3f ms, whole frame %.3f ms\n"
+            "ratios: logic/physics %.2f, paths/physics %.2f, (logic+paths)/whole frame %.2f\n",
+            md::kEnemies, logic / 1000, paths / 1000, physics / 1000, whole / 1000, logic / physics,
+            paths / physics, (logic + paths) / whole);
+    });
 }

@@ -19,6 +19,8 @@
 #include "engine/render/Presenter.h"
 #include "ui/UIController.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
@@ -68,35 +70,16 @@ void BM_LevelWithoutHud(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelWithoutHud)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto with = times_.find("BM_LevelWithHud"), without = times_.find("BM_LevelWithoutHud");
-        if (with == times_.end() || without == times_.end() || without->second <= 0) return;
-        std::printf("\nLevel frame: with the HUD %.3f ms, without %.3f ms, ratio %.2f\n", with->second,
-                    without->second, with->second / without->second);
-    }
-
-  private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // The level saves the profile; keep it away from the player's own.
     md::DataFolder::setOverride((std::filesystem::temp_directory_path() / "marrowdeep-hud-bench").string());
-    md::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        const double with = t("BM_LevelWithHud"), without = t("BM_LevelWithoutHud");
+        if (with <= 0 || without <= 0) return;
+        std::printf("\nLevel frame: with the HUD %.3f ms, without %.3f ms, ratio %.2f\n", with,
+                    without, with / without);
+    });
 }

@@ -24,6 +24,8 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
@@ -439,42 +441,16 @@ void BM_RaidPeak_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_RaidPeak_BareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the two step times and their ratio after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // One figure per case: the median when repeated, else the single run.
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times_[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, t] : medians_) times_[name] = t;
-        auto g = times_.find("BM_RaidPeak_Game"), b = times_.find("BM_RaidPeak_BareBox2D");
-        if (g == times_.end() || b == times_.end() || b->second <= 0) return;
-        std::printf(
-            "\nRaid peak step: game %.3f ms, bare Box2D %.3f ms, ratio %.2f (goal <= 0.50)\n",
-            g->second, b->second, g->second / b->second);
-    }
-
-  private:
-    std::map<std::string, double> times_, medians_;
-};
 
 }  // namespace
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    md::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        // The two step times and their ratio.
+        const double g = t("BM_RaidPeak_Game"), b = t("BM_RaidPeak_BareBox2D");
+        if (g <= 0 || b <= 0) return;
+        std::printf("\nRaid peak step: game %.3f ms, bare Box2D %.3f ms, ratio %.2f (goal <= 0.50)\n", g,
+                    b, g / b);
+    });
 }

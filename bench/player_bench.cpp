@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerController.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
@@ -84,39 +86,6 @@ void BM_WholeFrame(benchmark::State& state) {
     }
 }
 
-// After the table: what automatic aiming adds to the avatar's frame, and its share of the whole
-// frame, all from this one run.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times_[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, t] : medians_) times_[name] = t;
-        const double aim = get("BM_AvatarAutoAim"), plain = get("BM_AvatarNoAutoAim"),
-                     whole = get("BM_WholeFrame");
-        if (aim <= 0 || plain <= 0 || whole <= 0) return;
-        std::printf("\n%d enemies: avatar frame %.2f us with automatic aiming, %.2f us without; "
-                    "whole frame %.2f us\nratios: with/without %.1f, avatar with aiming/whole "
-                    "frame %.3f\n",
-                    kEnemies, aim, plain, whole, aim / plain, aim / whole);
-    }
-
-  private:
-    double get(const std::string& name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-    std::map<std::string, double> times_, medians_;
-};
 
 }  // namespace
 
@@ -127,10 +96,14 @@ BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    md::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        // What automatic aiming adds to the avatar's frame, and its share of the whole frame.
+        const double aim = t("BM_AvatarAutoAim"), plain = t("BM_AvatarNoAutoAim"),
+                     whole = t("BM_WholeFrame");
+        if (aim <= 0 || plain <= 0 || whole <= 0) return;
+        std::printf("\n%d enemies: avatar frame %.2f us with automatic aiming, %.2f us without; "
+                    "whole frame %.2f us\nratios: with/without %.1f, avatar with aiming/whole "
+                    "frame %.3f\n",
+                    md::kEnemies, aim, plain, whole, aim / plain, aim / whole);
+    });
 }

@@ -25,14 +25,14 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
 constexpr int kAimed = 400, kVolley = 100;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr float kRoom = 400;  // far enough that no bullet reaches a wall during the run
-
-double gLogicMicros = 0, gFrameMicros = 0;
 
 struct Room {
     std::vector<EnemyBullet*> bullets;
@@ -107,29 +107,12 @@ void BM_WholeFrame(benchmark::State& state) {
 BENCHMARK(BM_BulletLogic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
 
-class Ratio : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.benchmark_name() == "BM_BulletLogic") gLogicMicros = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "BM_WholeFrame") gFrameMicros = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (gFrameMicros > 0)
-            std::printf("bullet logic / whole frame: %.3f\n", gLogicMicros / gFrameMicros);
-    }
-};
-
 }  // namespace
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    md::Ratio reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        const double logic = t("BM_BulletLogic"), frame = t("BM_WholeFrame");
+        if (frame > 0) std::printf("bullet logic / whole frame: %.3f\n", logic / frame);
+    });
 }

@@ -29,6 +29,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "world/DestructibleTile.h"
 
+#include "RatioSummary.h"
+
 namespace md {
 namespace {
 
@@ -207,44 +209,20 @@ BENCHMARK(BM_Level_Empty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level_Dirt64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level_Digging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints each level's frame against the empty level's after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians_[name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Iteration)
-                times_[name] = r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [name, t] : medians_) times_[name] = t;
-        auto empty = times_.find("BM_Level_Empty");
-        if (empty == times_.end() || empty->second <= 0) return;
-        for (const char* name : {"BM_Level_Dirt64", "BM_Level_Digging"}) {
-            auto it = times_.find(name);
-            if (it == times_.end()) continue;
-            std::printf("%s: %.3f ms a frame, %.2f x the empty level (%.3f ms)\n", name, it->second,
-                        it->second / empty->second, empty->second);
-        }
-    }
-
-  private:
-    std::map<std::string, double> times_, medians_;
-};
 
 }  // namespace
 }  // namespace md
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    md::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
+        // Each level's frame against the empty level's.
+        const double empty = t("BM_Level_Empty");
+        if (empty <= 0) return;
+        for (const char* name : {"BM_Level_Dirt64", "BM_Level_Digging"}) {
+            const double level = t(name);
+            if (level <= 0) continue;
+            std::printf("%s: %.3f ms a frame, %.2f x the empty level (%.3f ms)\n", name, level,
+                        level / empty, empty);
+        }
+    });
 }
