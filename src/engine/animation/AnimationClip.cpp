@@ -39,19 +39,6 @@ bool isSafeAnimationPath(const std::string& path) {
 
 namespace animdata {
 
-static std::string lineColumnOf(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 bool readJsonFile(const std::string& path, const std::string& suffix, Json& out,
                   std::string& shownName, std::string& error) {
     const std::string full = animationsFolder() + "/" + path + suffix;
@@ -70,20 +57,7 @@ bool readJsonFile(const std::string& path, const std::string& suffix, Json& out,
         error = shownName + ": " + why;
         return false;
     }
-    return parseJsonText(*text, shownName, out, error);
-}
-
-bool parseJsonText(const std::string& text, const std::string& shownName, Json& out,
-                   std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto pos = what.find("]: "); pos != std::string::npos) what = what.substr(pos + 3);
-        error = shownName + ": " + lineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
-        return false;
-    }
-    return true;
+    return Assets::parseJsonText(*text, shownName, out, error);
 }
 
 void rejectUnknownKeys(const Json& j, std::initializer_list<const char*> allowed,

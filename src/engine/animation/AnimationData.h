@@ -20,10 +20,6 @@ inline std::string join(const std::string& where, const std::string& key) {
     return where.empty() ? key : where + "." + key;
 }
 
-// Parses JSON text (comments allowed); a syntax error names the file, line and column.
-bool parseJsonText(const std::string& text, const std::string& shownName, Json& out,
-                   std::string& error);
-
 // Reads <assets>/animations/<path><suffix> as JSON (comments allowed). False with a message
 // naming the file (and the line and column of a syntax error).
 bool readJsonFile(const std::string& path, const std::string& suffix, Json& out,

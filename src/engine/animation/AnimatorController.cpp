@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationData.h"
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/core/SceneLoader.h"
 
 namespace md {
 
@@ -475,7 +476,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromText(const std
                                                                        const std::string& file,
                                                                        std::string& error) {
     Json doc;
-    if (!animdata::parseJsonText(text, file, doc, error)) return nullptr;
+    if (!Assets::parseJsonText(text, file, doc, error)) return nullptr;
     return fromJson(doc, file, error);
 }
 

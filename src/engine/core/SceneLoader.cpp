@@ -39,18 +39,7 @@ std::string displayName(const std::string& fullPath) {
     }
     return fullPath;
 }
-}  // namespace Assets
-
 namespace {
-
-struct EngineAccessors;
-
-// Marks a whole tree.
-void forTree(GameObject* root, const std::function<void(GameObject*)>& fn) {
-    fn(root);
-    for (Transform* c : root->transform().children()) forTree(c->gameObject(), fn);
-}
-
 std::string lineColumnOf(const std::string& text, std::size_t byte) {
     std::size_t line = 1, col = 1;
     for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
@@ -63,18 +52,30 @@ std::string lineColumnOf(const std::string& text, std::size_t byte) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
+}  // namespace
 
-bool parseJson(const std::string& text, const std::string& file, Json& out, std::string& error) {
+bool parseJsonText(const std::string& text, const std::string& shownName, Json& out,
+                   std::string& error) {
     try {
         out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
         return true;
     } catch (const Json::parse_error& e) {
         std::string what = e.what();
-        auto pos = what.find("]: ");
-        if (pos != std::string::npos) what = what.substr(pos + 3);
-        error = file + ": " + lineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
+        if (auto pos = what.find("]: "); pos != std::string::npos) what = what.substr(pos + 3);
+        error = shownName + ": " + lineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
         return false;
     }
+}
+}  // namespace Assets
+
+namespace {
+
+struct EngineAccessors;
+
+// Marks a whole tree.
+void forTree(GameObject* root, const std::function<void(GameObject*)>& fn) {
+    fn(root);
+    for (Transform* c : root->transform().children()) forTree(c->gameObject(), fn);
 }
 
 bool validResourcePath(std::string_view path, bool folder) {
@@ -437,7 +438,7 @@ bool readFileText(const std::string& path, std::string& text, std::string& error
 bool SceneBuilder::buildSceneFromText(const std::string& text, const std::string& fileName,
                                       std::vector<GameObject*>& roots, std::string& errors) {
     Json doc;
-    if (!parseJson(text, fileName, doc, errors)) return false;
+    if (!Assets::parseJsonText(text, fileName, doc, errors)) return false;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
         errors = fileName + ": expected {\"objects\": [...]}";
         return false;
@@ -540,7 +541,7 @@ GameObject* LoadOrError(std::string_view path, std::string& error) {
     if (!readFileText(file, text, why)) return fail(why);
     Json doc;
     const std::string shown = Assets::displayName(file);
-    if (!parseJson(text, shown, doc, why)) return fail(why);
+    if (!Assets::parseJsonText(text, shown, doc, why)) return fail(why);
     c.loading.insert(std::string(path));
     DataReader reader(shown);
     reader.build(doc, nullptr);

@@ -29,6 +29,9 @@ const std::string& root();
 void setRoot(std::string path);
 // "assets/scenes/0.json" style name of a file below the root, for messages.
 std::string displayName(const std::string& fullPath);
+// Parses an asset's JSON text (comments allowed); a syntax error names the file, line and column.
+bool parseJsonText(const std::string& text, const std::string& shownName, Json& out,
+                   std::string& error);
 }  // namespace Assets
 
 class SceneBuilder {
