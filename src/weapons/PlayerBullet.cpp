@@ -441,14 +441,18 @@ void PlayerBullet::collisionDirt(GameObject* target) {
     if (!isPenetrate && !isExplodePlus) destroyMe();
 }
 
-void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
-    GameObject* target = other ? other->gameObject() : nullptr;
-    if (!target) return;
+void PlayerBullet::onTriggerContact() {
     if (PlayerController* p = player()) p->isShooting = true;
     if (isExplode)
         if (CameraController* cam = camera.get()) cam->camShake();
     if (isPenetrate)
         if (Gun* g = currentGunData.get()) g->bulletHealth -= 1;
+}
+
+void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
+    GameObject* target = other ? other->gameObject() : nullptr;
+    if (!target) return;
+    onTriggerContact();
 
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, false);
@@ -470,11 +474,7 @@ void PlayerBullet::OnTriggerStay2D(Collider2D* other) {
     if (!dotDmg) return;
     GameObject* target = other ? other->gameObject() : nullptr;
     if (!target) return;
-    if (PlayerController* p = player()) p->isShooting = true;
-    if (isExplode)
-        if (CameraController* cam = camera.get()) cam->camShake();
-    if (isPenetrate)
-        if (Gun* g = currentGunData.get()) g->bulletHealth -= 1;
+    onTriggerContact();
 
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, true);

@@ -104,6 +104,9 @@ class PlayerBullet : public Component {
 
     void collisionEnemy(GameObject* target);
     void collisionDirt(GameObject* target);
+    // What every trigger contact does first: the player counts as shooting, an explosive shakes
+    // the camera, a piercing shot spends one of its gun's hits.
+    void onTriggerContact();
     void triggerEnemy(GameObject* target, bool stay);
     void triggerDirt(GameObject* target);
     void particleEnemy(GameObject* target);
