@@ -377,14 +377,10 @@ Routine Gun::ReleaseCharge() {
 }
 
 void Gun::chargedShot() {
-    if (isStacks) {
-        GameObject* tmpl = specialCount();
-        flash();
-        bullet(tmpl);
-    } else {
-        flash();
-        bullet();
-    }
+    // A stacking gun's count picks the special bullet (and the muzzle's tint) first.
+    GameObject* special = isStacks ? specialCount() : nullptr;
+    flash();
+    bullet(special);
     spread();
     addAmmo(-costPerShot);
     if (timeBetweenShots > kSlowGunSeconds) setBool("isFiring2", true);
@@ -443,14 +439,10 @@ void Gun::standardMode() {
     if (playSound)
         if (GameObject* a1 = audio1.get()) a1->SetActive(true);
     if (isAddFR && timeBetweenShots >= maxFR) timeBetweenShots -= kRampStep;
-    if (isStacks) {
-        GameObject* tmpl = specialCount();
-        flash();
-        bullet(tmpl);
-    } else {
-        flash();
-        bullet();
-    }
+    // A stacking gun's count picks the special bullet (and the muzzle's tint) first.
+    GameObject* special = isStacks ? specialCount() : nullptr;
+    flash();
+    bullet(special);
     smoke();
     spread();
     spend();
