@@ -11,15 +11,6 @@ namespace md {
 MD_REGISTER_COMPONENT(LineRenderer)
 
 namespace {
-// Reused by every line so that drawing allocates nothing once warmed up.
-std::vector<PaintVertex>& vertexScratch() {
-    static std::vector<PaintVertex> v;
-    return v;
-}
-std::vector<int>& indexScratch() {
-    static std::vector<int> v;
-    return v;
-}
 // A line with more points than this is a data mistake, not a drawing.
 constexpr int kMaxPositions = 4096;
 }  // namespace
@@ -61,8 +52,8 @@ bool LineRenderer::worldBounds(Bounds2& out) const {
 void LineRenderer::draw(RenderContext& ctx) {
     const int n = positionCount();
     if (n < 2) return;
-    auto& verts = vertexScratch();
-    auto& idx = indexScratch();
+    auto& verts = paintVertexScratch();
+    auto& idx = paintIndexScratch();
     verts.clear();
     idx.clear();
     for (int i = 0; i + 1 < n; ++i) {

@@ -48,13 +48,6 @@ void MeshFilter::Awake() {
     if (!mesh->valid(&why)) Log::error("MeshFilter on \"" + name() + "\": " + why);
 }
 
-namespace {
-std::vector<PaintVertex>& vertexScratch() {
-    static std::vector<PaintVertex> v;
-    return v;
-}
-}  // namespace
-
 const Mesh* MeshRenderer::drawableMesh() const {
     const MeshFilter* f = gameObject() ? GetComponent<MeshFilter>() : nullptr;
     if (!f || !f->mesh || f->mesh->vertices.empty() || f->mesh->triangles.size() < 3)
@@ -78,7 +71,7 @@ void MeshRenderer::draw(RenderContext& ctx) {
     // when it came from data; code-built meshes are checked here, cheaply).
     if (!m->valid()) return;
     const Affine2 t = transform().localToWorld();
-    auto& verts = vertexScratch();
+    auto& verts = paintVertexScratch();
     verts.resize(m->vertices.size());
     for (std::size_t i = 0; i < m->vertices.size(); ++i) {
         Color c = i < m->colors.size() ? m->colors[i] : Color{1, 1, 1, 1};

@@ -4,6 +4,7 @@
 // pixels with y down from the top-left corner.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/RenderTypes.h"
@@ -26,6 +27,11 @@ struct PaintVertex {
     Color color;
     Vec2 uv;  // 0..1 across the frame (ignored without one)
 };
+
+// Buffers a renderer fills with one shape's vertices and indices just before painting it, kept
+// so that drawing allocates nothing once warm. One shape at a time: clear, fill, paint.
+std::vector<PaintVertex>& paintVertexScratch();
+std::vector<int>& paintIndexScratch();
 
 enum class TextAlign {
     UpperLeft,

@@ -24,6 +24,16 @@ bool inWorld(const Component* c) {
 }
 }  // namespace
 
+std::vector<PaintVertex>& paintVertexScratch() {
+    static std::vector<PaintVertex> v;
+    return v;
+}
+
+std::vector<int>& paintIndexScratch() {
+    static std::vector<int> v;
+    return v;
+}
+
 PaintMaterial materialNamed(std::string_view name) {
     if (name == "Flash") return PaintMaterial::Flash;
     if (name == "Additive") return PaintMaterial::Additive;

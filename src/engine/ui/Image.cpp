@@ -14,15 +14,6 @@ MD_REGISTER_COMPONENT(Image)
 
 namespace {
 
-std::vector<PaintVertex>& vertexScratch() {
-    static std::vector<PaintVertex> v;
-    return v;
-}
-std::vector<int>& indexScratch() {
-    static std::vector<int> v;
-    return v;
-}
-
 // Where a ray from the rectangle's centre at angle deg leaves the rectangle.
 Vec2 boundaryPoint(const Rect& r, float deg) {
     const Vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
@@ -76,8 +67,8 @@ void Image::paint(UiPaintContext& ctx) {
         ctx.painter.quad(frame, corners, c, PaintMaterial::Normal);
         return;
     }
-    auto& v = vertexScratch();
-    auto& idx = indexScratch();
+    auto& v = paintVertexScratch();
+    auto& idx = paintIndexScratch();
     v.clear();
     idx.clear();
     if (fillMethod == "Radial360") {
@@ -138,8 +129,8 @@ void Image::paintSliced(UiPaintContext& ctx, const SpriteFrame& frame, const Rec
     const float vs[4] = {0, uy, 1 - uy, 1};
     const Affine2 m = transform().localToWorld();
     const Color c = drawColor();
-    auto& v = vertexScratch();
-    auto& idx = indexScratch();
+    auto& v = paintVertexScratch();
+    auto& idx = paintIndexScratch();
     v.clear();
     idx.clear();
     for (int row = 0; row < 4; ++row)
