@@ -22,9 +22,9 @@ namespace md {
 class PlayerController;
 
 // What a gun's template sets: its kind flags, costs and rates, its effects, points and sounds.
-// Play leaves these alone with two exceptions that belong to the gun from then on: the fire-rate
-// bonus and the rifle's ramp lower `timeBetweenShots` (`ogFRValue` keeps the start value), and
-// the dual-wield buff doubles `initBulletHealth` while it lasts.
+// Play leaves them alone but for two: the fire-rate bonus and the rifle's ramp lower
+// `timeBetweenShots` (`ogFRValue` keeps the start value), and the dual-wield buff doubles
+// `initBulletHealth` while it lasts.
 struct GunDef {
     int costPerShot = 1;
     Ref<Animator> anim;       // bools "isFiring", "isFiring2", "isSpin"; triggers "Fire", "PreFire"
