@@ -1,17 +1,18 @@
 # Writes the enemy projectile templates (assets/templates/prefabs/Enemies/Shared/Enemy*.json) and
 # their animator controllers. Run from anywhere; edit here and run again rather than editing the
 # JSON by hand.
-import json, os
+import json, os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/enemies/make_bullets.py')
 R = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 P = 'prefabs/Enemies/Shared/'
 T = lambda p: {"template": p}
 
 
 def w(path, obj, comment):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        f.write('// ' + comment + '\n')
-        f.write(json.dumps(obj, indent=1) + '\n')
+    generated.emit(path, generated.header() + '\n// ' + comment + '\n' + json.dumps(obj, indent=1) + '\n')
 
 
 def looping(name, frames, rate):
@@ -165,3 +166,4 @@ for o in objects:
         o["components"] = [{"type": "PlayerHealth", "currentHealth": 1}]
 w(f'{R}/scenes/test/Health Death.json', {"objects": objects},
   'The projectile test room with the player one hit from death. Written by tools/enemies/make_bullets.py.')
+sys.exit(generated.finish())

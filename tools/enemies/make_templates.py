@@ -1,13 +1,14 @@
 # Writes the enemy templates, their animator controllers, the shared effect and drop templates
 # and the enemy test arena (assets/scenes/test/Enemies.json). Run from anywhere; edit here and
 # run again rather than editing the JSON by hand.
-import json, os
+import json, os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/enemies/make_templates.py')
 R=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 def w(path, obj, comment=None):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path,'w') as f:
-        if comment: f.write('// '+comment+'\n')
-        f.write(json.dumps(obj, indent=1)+'\n')
+    generated.emit(path, generated.header()+'\n'+('// '+comment+'\n' if comment else '')+json.dumps(obj, indent=1)+'\n')
 T=lambda p:{"template":p}
 # ---- shared templates ----
 def sprite_obj(name, frame, layer="Effects", comps=()):
@@ -76,9 +77,8 @@ def recolour(src, dst, old_prefix, new_prefix, colours, comment):
     text=open(f'{R}/sprites/{src}').read()
     body=text[text.index('frame '):].replace(f'frame {old_prefix}_', f'frame {new_prefix}_')
     pal=''.join(f'  {c} {v}\n' for c,v in colours.items())
-    with open(f'{R}/sprites/{dst}','w') as f:
-        f.write(f'# {comment}\n# Written by tools/enemies/make_templates.py from {src}; run it again after changing that.\n')
-        f.write(f'include palette.pal\npalette\n{pal}\n{body}')
+    generated.emit(f'{R}/sprites/{dst}', generated.header('#')+f'\n# {comment}\n# Drawn from {src}; run this script again after changing that.\n'
+                   f'include palette.pal\npalette\n{pal}\n{body}')
 recolour('beetle.sprite','fire_beetle.sprite','Beetle','FireBeetle',
          {"N":"#5a1a12","B":"#c2421c","u":"#f08a2a","a":"#ffd36b"},
          'Fire beetle: a swelling kamikaze that bursts into orbs.')
@@ -211,3 +211,4 @@ for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
 w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
+sys.exit(generated.finish())

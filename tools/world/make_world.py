@@ -2,18 +2,18 @@
 # zones), their animator controllers and the digging demo scene (assets/scenes/test/Dig.json).
 # Run from anywhere; edit here and run again rather than editing the JSON by hand. The template
 # paths are listed in docs/world.md: levels refer to them, so keep them stable.
-import json, os, random
+import json, os, random, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/world/make_world.py')
 
 R = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
 
 def w(rel, obj, comment=None):
-    path = os.path.join(R, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        if comment:
-            f.write('// ' + comment + '\n')
-        f.write(json.dumps(obj, indent=1) + '\n')
+    generated.emit(os.path.join(R, rel), generated.header() + '\n' + ('// ' + comment + '\n' if comment else '')
+                   + json.dumps(obj, indent=1) + '\n')
 
 
 def T(p):
@@ -447,3 +447,4 @@ w('scenes/test/Exit A.json', corridor_level("Exit A", "test/Exit B", True),
 w('scenes/test/Exit B.json', corridor_level("Exit B", "0", False),
   'The exit demo, second level (reached from test/Exit A, which brings the player).')
 print('world templates, controllers and the demo scenes written')
+sys.exit(generated.finish())
