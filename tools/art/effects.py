@@ -302,6 +302,15 @@ def enemy_bullets():
         glob.set(2, 2, "L")
         glob.set(5, 4, "g")
         f.frame("EnemyAcid_%d" % i, outlined(glob, "G"))
+    # A melee bite: two rows of teeth snapping shut, drawn over the biter's jaws. It faces right.
+    for i, gap in enumerate((3, 1)):
+        img = Img(9, 9)
+        for x in range(1, 8, 2):
+            img.rect(x, 4 - gap - 1, x, 4 - gap, "w")
+            img.rect(x, 4 + gap, x, 4 + gap + 1, "w")
+        img.rect(0, 4 - gap - 2, 8, 4 - gap - 2, "4")
+        img.rect(0, 4 + gap + 2, 8, 4 + gap + 2, "4")
+        f.frame("EnemyBite_%d" % i, outlined(img, "e"))
     return f
 
 

@@ -60,6 +60,21 @@ bullet("EnemyArrow", "An arrow: sticks in the wall it hits (penetrating, so only
        extra=[{"type": "DestroyAfter", "seconds": 6}])
 bullet("EnemySpike", "A spike that goes through the player, companions and dirt; walls still stop it.",
        ["EnemySpike"], 0.12, {"speed": 6, "isPenetrate": True})
+# A melee bite: not a shot but a hurt-box that the biter's attack spawns at its jaws and that rides
+# there (DoChildSpecialAtk sets it to follow the fire point). It bites once on contact, stays for the
+# snap of its two frames, and its colliders switch off shortly after it appears.
+w(f'{R}/animations/Enemies/Bullets/EnemyBite.controller.json',
+  {"states": [{"name": "EnemyBite", "clip": {"sampleRate": 12, "tracks": [
+      {"property": "sprite", "frames": ["EnemyBite_0", "EnemyBite_1", "EnemyBite_1"]}]}}]},
+  'EnemyBite: its snap, played once.')
+w(f'{R}/templates/{P}EnemyBite.json', {"name": "EnemyBite", "tag": "Bullets", "layer": 8, "components": [
+    {"type": "SpriteRenderer", "sprite": "EnemyBite_0", "sortingLayer": "Effects", "sortingOrder": 2},
+    {"type": "Animator", "controller": "Enemies/Bullets/EnemyBite"},
+    {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
+    {"type": "BoxCollider2D", "size": [0.55, 0.5], "isTrigger": True},
+    {"type": "DamagePlayer", "autoOff": True},
+    {"type": "DestroyAfter", "seconds": 0.35}]},
+  "A melee bite that rides on its biter's jaws: one snap, then gone.")
 bullet("EnemyAcid", "An acid glob that flies along its own axis over dirt and walls; nothing ends it but the edge of the screen.",
        ACID, 0.16, {"speed": 3, "allDirection": True, "ignoreBlock": True,
                     "impactEffect": T(P + "BloodGreen"), "impactDirtEffect": None}, body="Dynamic")

@@ -103,6 +103,7 @@ kinds = {
  "FireBeetle":("FireBeetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,isBomb=True,fireOnDeath=True,isFireAll=True,stopAnim=True,rangeToChasePlayer=1.8,rangeToShootPlayer=2.5,timeBetweenShots=1,moveSpeed=3.2,health=60,expPoints=4),"bomber"),
 }
 tints={}
+contact_kinds=("Slime","Bat","Worm","FireBeetle")
 def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
 counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
 for name,(pref,flags,branch) in kinds.items():
@@ -159,7 +160,7 @@ for name,(pref,flags,branch) in kinds.items():
         "bloodEffect":T(P+("BloodGreen" if name=="Slime" else "BloodGreenHit" if name in("Spitter","Spider") else "BloodRedHit")),
         "afterEffect":T(P+death_cry.get(name,"Smoke")),"deathSplatters":["Remains"],
         "Coins":[COIN,COIN] if branch!="barrel" else [COIN],"Gems":[GEM] if name in("Mimic","Skeleton") else [],
-        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
+        "Bullet":T(P+{"melee":"EnemyBite","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
                       "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
@@ -188,6 +189,12 @@ for name,(pref,flags,branch) in kinds.items():
     if voice:
         children.append({"name":"Attack Sound","active":False,"components":[
             {"type":"AudioSource","clip":"enemy_shoot","volume":0.45}]})
+    if name in("Beetle","FireBeetle"):
+        # the art faces right, and a turning enemy is mirrored (x scale -1) while the player is on
+        # its right: the body is drawn mirrored so that the jaws, and the bite at them, face the player
+        children[0]["transform"]={"scale":[-1,1]}
+        for c in children:
+            if c["name"] in("FirePoint","Muzzle"): c["transform"]={"position":[-0.5,0]}
     ec={k:v for k,v in ec.items() if v is not None}
     comps=[{"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True},
            {"type":"BoxCollider2D","size":[0.8,0.8]},{"type":"CircleCollider2D","radius":0.4},
@@ -198,6 +205,9 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="barrel": comps[0]["bodyType"]="Static"
     # hidden until it comes out: nothing can hit it before then
     if branch=="appear": comps[1]["enabled"]=False
+    # the kinds that fight by touch hurt the player while their body presses against it; the
+    # beetle bites instead (its bite is a hurt-box of its own)
+    if name in contact_kinds: comps.append({"type":"DamagePlayer"})
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
 # ---- arena ----
 objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
