@@ -280,8 +280,11 @@ def hud(showcase):
                               image("Icon_Exp", color="#a5d867"), active=False),
                          node("No Dual", rect([0, 0], [14, 6], [22, 22], pivot=[0, 0]),
                               image("Icon_Exp", color=[0.5, 0.5, 0.5, 1]), active=False),
+                         # The gun the switch button takes in hand; the avatar fills it in, and
+                         # it stays blank while there is none.
                          node("Next Gun", rect([1, 0.5], [-14, 0], [60, 30], pivot=[1, 0.5]),
-                              image("Rifle", color=[1, 1, 1, 0.7], preserveAspect=True)),
+                              image("Rifle" if s else None, color=[1, 1, 1, 0.7], preserveAspect=True,
+                                    **({} if s else {"enabled": False}))),
                      ])
     pause = button("Pause Button", rect(TR, [-18, -16], [64, 64], pivot=[1, 1]), "Button_Pause", "pause",
                    "Pause", extra={"clickSound": "pause"})

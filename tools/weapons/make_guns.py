@@ -49,6 +49,12 @@ def effect(name, frames, rate, seconds, layer="Effects"):
 
 for flash in ["Muzzle", "MuzzleEnergy", "MuzzleFire", "MuzzleBig"]:
     effect(flash, [f"{flash}_0", f"{flash}_1", f"{flash}_2"], 30, 0.1)
+# Shown on the hero: the ring of a gun switch, and the circling stars of a stun (looped while the
+# avatar's "Dizzy" child is active).
+effect("GunSwitch", ["GunSwitch_0", "GunSwitch_1", "GunSwitch_2"], 20, 0.15)
+write("animations/Effects/Dizzy.controller.json", {"states": [{"name": "Dizzy", "clip": {
+    "sampleRate": 8, "loop": True, "tracks": [{"property": "sprite", "frames": [f"Dizzy_{i}" for i in range(4)]}]}}]},
+      "The stunned hero's circling stars, looped.")
 effect("DirtHit", ["DirtCrumble_0", "DirtCrumble_1", "DirtCrumble_2"], 20, 0.15)
 effect("BulletHit", ["Spark_0", "Spark_1", "Spark_2"], 24, 0.13)
 effect("CritHit", ["Sparkle_0", "Sparkle_1", "Sparkle_2", "Sparkle_3"], 20, 0.2)
