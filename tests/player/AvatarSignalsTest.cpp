@@ -1,10 +1,14 @@
 // What the hero shows of its state in a story level as shipped: the HUD's next-gun image stays
 // blank until there is a gun to switch to, a dry gun shows the empty-gun mark while the trigger
-// is held, a stun shows the circling stars until it ends, and a gun switch leaves its ring.
+// is held, a stun shows the circling stars until it ends, a gun switch leaves its ring, and the
+// dash clip leaves a trail of fading afterimages.
+#include <algorithm>
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
+#include "player/GhostEffect.h"
 #include "player/PlayerController.h"
 #include "support/GameTest.h"
 #include "ui/FireButton.h"
@@ -69,6 +73,20 @@ TEST_F(AvatarSignalsTest, ANewHeroShowsNoNextGunAndItsEmptyGunStunAndSwitchSigna
     EXPECT_EQ(live("GunSwitch"), 1);
     frames(30);
     EXPECT_EQ(live("GunSwitch"), 0) << "the ring removes itself";
+
+    ASSERT_TRUE(p->trailEffect.get());
+    ASSERT_TRUE(p->anim.get());
+    frames(10);
+    EXPECT_EQ(live("Bunny Afterimage"), 0) << "no trail while walking";
+    p->anim->SetTrigger("dash");
+    int most = 0;
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        most = std::max(most, live("Bunny Afterimage"));
+    }
+    EXPECT_GE(most, 2) << "the dash leaves afterimages";
+    frames(60);
+    EXPECT_EQ(live("Bunny Afterimage"), 0) << "they fade and go once the dash is over";
 }
 
 }  // namespace

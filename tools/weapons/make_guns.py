@@ -55,6 +55,17 @@ effect("GunSwitch", ["GunSwitch_0", "GunSwitch_1", "GunSwitch_2"], 20, 0.15)
 write("animations/Effects/Dizzy.controller.json", {"states": [{"name": "Dizzy", "clip": {
     "sampleRate": 8, "loop": True, "tracks": [{"property": "sprite", "frames": [f"Dizzy_{i}" for i in range(4)]}]}}]},
       "The stunned hero's circling stars, looped.")
+# A dash's afterimages: the hero's dash frame in a cold tint, fading out as it is left behind. The
+# avatar's "Trail" drops one every few hundredths of a second while its dash clip runs.
+write("animations/Effects/Afterimage.controller.json", {"states": [{"name": "Afterimage", "clip": {
+    "tracks": [{"property": "color", "keys": [[0, [0.6, 0.85, 1, 0.5]], [0.2, [0.6, 0.85, 1, 0]]]}]}}]},
+      "An afterimage fading out over 0.2 s.")
+for hero in ("Bunny", "Mole", "Raccoon", "Captain", "Fox"):
+    write(f"templates/prefabs/Player/Afterimage/{hero}.json", {"name": f"{hero} Afterimage", "components": [
+        {"type": "SpriteRenderer", "sprite": f"{hero}_Dash_0", "sortingLayer": "Player", "sortingOrder": -2,
+         "color": [0.6, 0.85, 1, 0.5]},
+        {"type": "Animator", "controller": "Effects/Afterimage"},
+        {"type": "DestroyAfter", "seconds": 0.2}]}, f"{hero}'s dash afterimage: fades and goes.")
 effect("DirtHit", ["DirtCrumble_0", "DirtCrumble_1", "DirtCrumble_2"], 20, 0.15)
 effect("BulletHit", ["Spark_0", "Spark_1", "Spark_2"], 24, 0.13)
 effect("CritHit", ["Sparkle_0", "Sparkle_1", "Sparkle_2", "Sparkle_3"], 20, 0.2)
