@@ -401,6 +401,7 @@ def arena():
              "theBody": "Body", "mainCam": "/Main Camera", "camera": "/Main Camera",
              "Ammo": [0, 999, 999, 999, 999], "availableGuns": [f"Gun Arm/{g}" for g in hand],
              "currentGun": 0, "nextGun": 1, "gunsHeld": 5, "theRB": ".", "canSpawnEffect": True,
+             "trailEffect": "Trail",
              "damageUI": tmpl("prefabs/Enemies/Shared/DamageNumber"),
              "expText": tmpl("prefabs/Enemies/Shared/ExpLabel")},
             {"type": "PlayerHealth", "currentHealth": 6, "maxHealth": 6}],
@@ -409,7 +410,10 @@ def arena():
                 {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Player", "sortingOrder": -1}]},
             {"name": "Body", "components": [
                 {"type": "SpriteRenderer", "sprite": "Bunny_Idle_0", "sortingLayer": "Player"}]},
-            {"name": "Gun Arm", "transform": {"position": [0.05, 0.38]}, "children": arm_children}]})
+            {"name": "Gun Arm", "transform": {"position": [0.05, 0.38]}, "children": arm_children},
+            # the avatar's controller switches its dash trail
+            {"name": "Trail", "components": [{"type": "GhostEffect", "ghostDelay": 0.04, "isDash1": True,
+                                              "ghost": tmpl("prefabs/Player/Afterimage/Bunny")}]}]})
     objects.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
                     "components": [{"type": "Camera", "orthographicSize": 8.6, "backgroundColor": "#120e18"},
                                    {"type": "Animator", "controller": "Camera/Main"},
