@@ -42,8 +42,11 @@ TEST_F(AvatarSignalsTest, ANewHeroShowsNoNextGunAndItsEmptyGunStunAndSwitchSigna
     ASSERT_TRUE(ui->nextGun.get());
     Image* next = ui->nextGun->GetComponent<Image>();
     ASSERT_NE(next, nullptr);
-    EXPECT_FALSE(next->enabled() && next->gameObject()->activeInHierarchy())
-        << "the hero holds only the default pistol, yet the HUD shows " << next->sprite;
+    // Once the level has faded in, the touch controls and the gun panel's images are up.
+    frames(4 * 60);
+    ASSERT_TRUE(next->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(next->enabled()) << "the hero holds only the default pistol, yet the HUD shows "
+                                  << next->sprite;
 
     // A dry gun: no mark until the trigger is held, the mark while it is, none once let go.
     ASSERT_TRUE(p->noBullet.get());
