@@ -2,6 +2,7 @@
 // contact callbacks and the hooks sent to components at the end of each step.
 #include "engine/physics/PhysicsWorldInternal.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -16,6 +17,17 @@ bool rootPersistent(GameObject* o) {
     Transform* r = o->transform().root();
     return r->gameObject()->isPersistent();
 }
+
+// The hook each phase calls, for a trigger touch and for a collision, in the order of Phase.
+struct Hooks {
+    void (Component::*trigger)(Collider2D*);
+    void (Component::*collision)(const Collision2D&);
+};
+constexpr Hooks kHooks[] = {
+    {&Component::OnTriggerEnter2D, &Component::OnCollisionEnter2D},
+    {&Component::OnTriggerStay2D, &Component::OnCollisionStay2D},
+    {&Component::OnTriggerExit2D, &Component::OnCollisionExit2D},
+};
 
 std::uint64_t refKey(const Collider2D* c) {
     return (static_cast<std::uint64_t>(c->slotIndex()) << 32) | c->slotGeneration();
@@ -274,46 +286,23 @@ bool PhysicsWorld::shouldReceive(Phase phase, Collider2D* self) const {
 
 void PhysicsWorld::deliver(Phase phase, std::uint32_t tid) {
     const Touch t = touches_[tid];  // a copy: hooks may end it
+    static_assert(std::size(kHooks) == static_cast<std::size_t>(Phase::Exit) + 1);
+    const Hooks& hooks = kHooks[static_cast<int>(phase)];
     for (int side = 0; side < 2; ++side) {
         if (side == 1 && phase == Phase::Stay && touches_[tid].ending) break;
         Collider2D* self = t.comp[side];
         Collider2D* other = t.comp[1 - side];
         if (!shouldReceive(phase, self)) continue;
-        if (t.kind == TouchKind::Trigger) {
-            auto fn = [&](Component* c) {
-                switch (phase) {
-                    case Phase::Enter:
-                        c->OnTriggerEnter2D(other);
-                        break;
-                    case Phase::Stay:
-                        c->OnTriggerStay2D(other);
-                        break;
-                    case Phase::Exit:
-                        c->OnTriggerExit2D(other);
-                        break;
-                }
-            };
-            forEachComponent(self->gameObject(), fn);
-            if (t.bodyObject[side]) forEachComponent(t.bodyObject[side], fn);
-        } else {
-            Collision2D c;
-            fillCollision(t, side, phase, c);
-            auto fn = [&](Component* comp) {
-                switch (phase) {
-                    case Phase::Enter:
-                        comp->OnCollisionEnter2D(c);
-                        break;
-                    case Phase::Stay:
-                        comp->OnCollisionStay2D(c);
-                        break;
-                    case Phase::Exit:
-                        comp->OnCollisionExit2D(c);
-                        break;
-                }
-            };
-            forEachComponent(self->gameObject(), fn);
-            if (t.bodyObject[side]) forEachComponent(t.bodyObject[side], fn);
-        }
+        Collision2D c;
+        if (t.kind == TouchKind::Collision) fillCollision(t, side, phase, c);
+        auto fn = [&](Component* comp) {
+            if (t.kind == TouchKind::Trigger)
+                (comp->*hooks.trigger)(other);
+            else
+                (comp->*hooks.collision)(c);
+        };
+        forEachComponent(self->gameObject(), fn);
+        if (t.bodyObject[side]) forEachComponent(t.bodyObject[side], fn);
     }
 }
 
