@@ -143,7 +143,7 @@ TEST(Determinism, FixedRunsStillGiveTheirStoredStateHash) {
             << run.name << " (" << run.scene << ", seed " << run.seed << ", " << run.frames
             << " frames, " << run.input << "): the state hash is " << now[run.name]
             << ", the golden file says " << (it == golden.end() ? "nothing" : it->second)
-            << ".\nIf the change is meant to move the simulation, rewrite " << kGoldenFile
+            << ".\nIf the change is meant to move the simulation, rewrite tests/" << kGoldenFile
             << " with\n    MD_UPDATE_GOLDEN=1 build/tests/game_tests "
                "--gtest_filter='Determinism.*'\nand commit it; the dumps are in "
             << dir;
