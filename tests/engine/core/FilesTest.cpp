@@ -1,6 +1,6 @@
 // The atomic writer as the disk sees it: through a table of system calls that records each call
 // (and can make one fail) while passing it on to the real one.
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SystemCalls.h"
 #include "engine/platform/PlatformTestSupport.h"
-#include "engine/platform/SystemCalls.h"
 
 namespace md {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/SystemCalls.h"
+#include "engine/core/SystemCalls.h"
 
 #include <fcntl.h>
 #include <stdio.h>

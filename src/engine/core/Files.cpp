@@ -1,4 +1,4 @@
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/platform/SystemCalls.h"
+#include "engine/core/SystemCalls.h"
 
 namespace md::files {
 namespace {
@@ -62,8 +62,7 @@ bool createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
-                                std::string* error) {
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, errnoText("cannot open", path));
@@ -98,8 +97,8 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     static std::atomic<unsigned> counter{0};
     const std::string dir = parentOf(path);
-    const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
-                            std::to_string(counter.fetch_add(1));
+    const std::string tmp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     const SystemCalls& sys = systemCalls();
     int fd = sys.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -147,7 +146,9 @@ bool move(const std::string& from, const std::string& to, std::string* error) {
     return true;
 }
 
-bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::string join(std::string_view dir, std::string_view name) {
     std::string out(dir);
