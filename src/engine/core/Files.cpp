@@ -62,7 +62,8 @@ bool createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
+                                std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         setError(error, errnoText("cannot open", path));
@@ -97,8 +98,8 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes, s
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     static std::atomic<unsigned> counter{0};
     const std::string dir = parentOf(path);
-    const std::string tmp =
-        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
+                            std::to_string(counter.fetch_add(1));
     const SystemCalls& sys = systemCalls();
     int fd = sys.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
