@@ -16,6 +16,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "progression/PickupManager.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "ui/SkillButton.h"
 #include "ui/UIController.h"
@@ -27,11 +28,6 @@ Ref<PlayerController> PlayerController::instance;
 
 namespace {
 
-constexpr int kPlayerLayer = 6;
-// Layers the dash passes through; burrowing and spinning pass through the last two as well.
-constexpr int kDashLayers[] = {8, 9, 16, 15, 17};
-constexpr int kBurrowLayers[] = {3, 20};
-constexpr float kDegPerRad = 57.29578f;
 constexpr float kMaxFloat = 3.4028235e38f;
 constexpr float kAutoAimRange = 2;
 constexpr float kPenetrateAimRange = 3;
@@ -271,7 +267,7 @@ void PlayerController::Update() {
     }
 
     // A released stick reads (0, 0) and leaves the arm where it was.
-    const float a = std::atan2(d.y, d.x) * kDegPerRad;
+    const float a = std::atan2(d.y, d.x) * kRad2Deg;
     if (a != 0)
         if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
 
@@ -333,7 +329,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
         Vec3 to = there - here;
         const float len = to.magnitude();
         const Vec2 u = len > 0.00001f ? Vec2{to.x / len, to.y / len} : Vec2{};
-        const float b = std::atan2(u.y, u.x) * kDegPerRad;
+        const float b = std::atan2(u.y, u.x) * kRad2Deg;
         best = dist;
         if (penetrate && best <= kPenetrateAimRange && b != last) {
             faceTarget(u, b);
@@ -495,7 +491,8 @@ void PlayerController::dashRequest(Vec2 d) {
     activeMoveSpeed = dashSpeed;
     dashCounter = dashLength;
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->invincCount = dashInvinc;
-    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+    for (int layer : rules::kDashLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
     // The character dash variants (Bunny, Mole, Raccoon) run here.
 }
 
@@ -535,8 +532,10 @@ void PlayerController::OldPosition() {
 }
 
 void PlayerController::CollideAgain() {
-    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
-    for (int layer : kBurrowLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+    for (int layer : rules::kDashLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
+    for (int layer : rules::kBurrowLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
 }
 
 void PlayerController::MoveAgain() {

@@ -13,6 +13,7 @@
 #include "player/LightController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
 #include "ui/UIController.h"
@@ -24,12 +25,6 @@ Ref<PlayerHealth> PlayerHealth::instance;
 
 namespace {
 
-constexpr const char* kCampScene = "0";
-constexpr int kPlayerLayer = 6;
-// Layers whose contacts with the player a new avatar turns back on, and the ones an invincible
-// player passes through (enemy bodies and their attacks).
-constexpr int kRestoredLayers[] = {8, 9};
-constexpr int kInvincibleLayers[] = {9, 15};
 constexpr float kDeathScreenDelay = 3;
 constexpr float kReviveDelay = 1;
 constexpr float kReviveInvincibility = 3;
@@ -134,7 +129,8 @@ void PlayerHealth::Awake() {
 }
 
 void PlayerHealth::Start() {
-    for (int layer : kRestoredLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+    for (int layer : rules::kAvatarStartLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
     if (CharTracker* profile = CharTracker::instance.get()) {
         // A profile that was never given health (no maximum) would start the player dead: it
         // takes the avatar's own values instead.
@@ -146,7 +142,7 @@ void PlayerHealth::Start() {
         }
         // The camp is where a run begins: the character's health bonus joins the profile there
         // once, and every later level takes the carried values as they are.
-        if (SceneManager::activeSceneName() == kCampScene) {
+        if (rules::isCamp(SceneManager::activeSceneName())) {
             const int bonus =
                 PlayerController::instance ? PlayerController::instance->playerHealthBonus : 0;
             profile->maxHealth += bonus;
@@ -265,8 +261,8 @@ void PlayerHealth::Update() {
         setColor(ui->healthBar, currentHealth >= maxHealth / 2 ? kWhite : kRed);
 
     if (invincCount > 0) {
-        for (int layer : kInvincibleLayers)
-            Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+        for (int layer : rules::kInvincibleLayers)
+            Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
         invincCount -= Time::deltaTime();
         if (invincCount <= 0) {
             if (SpriteRenderer* b = body()) b->color = kWhite;
@@ -291,7 +287,7 @@ void PlayerHealth::HealthUp() {
 }
 
 void PlayerHealth::ChangeHealth(int hp) {
-    if (SceneManager::activeSceneName() != kCampScene) return;
+    if (!rules::isCamp(SceneManager::activeSceneName())) return;
     maxHealth = currentHealth = hp + kBaseHealth;
     showHealth(true);
 }

@@ -3,13 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "run/GameRules.h"
 #include "ui/UIController.h"
 
 namespace md {
-
-namespace {
-constexpr const char* kCampScene = "0";
-}
 
 Ref<ArtifactManager> ArtifactManager::instance;
 
@@ -38,7 +35,7 @@ void ArtifactManager::Update() {
 
 void ArtifactManager::enterScene() {
     seenScene_ = SceneManager::activeSceneName();
-    if (seenScene_ == kCampScene) ResetArtifacts();
+    if (rules::isCamp(seenScene_)) ResetArtifacts();
 }
 
 void ArtifactManager::ResetArtifacts() {

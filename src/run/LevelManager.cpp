@@ -6,15 +6,16 @@
 #include <algorithm>
 
 #include "allies/CompanionController.h"
-#include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "run/GameRules.h"
 #include "run/LevelBridge.h"
 #include "run/TimerController.h"
 #include "ui/UIController.h"
@@ -25,8 +26,6 @@ Ref<LevelManager> LevelManager::instance;
 
 namespace {
 
-constexpr const char* kTitleScene = "Title Scene";
-constexpr const char* kCampScene = "0";
 constexpr int kTargetFrameRate = 60;
 constexpr float kPathScanDelay = 0.01f;
 // An end point closer than this to the player gives way to the next one.
@@ -51,8 +50,6 @@ constexpr int kCharFound = 1, kCharUnlocked = 2;
 constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
 constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kComboRed{1, 0, 0, 1};
-// Layer pairs whose collisions the session sets up at every scene start.
-constexpr int kLayerA = 8, kLayerB = 7, kLayerCamp = 15, kLayerCompanion = 19;
 
 std::string counter(int value) {
     return "x" + std::to_string(value);
@@ -158,8 +155,7 @@ void LevelManager::Start() {
     // The story flag comes from the profile; the tutorial flag is the scene's own.
     if (profile) storyCode = profile->storyCode;
 
-    // Whatever the last scene ignored, these two layers collide again in every scene.
-    Physics2D::IgnoreLayerCollision(kLayerA, kLayerB, false);
+    Physics2D::IgnoreLayerCollision(rules::kSceneStartPair.a, rules::kSceneStartPair.b, false);
 
     // The scan waits a moment so that rooms built in other start hooks are on the grid.
     if (dontScan)
@@ -169,15 +165,15 @@ void LevelManager::Start() {
 
     // Coins are a run's: the camp starts the run from nothing.
     const std::string& scene = SceneManager::activeSceneName();
-    if (scene != kTitleScene) {
-        if (scene == kCampScene) {
+    if (!rules::isTitle(scene)) {
+        if (rules::isCamp(scene)) {
             currentCoins = 0;
             if (profile) profile->currentCoins = 0;
             if (ui) {
                 setButtonEnabled(ui->grenadeButton, false);
                 setButtonEnabled(ui->ultButton, false);
             }
-            Physics2D::IgnoreLayerCollision(kLayerA, kLayerCamp, false);
+            Physics2D::IgnoreLayerCollision(rules::kCampPair.a, rules::kCampPair.b, false);
         } else if (ui) {
             setButtonEnabled(ui->grenadeButton, !isCamp);
             setButtonEnabled(ui->ultButton, !isCamp);
@@ -212,7 +208,8 @@ void LevelManager::Start() {
         }
 
         const bool companionDefends = CompanionController::instance && isDefense;
-        Physics2D::IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
+        Physics2D::IgnoreLayerCollision(rules::kDefendingCompanionPair.a,
+                                        rules::kDefendingCompanionPair.b, !companionDefends);
 
         player->canMove = true;
     }
@@ -451,7 +448,7 @@ void LevelManager::CreateExit() {
 
 void LevelManager::restart() {
     Time::setTimeScale(1);
-    SceneManager::LoadScene(kCampScene);
+    SceneManager::LoadScene(rules::kCampScene);
     if (PlayerController* player = PlayerController::instance.get()) Destroy(player->gameObject());
 }
 

@@ -8,6 +8,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/VendingMachine2.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
@@ -17,8 +18,6 @@ namespace md {
 
 namespace {
 
-constexpr const char* kTitleScene = "Title Scene";
-constexpr const char* kTutorialScene = "Tutorial";
 // The movement stick is never deactivated (that would drop the finger holding it): it is parked
 // this far to the left instead.
 constexpr float kStickParkOffset = 1000;
@@ -45,7 +44,7 @@ bool inCamp() {
 }
 
 bool inTutorial() {
-    return SceneManager::activeSceneName() == kTutorialScene;
+    return rules::isTutorial(SceneManager::activeSceneName());
 }
 
 void setTimeScale(float scale) {
@@ -372,7 +371,7 @@ void UIController::Quit() {
 }
 
 void UIController::Menu() {
-    SceneManager::LoadScene(kTitleScene);
+    SceneManager::LoadScene(rules::kTitleScene);
 }
 
 void UIController::throwGrenade() {

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "run/GameRules.h"
 #include "ui/FireButton.h"
 #include "ui/UIController.h"
 #include "weapons/PlayerBullet.h"
@@ -20,7 +22,6 @@ Ref<Gun> Gun::instance;
 
 namespace {
 
-constexpr float kDegPerRad = 57.29578f;
 constexpr float kLongTwinDelay = 0.5f;
 constexpr float kSmallTwinDelay = 0.15f;
 constexpr float kTwinDelay = 0.05f;
@@ -36,12 +37,6 @@ PlayerController* player() {
 bool active(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g && g->activeInHierarchy();
-}
-
-// The HUD's per-frame ammunition step stays out of the camp, the tutorial and the title.
-bool hudSceneSkipped() {
-    const std::string& scene = SceneManager::activeSceneName();
-    return scene == "0" || scene == "Tutorial" || scene == "Title Scene";
 }
 
 }  // namespace
@@ -197,14 +192,15 @@ void Gun::Update() {
         Joystick* stick = ui ? ui->joyStick2.get() : nullptr;
         if (GameObject* fp = firePoint.get(); fp && stick) {
             const Vec2 d = stick->Direction();
-            fp->transform().setRotation(std::atan2(d.y, d.x) * kDegPerRad - 90);
+            fp->transform().setRotation(std::atan2(d.y, d.x) * kRad2Deg - 90);
         }
     }
 
     if (isDual)
         if (GameObject* twin = gun2.get()) twin->SetActive(true);
 
-    if (!hudSceneSkipped() && p) {
+    // The HUD's per-frame ammunition step stays out of the camp, the tutorial and the title.
+    if (rules::isTimedScene(SceneManager::activeSceneName()) && p) {
         UIController* ui = UIController::instance.get();
         Gun* hand = p->gunInHand();
         if (ui && hand) {
