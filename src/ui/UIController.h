@@ -1,10 +1,10 @@
 #pragma once
 // The in-run interface of a playable scene (levels and the camp): every HUD element and panel,
-// which gameplay code writes directly through `instance`, plus the interface's own behaviours:
-// the fades from and to black, the fading level title, hiding and showing the touch controls,
-// pause and quit, the grenade button, the revive offer, the rewarded-advertisement handlers and
-// the warning windows. The camp panels' fields live here too so the class is declared once; their
-// behaviour belongs to the camp's own code.
+// which gameplay reaches through the `Hud` operations it implements, plus the interface's own
+// behaviours: the fades from and to black, the fading level title, hiding and showing the touch
+// controls, pause and quit, the grenade button, the revive offer, the rewarded-advertisement
+// handlers and the warning windows. The camp panels' fields live here too so the class is
+// declared once; their behaviour belongs to the camp's own code.
 #include <array>
 #include <string>
 #include <vector>
@@ -16,12 +16,13 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/Hud.h"
 
 namespace md {
 
 class AdsManager;
 
-class UIController : public Component {
+class UIController : public Component, public Hud {
     MD_COMPONENT(UIController, Component)
     static Ref<UIController> instance;
 
@@ -124,9 +125,9 @@ class UIController : public Component {
     void Start() override;
     void Update() override;
 
-    void startFadeToBlack();
-    void DisableButtons();
-    void EnableButtons();
+    void startFadeToBlack() override;
+    void DisableButtons() override;
+    void EnableButtons() override;
     void Pause();
     void Resume();
     void Quit();
@@ -138,10 +139,10 @@ class UIController : public Component {
     void playAdGun();
     void playAdBuff();
     void playAdLife();
-    void adRewardGun();
-    void adRewardBuff();
-    void adRewardLife();
-    void NoAdWarning();
+    void adRewardGun() override;
+    void adRewardBuff() override;
+    void adRewardLife() override;
+    void NoAdWarning() override;
     void closeAdConfirm();
     void CloudWarning();
     void CloseWarning();
