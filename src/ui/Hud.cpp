@@ -11,10 +11,6 @@ Hud& Hud::get() {
     return of(UIController::instance);
 }
 
-Ref<UIController> Hud::handle() {
-    return UIController::instance;
-}
-
 Hud& Hud::of(const Ref<UIController>& hud) {
     static Hud idle;
     if (UIController* ui = hud.get()) return *ui;

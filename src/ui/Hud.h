@@ -22,9 +22,7 @@ class Hud {
 
     // The scene's HUD, or the idle stand-in when the scene has none.
     static Hud& get();
-    // The scene's HUD as a handle to keep across frames (empty when the scene has none), and the
-    // HUD behind such a handle (the idle stand-in once it is gone).
-    static Ref<UIController> handle();
+    // The HUD behind a handle kept across frames (the idle stand-in once it is gone).
     static Hud& of(const Ref<UIController>& hud);
 
     // ---- counters ----

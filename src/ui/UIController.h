@@ -154,6 +154,50 @@ class UIController : public Component, public Hud {
     // reaches the session through the HUD.
     void restart();
 
+    // The facade gameplay writes through.
+    void showAmmo(int count) override;
+    void showInfiniteAmmo(bool infinite) override;
+    bool showsInfiniteAmmo() const override;
+    void showGrenades(int count) override;
+    void showCoins(int count) override;
+    void showGems(int count) override;
+    void showParts(int count) override;
+    void showPartsPanel(bool shown) override;
+    void showHealth(int current, int maximum, bool withMaximum) override;
+    void tintHealthBar(bool hurt) override;
+    void raiseShield(int points) override;
+    void showShield(int points) override;
+    void lowerShield() override;
+    void showDeathScreen(int revivesLeft) override;
+    void showExp(int exp, int expToNextLevel) override;
+    void showCharLevel(int level) override;
+    void showExpBonus(bool shown) override;
+    void showPartsBonus(bool shown) override;
+    void stackBonusMarkers() override;
+    void openCombo() override;
+    void closeCombo() override;
+    void showCombo(int count) override;
+    void showComboExp(int exp) override;
+    void showRunTimer(float seconds) override;
+    void showBuffTimer(float seconds) override;
+    void showUltTimer(float seconds) override;
+    void showCurrentGun(const std::string& sprite) override;
+    void showNextGun(const std::string& sprite) override;
+    void showDualGun(bool shown) override;
+    void hideGunDisabled() override;
+    void lockDash() override;
+    void showDashCooldown(float secondsLeft) override;
+    void showDashReady() override;
+    void enableGrenadeButton(bool enabled) override;
+    void enableUltButton(bool enabled) override;
+    void showInteract(bool shown) override;
+    void showLevelTitle(const std::string& title) override;
+    bool fadingIn() const override;
+    bool fadeScreenShown() const override;
+    bool paused() const override;
+    std::optional<Vec2> moveStick() const override;
+    std::optional<Vec2> aimStick() const override;
+
   private:
     void fadeIn(float dt);
     void fadeOut(float dt);
