@@ -7,9 +7,6 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "player/CameraController.h"
 #include "player/GhostEffect.h"
@@ -18,8 +15,8 @@
 #include "progression/PickupManager.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
+#include "ui/Hud.h"
 #include "ui/SkillButton.h"
-#include "ui/UIController.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -33,24 +30,6 @@ constexpr float kAutoAimRange = 2;
 constexpr float kPenetrateAimRange = 3;
 constexpr int kAmmoCap = 1000;
 constexpr int kBandolierAmmoCap = 1500;
-
-template <typename R>
-void setInteractable(const R& o, bool on) {
-    if (GameObject* g = objectOf(o))
-        if (Button* button = g->GetComponent<Button>()) button->interactable = on;
-}
-
-template <typename R>
-void showSprite(const R& image, const std::string& sprite) {
-    if (GameObject* g = objectOf(image))
-        if (Image* i = g->GetComponent<Image>()) i->sprite = sprite;
-}
-
-Vec2 stickDirection(Ref<Joystick> UIController::*which) {
-    UIController* ui = UIController::instance.get();
-    Joystick* stick = ui ? (ui->*which).get() : nullptr;
-    return stick ? stick->Direction() : Vec2{};
-}
 
 bool inCamp() {
     LevelManager* session = LevelManager::instance.get();
@@ -209,11 +188,9 @@ void PlayerController::Start() {
     theCam = Camera::main();
     InvokeRepeating("OldPosition", 0.2f, 0.2f);
     activeMoveSpeed = moveSpeed;
-    if (UIController* ui = UIController::instance.get()) {
-        setAmmoLabel();
-        setText(ui->bomb1, "x" + std::to_string(bomb1));
-        if (Gun* g = gunInHand()) showSprite(ui->currentGun, g->gunUI);
-    }
+    setAmmoLabel();
+    Hud::get().showGrenades(bomb1);
+    if (Gun* g = gunInHand()) Hud::get().showCurrentGun(g->gunUI);
     useSkill = false;
     initCooldown = dashCooldown;
     LevelManager* session = LevelManager::instance.get();
@@ -229,18 +206,16 @@ Gun* PlayerController::gunInHand() const {
 }
 
 void PlayerController::setAmmoLabel() {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
     if (currentGun >= 0 && currentGun < static_cast<int>(Ammo.size()))
-        setText(ui->ammo1, "x" + std::to_string(Ammo[static_cast<std::size_t>(currentGun)]));
+        Hud::get().showAmmo(Ammo[static_cast<std::size_t>(currentGun)]);
 }
 
 void PlayerController::Update() {
-    UIController* ui = UIController::instance.get();
+    const Hud& hud = Hud::get();
     Rigidbody2D* body = theRB.get();
 
     // A locked or paused avatar stands still, and so do its dash and ultimate counters.
-    if (!canMove || (ui && ui->isPaused)) {
+    if (!canMove || hud.paused()) {
         if (body) body->setVelocity({0, 0});
         setAnimBool(anim.get(), "isMoving", false);
         return;
@@ -249,11 +224,11 @@ void PlayerController::Update() {
     if (!inCamp()) playTime += Time::deltaTime();
 
     // However far the stick is pushed, the avatar walks at full speed.
-    const Vec2 stick = stickDirection(&UIController::joyStick);
+    const Vec2 stick = hud.moveStick().value_or(Vec2{});
     moveInput = stick.magnitude() > 0.00001f ? stick.normalized() : Vec2{0, 0};
     if (body) body->setVelocity(moveInput * activeMoveSpeed);
 
-    const Vec2 d = stickDirection(&UIController::joyStick2);
+    const Vec2 d = hud.aimStick().value_or(Vec2{});
     if (d.x < 0) {
         transform().setLocalScale({-1, 1, 1});
         if (GameObject* arm = gunArm.get()) arm->transform().setLocalScale({-1, -1, 1});
@@ -399,7 +374,7 @@ void PlayerController::SwitchGun() {
         hand->canShoot = false;
         setAnimBool(hand->anim.get(), "isSpin", false);
     }
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
     for (const Ref<Gun>& ref : availableGuns) {
         Gun* g = ref.get();
         if (!g) continue;
@@ -409,12 +384,10 @@ void PlayerController::SwitchGun() {
         if (hand) setAnimBool(hand->anim.get(), "isSpin", false);
         if (isDual)
             if (GameObject* twin = g->gun2.get()) twin->SetActive(false);
-        if (ui) {
-            if (hand) showSprite(ui->currentGun, hand->gunUI);
-            if (nextGun >= 0 && nextGun < static_cast<int>(availableGuns.size()))
-                if (Gun* next = availableGuns[static_cast<std::size_t>(nextGun)].get())
-                    showSprite(ui->nextGun, next->gunUI);
-        }
+        if (hand) hud.showCurrentGun(hand->gunUI);
+        if (nextGun >= 0 && nextGun < static_cast<int>(availableGuns.size()))
+            if (Gun* next = availableGuns[static_cast<std::size_t>(nextGun)].get())
+                hud.showNextGun(next->gunUI);
     }
     if (!hand) return;
     hand->gameObject()->SetActive(true);
@@ -497,9 +470,8 @@ void PlayerController::dashRequest(Vec2 d) {
 }
 
 void PlayerController::dashCountdown() {
-    UIController* ui = UIController::instance.get();
     dashCounter -= Time::deltaTime();
-    if (ui) setInteractable(ui->dashButton, false);
+    Hud::get().lockDash();
     if (dashCounter > 0) return;
     if (!isMole) {
         Invoke("CollideAgain", 0.5f);
@@ -513,18 +485,11 @@ void PlayerController::dashCountdown() {
 }
 
 void PlayerController::dashCooldownStep() {
-    UIController* ui = UIController::instance.get();
     dashCoolCounter -= Time::deltaTime();
     if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(true);
-    if (ui) {
-        setActive(ui->dashTimer, true);
-        setText(ui->dashTimer, std::to_string(math::roundHalfEven(dashCoolCounter)));
-    }
+    Hud::get().showDashCooldown(dashCoolCounter);
     if (dashCoolCounter > 0) return;
-    if (ui) {
-        setInteractable(ui->dashButton, true);
-        setActive(ui->dashTimer, false);
-    }
+    Hud::get().showDashReady();
 }
 
 void PlayerController::OldPosition() {
@@ -545,10 +510,7 @@ void PlayerController::MoveAgain() {
             a->SetBool("isSpin", false);
         }
         last->canShoot = true;
-        UIController* ui = UIController::instance.get();
-        if (last->canShoot && ui)
-            if (GameObject* disabled = objectOf(ui->Disabled))
-                if (disabled->activeInHierarchy()) disabled->SetActive(false);
+        if (last->canShoot) Hud::get().hideGunDisabled();
     }
     setActive(gunArm, true);
     Gun* hand = gunInHand();
@@ -624,7 +586,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     if (o->CompareTag("Shop Item")) {
         if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = true;
-        if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, true);
+        Hud::get().showInteract(true);
     } else if (o->CompareTag("Pickups")) {
         StartCoroutine(flashColor(), "flashColor");
     }
@@ -633,7 +595,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
 void PlayerController::OnTriggerExit2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Shop Item")) return;
     if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = false;
-    if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, false);
+    Hud::get().showInteract(false);
 }
 
 MD_REGISTER_COMPONENT(PlayerController)

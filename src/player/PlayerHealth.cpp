@@ -16,7 +16,7 @@
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -30,13 +30,8 @@ constexpr float kReviveDelay = 1;
 constexpr float kReviveInvincibility = 3;
 // ChangeHealth's traits add to the five points every character starts with.
 constexpr int kBaseHealth = 5;
-constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kHalfSeen{1, 1, 1, 0.5f};
-
-void setColor(const Ref<Image>& image, Color c) {
-    if (Image* i = image.get()) i->color = c;
-}
 
 SpriteRenderer* body() {
     PlayerController* player = PlayerController::instance.get();
@@ -87,11 +82,6 @@ void enableAnimatorAndCollider(PlayerController& player, bool on) {
     if (!a) a = player.GetComponent<Animator>();
     if (a) a->setEnabled(on);
     if (CircleCollider2D* c = player.GetComponent<CircleCollider2D>()) c->setEnabled(on);
-}
-
-void setGrenadeButton(bool on) {
-    if (UIController* ui = UIController::instance.get())
-        if (Button* b = ui->grenadeButton.get()) b->setEnabled(on);
 }
 
 void setLevelLight(bool on) {
@@ -156,42 +146,27 @@ void PlayerHealth::Start() {
 }
 
 void PlayerHealth::showHealth(bool withMaximum) {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
-    if (Slider* s = ui->healthSlider.get()) {
-        if (withMaximum) s->setMaxValue(static_cast<float>(maxHealth));
-        s->setValue(static_cast<float>(currentHealth));
-    }
-    setText(ui->healthText, std::to_string(currentHealth) + " / " + std::to_string(maxHealth));
+    Hud::get().showHealth(currentHealth, maxHealth, withMaximum);
 }
 
 void PlayerHealth::DamagePlayer() {
     if (invincCount > 0) return;
     PlayerController* player = PlayerController::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
 
     if (SpriteRenderer* b = body()) b->material = player->flashEffect;
     if (player) setActive(player->redScreen, true);
-    if (ui) setColor(ui->healthBar, kRed);
+    hud.tintHealthBar(true);
     Invoke("Transparent", flashTime);
 
     const bool wasAlive = currentHealth > 0;
     if (shieldActive) {
         if (currentShield > 0) {
             currentShield -= 1;
-            if (ui) {
-                if (Slider* s = ui->shieldSlider.get())
-                    s->setValue(static_cast<float>(currentShield));
-                setText(ui->shieldText, std::to_string(currentShield));
-            }
+            hud.showShield(currentShield);
         }
         if (currentShield <= 0) {
-            if (ui) {
-                setActive(ui->shieldBar, false);
-                setActive(ui->shieldSlider, false);
-                setActive(ui->shieldText, false);
-                setActive(ui->healthText, true);
-            }
+            hud.lowerShield();
             shieldActive = false;
         }
     } else if (currentHealth > 0) {
@@ -211,16 +186,16 @@ void PlayerHealth::die() {
         if (session->isRaid || session->isDefense) setRunTimer(false);
     setLevelLight(false);
     PlayerController* player = PlayerController::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
     if (player) {
         freezeAvatar(*player, true);
         enableAnimatorAndCollider(*player, false);
         holdGun(*player, false);
     }
-    if (ui) setActive(ui->dualGun, false);
-    setGrenadeButton(false);
+    hud.showDualGun(false);
+    hud.enableGrenadeButton(false);
     setBodySprite(&PlayerController::deathSprite);
-    if (ui) ui->DisableButtons();
+    hud.DisableButtons();
     StartCoroutine(DeathScreen(), "DeathScreen");
 }
 
@@ -230,19 +205,7 @@ Routine PlayerHealth::DeathScreen() {
     if (!self) co_return;
     setBodySprite(&PlayerController::ogSprite);
     PlayerController* player = PlayerController::instance.get();
-    if (UIController* ui = UIController::instance.get()) {
-        setActive(ui->deathScreen, true);
-        auto button = [&](std::size_t i) -> GameObject* {
-            return i < ui->reviveButtons.size() ? ui->reviveButtons[i].get() : nullptr;
-        };
-        const int revives = player ? player->reviveCount : 0;
-        if (revives == 1) {
-            setActive(button(1), false);
-            setActive(button(2), true);
-        } else if (revives == 0) {
-            for (std::size_t i = 0; i < 3; ++i) setActive(button(i), false);
-        }
-    }
+    Hud::get().showDeathScreen(player ? player->reviveCount : 0);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
 }
 
@@ -253,12 +216,12 @@ void PlayerHealth::Transparent() {
         b->material = player->currentMaterial;
         b->color = kHalfSeen;
     }
-    if (UIController* ui = UIController::instance.get()) setColor(ui->healthBar, kWhite);
+    Hud::get().tintHealthBar(false);
 }
 
 void PlayerHealth::Update() {
-    if (UIController* ui = UIController::instance.get())
-        setColor(ui->healthBar, currentHealth >= maxHealth / 2 ? kWhite : kRed);
+    // The bar stays red while the player is down to less than half.
+    Hud::get().tintHealthBar(currentHealth < maxHealth / 2);
 
     if (invincCount > 0) {
         for (int layer : rules::kInvincibleLayers)
@@ -307,8 +270,7 @@ void PlayerHealth::Revive() {
 }
 
 void PlayerHealth::EnablePlayer() {
-    UIController* ui = UIController::instance.get();
-    if (ui) ui->EnableButtons();
+    Hud::get().EnableButtons();
     // Full health, whatever was left: a revive never leaves more than the maximum.
     currentHealth = std::min(maxHealth, currentHealth + maxHealth);
     showHealth(true);
@@ -317,7 +279,7 @@ void PlayerHealth::EnablePlayer() {
         holdGun(*player, true);
         enableAnimatorAndCollider(*player, true);
     }
-    setGrenadeButton(true);
+    Hud::get().enableGrenadeButton(true);
     if (LevelManager* session = LevelManager::instance.get())
         if (session->isRaid) setRunTimer(true);
     Invoke("Transparent", flashTime);

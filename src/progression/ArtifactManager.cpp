@@ -1,10 +1,9 @@
 #include "progression/ArtifactManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
 #include "player/PlayerController.h"
 #include "run/GameRules.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 
 namespace md {
 
@@ -69,16 +68,13 @@ void ArtifactManager::ResetArtifacts() {
         if (p) p->playerDamage -= kDmgBonus;
     }
     if (!p) return;
-    UIController* ui = UIController::instance.get();
     if (p->expBuff) {
         p->expBuff = false;
-        if (ui)
-            if (Text* t = ui->expPlusText.get()) t->gameObject()->SetActive(false);
+        Hud::get().showExpBonus(false);
     }
     if (p->partsBuff) {
         p->partsBuff = false;
-        if (ui)
-            if (Text* t = ui->partsPlusText.get()) t->gameObject()->SetActive(false);
+        Hud::get().showPartsBonus(false);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "world/LaterParts.h"
 
 namespace md {
@@ -72,7 +72,7 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
     }
 
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
-    if (UIController* ui = UIController::instance.get()) ui->startFadeToBlack();
+    Hud::get().startFadeToBlack();
 
     if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = false;
     if (player) player->canMove = false;
