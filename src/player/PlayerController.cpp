@@ -31,6 +31,19 @@ constexpr float kPenetrateAimRange = 3;
 constexpr int kAmmoCap = 1000;
 constexpr int kBandolierAmmoCap = 1500;
 
+// The HUD's next-gun image shows the gun the switch button would take in hand: slot 1 from the
+// default gun, else `nextGun`; blank while there is none.
+void showNextGun(const std::vector<Ref<Gun>>& guns, int current, int next) {
+    const int slot = current == 0 ? 1 : next;
+    Gun* gun = slot > 0 && slot != current && slot < static_cast<int>(guns.size())
+                   ? guns[static_cast<std::size_t>(slot)].get()
+                   : nullptr;
+    if (gun)
+        Hud::get().showNextGun(gun->gunUI);
+    else
+        Hud::get().hideNextGun();
+}
+
 bool inCamp() {
     LevelManager* session = LevelManager::instance.get();
     return session && session->isCamp;
@@ -191,6 +204,7 @@ void PlayerController::Start() {
     setAmmoLabel();
     Hud::get().showGrenades(bomb1);
     if (Gun* g = gunInHand()) Hud::get().showCurrentGun(g->gunUI);
+    showNextGun(availableGuns, currentGun, nextGun);
     useSkill = false;
     initCooldown = dashCooldown;
     LevelManager* session = LevelManager::instance.get();
@@ -385,10 +399,8 @@ void PlayerController::SwitchGun() {
         if (isDual)
             if (GameObject* twin = g->gun2.get()) twin->SetActive(false);
         if (hand) hud.showCurrentGun(hand->gunUI);
-        if (nextGun >= 0 && nextGun < static_cast<int>(availableGuns.size()))
-            if (Gun* next = availableGuns[static_cast<std::size_t>(nextGun)].get())
-                hud.showNextGun(next->gunUI);
     }
+    showNextGun(availableGuns, currentGun, nextGun);
     if (!hand) return;
     hand->gameObject()->SetActive(true);
     setAnimBool(hand->anim.get(), "isSpin", false);

@@ -71,7 +71,9 @@ class Hud {
 
     // ---- guns and buttons ----
     virtual void showCurrentGun(const std::string& sprite) {}
+    // The gun the switch button would take in hand; blank while there is none.
     virtual void showNextGun(const std::string& sprite) {}
+    virtual void hideNextGun() {}
     virtual void showDualGun(bool shown) {}
     // The gun-disabled marker goes once the gun can shoot again.
     virtual void hideGunDisabled() {}

@@ -63,9 +63,14 @@ void setInteractable(const R& o, bool on) {
 }
 
 template <typename R>
-void showSprite(const R& image, const std::string& sprite) {
-    if (GameObject* g = objectOf(image))
-        if (Image* i = g->GetComponent<Image>()) i->sprite = sprite;
+Image* imageOn(const R& widget) {
+    GameObject* g = objectOf(widget);
+    return g ? g->GetComponent<Image>() : nullptr;
+}
+
+template <typename R>
+void showSprite(const R& widget, const std::string& sprite) {
+    if (Image* i = imageOn(widget)) i->sprite = sprite;
 }
 
 void allowMove(bool can) {
@@ -736,8 +741,16 @@ void UIController::showCurrentGun(const std::string& sprite) {
     showSprite(currentGun, sprite);
 }
 
+// Blank means the image is off, not an empty white box.
 void UIController::showNextGun(const std::string& sprite) {
-    showSprite(nextGun, sprite);
+    if (Image* image = imageOn(nextGun)) {
+        image->sprite = sprite;
+        image->setEnabled(true);
+    }
+}
+
+void UIController::hideNextGun() {
+    if (Image* image = imageOn(nextGun)) image->setEnabled(false);
 }
 
 void UIController::showDualGun(bool shown) {

@@ -183,6 +183,7 @@ class UIController : public Component, public Hud {
     void showUltTimer(float seconds) override;
     void showCurrentGun(const std::string& sprite) override;
     void showNextGun(const std::string& sprite) override;
+    void hideNextGun() override;
     void showDualGun(bool shown) override;
     void hideGunDisabled() override;
     void lockDash() override;
