@@ -149,6 +149,10 @@ void PlayerHealth::showHealth(bool withMaximum) {
     Hud::get().showHealth(currentHealth, maxHealth, withMaximum);
 }
 
+void PlayerHealth::ShowOnHud() {
+    showHealth(true);
+}
+
 void PlayerHealth::DamagePlayer() {
     if (invincCount > 0) return;
     PlayerController* player = PlayerController::instance.get();

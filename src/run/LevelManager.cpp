@@ -19,6 +19,7 @@
 #include "run/LevelBridge.h"
 #include "run/TimerController.h"
 #include "ui/Hud.h"
+#include "world/LevelExit.h"
 
 namespace md {
 
@@ -193,6 +194,9 @@ void LevelManager::Start() {
             }
         }
 
+        // A player who came down an exit meets enemies and their shots again.
+        LevelExit::RestorePlayerContacts();
+
         const bool companionDefends = CompanionController::instance && isDefense;
         Physics2D::IgnoreLayerCollision(rules::kDefendingCompanionPair.a,
                                         rules::kDefendingCompanionPair.b, !companionDefends);
@@ -226,6 +230,7 @@ void LevelManager::Start() {
         if (player->currentGun >= 0 && gun < player->Ammo.size()) hud.showAmmo(player->Ammo[gun]);
         hud.showGrenades(player->bomb1);
     }
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->ShowOnHud();
 
     // The combo lives in raid and defense scenes; story levels start it from 0 and hide it.
     if (isRaid || isDefense) {

@@ -36,6 +36,11 @@ void LevelExit::Start() {
     isInvinc = false;
 }
 
+void LevelExit::RestorePlayerContacts() {
+    for (int layer : rules::kExitStoppedLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
+}
+
 void LevelExit::Activate() {
     if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(true);
 }
