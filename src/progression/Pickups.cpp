@@ -6,12 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
-#include "progression/PickupManager.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
-#include "ui/UIController.h"
+#include "progression/PickupManager.h"
+#include "ui/Hud.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -33,16 +32,6 @@ bool refused(const ArtifactManager* art, bool ArtifactManager::*held) {
     return !art || art->*held;
 }
 
-// With both bonuses running their markers would overlap: the parts marker moves down a line.
-void dropBonusMarker(UIController* ui) {
-    if (!ui) return;
-    if (Text* t = ui->partsPlusText.get())
-        if (auto* rt = t->GetComponent<RectTransform>()) {
-            Vec2 at = rt->anchoredPosition();
-            rt->setAnchoredPosition({at.x, at.y - Pickups::kBonusMarkerDrop});
-        }
-}
-
 void followPlayer(const Ref<GameObject>& effect, PlayerController* player) {
     GameObject* e = effect.get();
     if (!e || !player || !e->activeInHierarchy()) return;
@@ -56,7 +45,7 @@ struct Pickups::Taker {
     PlayerController* player;
     PlayerHealth* health;
     ArtifactManager* art;
-    UIController* ui;
+    Hud& hud;
 };
 
 const Pickups::Kind Pickups::kKinds[] = {
@@ -160,7 +149,7 @@ void Pickups::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Player") || waitToBeCollected > 0) return;
     if (ended_ || gameObject()->pendingDestroy()) return;  // already taken
     const Taker t{PlayerController::instance.get(), PlayerHealth::instance.get(),
-                  ArtifactManager::instance.get(), UIController::instance.get()};
+                  ArtifactManager::instance.get(), Hud::get()};
     if (!t.player) return;
     std::uint32_t bit = 1;
     for (const Kind& kind : kKinds) {
@@ -173,17 +162,7 @@ void Pickups::takeShield(const Taker& t) {
     if (!t.health) return;
     t.health->shieldActive = true;
     t.health->currentShield = shieldCount;
-    if (UIController* ui = t.ui) {
-        if (Slider* s = ui->shieldSlider.get()) {
-            s->setMaxValue(static_cast<float>(shieldCount));
-            s->setValue(static_cast<float>(shieldCount));
-        }
-        if (Text* text = ui->shieldText.get()) text->text = std::to_string(shieldCount);
-        show(ui->shieldBar, true);
-        show(ui->shieldSlider, true);
-        show(ui->shieldText, true);
-        show(ui->healthText, false);
-    }
+    t.hud.raiseShield(shieldCount);
     showEffect(upgradeEffect);
     show(statUpMsg, true);
     endQuietly();
@@ -225,8 +204,7 @@ void Pickups::takeAmmo(const Taker& t) {
         Instantiate(fx, transform().position(), transform().rotation());
     p->AddAmmo(ammoCount);
     if (p->bomb1 <= kGrenadeTopUpLimit) p->bomb1 += bombCount;
-    if (t.ui)
-        if (Text* text = t.ui->bomb1.get()) text->text = "x" + std::to_string(p->bomb1);
+    t.hud.showGrenades(p->bomb1);
     ended_ = true;
     md::Destroy(gameObject());
 }
@@ -301,8 +279,8 @@ void Pickups::takeExpBonus(const Taker& t) {
     PlayerController* p = t.player;
     if (p->expBuff) return;
     p->expBuff = true;
-    if (p->partsBuff) dropBonusMarker(t.ui);
-    if (t.ui) show(t.ui->expPlusText, true);
+    if (p->partsBuff) t.hud.stackBonusMarkers();
+    t.hud.showExpBonus(true);
     showEffect(upgradeEffect);
     endWithMessage();
 }
@@ -311,8 +289,8 @@ void Pickups::takePartsBonus(const Taker& t) {
     PlayerController* p = t.player;
     if (p->partsBuff) return;
     p->partsBuff = true;
-    if (p->expBuff) dropBonusMarker(t.ui);
-    if (t.ui) show(t.ui->partsPlusText, true);
+    if (p->expBuff) t.hud.stackBonusMarkers();
+    t.hud.showPartsBonus(true);
     showEffect(upgradeEffect);
     endWithMessage();
 }
