@@ -3,7 +3,6 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"
 #include "progression/SaveSystem.h"
@@ -109,7 +108,7 @@ void CharTracker::Awake() {
     instance = this;
     for (int i = 0; i < kListCount; ++i) newPlayerLists_[i] = cloneList(this->*kLists[i]);
     // No file yet is a new player; the first save writes it.
-    if (files::exists(SaveSystem::path())) LoadPlayer();
+    if (SaveSystem::fileExists()) LoadPlayer();
 }
 
 void CharTracker::SavePlayer() {
