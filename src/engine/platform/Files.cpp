@@ -84,10 +84,10 @@ std::string describeKind(const std::string& path) {
     }
     if (S_ISREG(st.st_mode)) return "a file";
     if (S_ISDIR(st.st_mode)) return "a folder";
-    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
     if (S_ISSOCK(st.st_mode)) return "a socket";
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
-    return "not a regular file";
+    return "a special file";
 }
 
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {

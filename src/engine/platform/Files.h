@@ -15,7 +15,7 @@ bool isDirectory(const std::string& path);
 // missing, or links loop) is told apart from nothing at all, since a save would replace it.
 enum class Kind { Missing, Regular, Directory, BrokenLink, Special };
 Kind kindOf(const std::string& path);
-// "a folder", "a named pipe", "a device", "a socket" or "a symbolic link to nothing": what a
+// "a folder", "a FIFO", "a device", "a socket" or "a symbolic link to nothing": what a
 // message says a path is when it is not a regular file.
 std::string describeKind(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
