@@ -202,7 +202,7 @@ int runGame(const RunOptions& options) {
     // of a windowed run has been told on screen.
     if (const int failed = SaveSystem::failedSaves(); failed > 0) {
         Log::error(std::to_string(failed) + (failed == 1 ? " save" : " saves") +
-                   " failed during this run; progress since then is lost");
+                   " failed during this run; the progress they carried is not on disk");
         if (options.headless && exitCode == 0) exitCode = 1;
     }
     if (signals.received()) exitCode = 128 + signals.received();

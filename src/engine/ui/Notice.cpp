@@ -47,7 +47,8 @@ class NoticeSystem final : public EngineSystem, public Overlay {
             std::min(painter.width() - static_cast<int>(32 * scale), static_cast<int>(900 * scale));
         const int height = static_cast<int>(64 * scale);
         const int x = (painter.width() - width) / 2;
-        const int y = static_cast<int>(16 * scale);
+        // Below the top row of the in-run interface (health, guns, pause), over the play area.
+        const int y = static_cast<int>(245 * scale);
         const Vec2 corners[4] = {{static_cast<float>(x), static_cast<float>(y)},
                                  {static_cast<float>(x + width), static_cast<float>(y)},
                                  {static_cast<float>(x + width), static_cast<float>(y + height)},
