@@ -8,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -17,7 +18,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
 #include "progression/SaveSystem.h"

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace md::Log {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyNames.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {
