@@ -53,6 +53,7 @@ class RunnerTest : public ::testing::Test {
         Log::setFile("");
         Log::setConsoleLevel(LogLevel::Info);
         Assets::setRoot(previousRoot_);
+        Assets::setOverlay("");
     }
     RunOptions headless(const std::string& scene, long frames) const {
         RunOptions o;
@@ -114,6 +115,7 @@ TEST_F(RunnerTest, ASignalEndsTheRunAfterItsFrameWithItsOutputsWrittenAndSetting
 TEST_F(RunnerTest, AHeadlessRunWhoseSaveFailedExitsNonZeroAndThePlayerIsTold) {
     // A folder in the profile's place: every save of the run fails.
     std::filesystem::create_directories(dir_ + "/data/player.data");
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
     RunOptions o = headless("test/ChainA", 50);  // the run gains gems (and saves) at 0.5 s
     o.dumpState = dir_ + "/dump.json";
     EXPECT_EQ(runGame(o), 1);

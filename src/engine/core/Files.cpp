@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/SystemCalls.h"
+
 namespace md::files {
 namespace {
 
@@ -31,7 +33,7 @@ bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const long n = systemCalls().write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -157,24 +159,25 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* e
     if (isDirectory(path)) return fail("a folder of that name is in the way");
     const std::string tmp =
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const SystemCalls& sys = systemCalls();
+    int fd = sys.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return fail(std::strerror(errno));
     std::string why;
     if (!writeAll(fd, bytes))
         why = std::strerror(errno);
-    else if (::fsync(fd) != 0)
+    else if (sys.fsync(fd) != 0)
         why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    if (why.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (sys.close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && sys.rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
     if (!why.empty()) {
-        ::unlink(tmp.c_str());
+        sys.unlink(tmp.c_str());
         return fail(why);
     }
     // The rename is only durable once the folder entry is on disk too.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = sys.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        sys.fsync(dfd);
+        sys.close(dfd);
     }
     return true;
 }
