@@ -127,7 +127,7 @@ void PlayerHealth::Start() {
         // a level entered some other way (started on its own) is worth a line, once.
         if (profile->maxHealth <= 0) {
             static bool told = false;
-            if (!told && SceneManager::activeSceneName() != kCampScene) {
+            if (!told && !rules::isCamp(SceneManager::activeSceneName())) {
                 told = true;
                 Log::info(
                     "The profile carries no health (the level was not entered from the "
