@@ -1,6 +1,9 @@
 #include "app/Runner.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "engine/audio/Audio.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
+#include "progression/SaveSystem.h"
 
 namespace md {
 namespace {
@@ -28,6 +32,55 @@ double nowSeconds() {
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
 
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// SIGINT and SIGTERM end the run at the end of the frame under way, through the same steps as a
+// closed window, so that a stopped run still writes what it was asked to. Installed before the
+// platform starts, which then leaves them alone (it would turn them into a quit event that a
+// headless run never reads); a second signal ends the process at once. The previous handlers
+// come back when the run ends.
+class StopSignals {
+  public:
+    StopSignals() {
+        stopSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        ::sigaction(SIGINT, &action, &previousInt_);
+        ::sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~StopSignals() {
+        ::sigaction(SIGINT, &previousInt_, nullptr);
+        ::sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+    int received() const { return stopSignal; }
+
+  private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+// An output file asked for on the command line goes into a folder that exists: better said at
+// the start than after a long run.
+bool outputFolderReady(const char* flag, const std::string& file) {
+    if (file.empty()) return true;
+    const auto slash = file.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : file.substr(0, slash);
+    if (files::isDirectory(folder)) return true;
+    Log::error(std::string(flag) + ": cannot write " + file + ": " +
+               (files::kindOf(folder) == files::Kind::Missing
+                    ? "the folder " + folder + " does not exist"
+                    : folder + " is not a folder"));
+    return false;
+}
+
 }  // namespace
 
 int runGame(const RunOptions& options) {
@@ -35,6 +88,11 @@ int runGame(const RunOptions& options) {
         Log::error("--headless needs --frames N");
         return 2;
     }
+    if (!outputFolderReady("--dump-state", options.dumpState) ||
+        !outputFolderReady("--screenshot", options.screenshot))
+        return 2;
+    StopSignals signals;
+    SaveSystem::resetSession();
     if (!options.dataDir.empty()) DataFolder::setOverride(options.dataDir);
     const std::string dataDir = DataFolder::persistentDataPath();
     if (!Log::setFile(files::join(dataDir, "log.txt")))
@@ -119,6 +177,11 @@ int runGame(const RunOptions& options) {
             }
             if (!options.headless) presenter->waitForNextFrame(frameStart);
         }
+        if (signals.received()) {
+            Log::info(std::string(signals.received() == SIGINT ? "SIGINT" : "SIGTERM") +
+                      ": the run stops after frame " + std::to_string(frame));
+            break;
+        }
     }
 
     if (!options.screenshot.empty()) {
@@ -135,6 +198,14 @@ int runGame(const RunOptions& options) {
         exitCode = 1;
     }
     if (Settings::shared().isDirty()) Settings::shared().save();
+    // A scripted run that lost progress has failed, even though it played to the end; the player
+    // of a windowed run has been told on screen.
+    if (const int failed = SaveSystem::failedSaves(); failed > 0) {
+        Log::error(std::to_string(failed) + (failed == 1 ? " save" : " saves") +
+                   " failed during this run; the progress they carried is not on disk");
+        if (options.headless && exitCode == 0) exitCode = 1;
+    }
+    if (signals.received()) exitCode = 128 + signals.received();
     Engine::get().reset();
     Audio::close();
     if (presenter) presenter->close();

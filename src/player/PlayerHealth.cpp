@@ -123,10 +123,17 @@ void PlayerHealth::Start() {
         Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
     if (CharTracker* profile = CharTracker::instance.get()) {
         // A profile that was never given health (no maximum) would start the player dead: it
-        // takes the avatar's own values instead.
+        // takes the avatar's own values instead. That is how every run begins in the camp; only
+        // a level entered some other way (started on its own) is worth a line, once.
         if (profile->maxHealth <= 0) {
-            Log::warning("The profile carries no health; it takes the avatar's " +
-                         std::to_string(currentHealth) + " / " + std::to_string(maxHealth));
+            static bool told = false;
+            if (!told && !rules::isCamp(SceneManager::activeSceneName())) {
+                told = true;
+                Log::info(
+                    "The profile carries no health (the level was not entered from the "
+                    "camp); it takes the avatar's " +
+                    std::to_string(currentHealth) + " / " + std::to_string(maxHealth));
+            }
             profile->maxHealth = maxHealth;
             profile->currentHealth = currentHealth;
         }

@@ -109,7 +109,7 @@ void CharTracker::Awake() {
     instance = this;
     for (int i = 0; i < kListCount; ++i) newPlayerLists_[i] = cloneList(this->*kLists[i]);
     // No file yet is a new player; the first save writes it.
-    if (files::exists(SaveSystem::path())) LoadPlayer();
+    if (SaveSystem::fileExists()) LoadPlayer();
 }
 
 void CharTracker::SavePlayer() {

@@ -1,11 +1,16 @@
 #pragma once
 // Writes the profile to <data folder>/player.data as one PlayerData record and reads it back.
 //
-// The file is never rewritten in place: a save goes through a temporary file that is synced and
-// renamed over the old one, and the previous file is first kept as player.data.bak, so a crash
-// or a full disk mid-save leaves the last good profile. A file that cannot be read falls back to
-// the backup; when that fails too, the unreadable file is moved aside as
-// player.data.unreadable-<UTC time> before any save can replace it.
+// A profile that was ever good is never deleted or overwritten by the game. A save never rewrites
+// the file in place: it goes through a temporary file that is synced and renamed over the old one,
+// and the previous file is first kept as player.data.bak, so a crash or a full disk mid-save
+// leaves the last good profile. Whatever stands at player.data and cannot be read (a damaged or
+// unreadable file, a symbolic link to nothing, a pipe) is moved aside as
+// player.data.unreadable-<UTC time> before the backup is read or any save can replace it; a
+// folder of that name is left alone, and saving reports that it cannot work.
+//
+// When a save fails the player is told on screen (and the log says why): the first failure of a
+// session, again when saving works after that, and again when it fails anew after a success.
 #include <optional>
 #include <string>
 
@@ -17,12 +22,16 @@ class CharTracker;
 
 class SaveSystem {
   public:
-    // <data folder>/player.data, and the backup and moved-aside names derived from it.
+    // <data folder>/player.data, and the backup name derived from it.
     static std::string path();
     static std::string backupPath();
 
+    // Something stands at path() (a dangling symbolic link counts: it must be dealt with).
+    static bool fileExists();
+
     // Builds a PlayerData record from the profile and writes the file. False (with the reason
-    // in the log) when the record could not be written; the previous file is then untouched.
+    // in the log and on screen) when the record could not be written; the previous file is then
+    // untouched.
     static bool SaveProgress(const CharTracker& progress);
 
     // Reads the file: the record, or nothing when there is no file or neither it nor its backup
@@ -31,6 +40,18 @@ class SaveSystem {
 
     // Reads one file as a PlayerData record (the save tool and tests use it too).
     static std::optional<PlayerData> readFile(const std::string& file, std::string* error);
+
+    // Every save's outcome passes through here: the log line, and the notice when the state
+    // changes (the first failure, a success after failures, a failure after a success).
+    static void reportOutcome(bool saved, const std::string& why);
+    // Saves that failed since the session began (the runner's exit code reads it).
+    static int failedSaves();
+    // A new session: no failures counted, nothing shown yet.
+    static void resetSession();
+
+    // The notices' texts.
+    static constexpr const char* kCannotSave = "Progress cannot be saved: ";
+    static constexpr const char* kSavedAgain = "Progress is being saved again.";
 };
 
 }  // namespace md

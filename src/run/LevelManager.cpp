@@ -111,6 +111,7 @@ void LevelManager::describe(ClassBuilder<LevelManager>& b) {
         .field("enemies", &LevelManager::enemies)
         .field("totalRounds", &LevelManager::totalRounds)
         .field("totalExp", &LevelManager::totalExp)
+        .dataCheck(&LevelManager::dataProblem)
         .op("GetCoins", &LevelManager::GetCoins)
         .op("GetKeys", &LevelManager::GetKeys)
         .op("GetGems", &LevelManager::GetGems)
@@ -128,6 +129,30 @@ void LevelManager::describe(ClassBuilder<LevelManager>& b) {
         .op("SpawnMob", &LevelManager::SpawnMob)
         .op("SpawnElite", &LevelManager::SpawnElite)
         .op("AddEnemies", &LevelManager::AddEnemies);
+}
+
+// Every scene with a player places it and shows the way on: one with neither a start point nor
+// an end point would leave the player wherever the last scene put it, with no way out. The title
+// scene has no player, so it needs neither, and may have no end points (placing the exit needs
+// the player).
+std::string LevelManager::dataProblem() const {
+    auto hasEmpty = [](const std::vector<Ref<GameObject>>& points) {
+        for (const Ref<GameObject>& p : points)
+            if (!p) return true;
+        return false;
+    };
+    for (const auto& [name, points] : {std::pair{"randomStartPoint", &randomStartPoint},
+                                       std::pair{"randomEndPoint", &randomEndPoint}})
+        if (hasEmpty(*points)) return std::string(name) + ": every entry must be a point";
+    const bool starts = startPoint || !randomStartPoint.empty();
+    const bool ends = !randomEndPoint.empty();
+    if (isTitle)
+        return ends ? "randomEndPoint: the title scene has no player, so it has no end points" : "";
+    if (!starts && !ends)
+        return "needs a start point (startPoint or randomStartPoint) or end points "
+               "(randomEndPoint): a scene without them has no place for the player and no way on";
+    if (ends && !levelExit) return "randomEndPoint needs levelExit, the exit placed at one of them";
+    return "";
 }
 
 void LevelManager::Awake() {

@@ -71,6 +71,8 @@ class LevelManager : public Component {
     int totalExp = 0;
 
     static void describe(ClassBuilder<LevelManager>& b);
+    // What makes the scene's data unplayable, or "": checked when the scene loads.
+    std::string dataProblem() const;
 
     void Awake() override;
     void Start() override;

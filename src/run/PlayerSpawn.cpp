@@ -7,12 +7,12 @@
 namespace md {
 
 void PlayerSpawn::describe(ClassBuilder<PlayerSpawn>& b) {
-    b.field("player", &PlayerSpawn::player).field("profile", &PlayerSpawn::profile);
+    b.requiredField("player", &PlayerSpawn::player).field("profile", &PlayerSpawn::profile);
 }
 
 void PlayerSpawn::Awake() {
     if (PlayerController::instance) return;
-    GameObject* avatar = player.get();
+    GameObject* avatar = player ? player->gameObject() : nullptr;
     if (!avatar) {
         Log::error("PlayerSpawn on \"" + gameObject()->path() + "\": no player template");
         return;

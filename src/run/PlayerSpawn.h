@@ -7,9 +7,12 @@
 
 namespace md {
 
+class PlayerController;
+
 class PlayerSpawn : public Component {
     MD_COMPONENT(PlayerSpawn, Component)
-    Ref<GameObject> player;   // avatar template
+    // The avatar template: it must carry a PlayerController, or the scene would have no player.
+    Ref<PlayerController> player;
     Ref<GameObject> profile;  // profile template, copied under the new player (optional)
 
     static void describe(ClassBuilder<PlayerSpawn>& b);

@@ -98,4 +98,7 @@ TEST_F(SaveCommand, WriteIntoAMissingFolderFailsCleanly) {
     Outcome r = save({"write", path("p.json"), path("no/such/dir/p.data")});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(oneLine(r.err)) << r.err;
+    // The message names the file asked for, not the temporary file beside it.
+    EXPECT_EQ(r.err, "save write: cannot write " + path("no/such/dir/p.data") + ": the folder " +
+                         path("no/such/dir") + " does not exist\n");
 }

@@ -235,6 +235,27 @@ TEST_F(SceneChainTest, ARestartFromALevelLandsInTheCampWithOneFreshPlayer) {
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 
+// A run begins in the camp, where the player takes the avatar's health: nothing worth a line. A
+// level opened on its own says so for its player, once, however many players come after.
+TEST_F(SceneChainTest, OnlyALevelOpenedOnItsOwnSaysItsPlayerTakesTheAvatarsHealthAndOnce) {
+    constexpr const char* kLine = "The profile carries no health";
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    frames(2);
+    EXPECT_EQ(loggedCount(kLine), 0);
+    for (const char* level : {"1", "2"}) {
+        SCOPED_TRACE(level);
+        Engine::get().reset();
+        ASSERT_TRUE(Engine::get().loadSceneNow(level, &error)) << error;
+        frames(2);
+        EXPECT_EQ(loggedCount(kLine), 1);
+        LevelManager::instance->restart();  // back to the camp with a fresh player
+        frames(3);
+        ASSERT_EQ(Engine::get().activeSceneName(), "0");
+        EXPECT_EQ(loggedCount(kLine), 1);
+    }
+}
+
 // Quitting to the title keeps nothing of the run: the title shows no player, and the next run
 // starts with a fresh one whose profile is the one that saves.
 TEST_F(SceneChainTest, QuittingToTheTitleEndsTheRunAndTheNextRunSavesItsProfile) {

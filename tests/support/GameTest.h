@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/DataFolder.h"
+#include "progression/SaveSystem.h"
 #include "support/EngineTest.h"
 
 namespace md::test {
@@ -21,6 +22,7 @@ class GameTest : public EngineTest {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot create " << pattern;
         dataDir_ = pattern;
         DataFolder::setOverride(dataDir_);
+        SaveSystem::resetSession();
         Log::setListener([this](LogLevel level, std::string_view line) {
             lines_.emplace_back(line);
             if (level == LogLevel::Error) errors_.emplace_back(line);
@@ -36,10 +38,11 @@ class GameTest : public EngineTest {
     const std::string& dataDir() const { return dataDir_; }
     std::string dataFile(std::string_view name) const { return dataDir_ + "/" + std::string(name); }
     const std::vector<std::string>& errors() const { return errors_; }
-    bool logged(std::string_view text) const {
-        for (const std::string& l : lines_)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
+    bool logged(std::string_view text) const { return loggedCount(text) > 0; }
+    int loggedCount(std::string_view text) const {
+        int n = 0;
+        for (const std::string& l : lines_) n += l.find(text) != std::string::npos;
+        return n;
     }
     void clearLog() {
         lines_.clear();

@@ -151,7 +151,8 @@ for j in range(3):
                         comps=[{"type": "DestructibleTile"}]))
 objects += [
     {"name": "Level Manager", "components": [{"type": "LevelManager", "nextLevel": "0", "dontScan": True,
-                                                  "tutorialCode": 1}]},
+                                              "tutorialCode": 1, "startPoint": "/Player Start"}]},
+    {"name": "Player Start", "transform": {"position": [-3, 0]}},
     {"template": "prefabs/UI/HUD"},
     {"template": "prefabs/Player/Bunny", "transform": {"position": [-3, 0]}},
     {"template": "prefabs/Enemies/MoleRat", "name": "MoleRat", "transform": {"position": [4, 0.5]},

@@ -235,7 +235,9 @@ def scene_object(name, at, components=None, template=None, **extra):
 
 
 arena = [
-    {"name": "Level Manager", "components": [{"type": "LevelManager", "tutorialCode": 1}]},
+    # The player starts where it is spawned.
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "tutorialCode": 1,
+                                              "startPoint": "/Player Spawn"}]},
     {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
     {"name": "Player Spawn", "transform": {"position": [0, 0]}, "components": [
         {"type": "PlayerSpawn", "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},

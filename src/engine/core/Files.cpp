@@ -62,9 +62,51 @@ bool createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
-                                std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Kind kindOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        struct stat link {};
+        return ::lstat(path.c_str(), &link) == 0 ? Kind::BrokenLink : Kind::Missing;
+    }
+    if (S_ISREG(st.st_mode)) return Kind::Regular;
+    if (S_ISDIR(st.st_mode)) return Kind::Directory;
+    return Kind::Special;
+}
+
+std::string describeKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0) return "missing";
+        char target[4096];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return "a symbolic link to nothing";
+        return "a symbolic link to " + std::string(target, static_cast<std::size_t>(n)) +
+               ", which does not exist";
+    }
+    if (S_ISREG(st.st_mode)) return "a file";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "a special file";
+}
+
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
+    // Refused before the open: opening a pipe for reading waits for a writer, and opening a
+    // device can have effects of its own.
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Missing) {
+        errno = ENOENT;
+        setError(error, errnoText("cannot open", path));
+        return std::nullopt;
+    }
+    if (kind != Kind::Regular) {
+        setError(error, path + ": not a regular file (" + describeKind(path) + ")");
+        return std::nullopt;
+    }
+    // Non-blocking all the same, in case something else took the file's place since the check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         setError(error, errnoText("cannot open", path));
         return std::nullopt;
@@ -75,6 +117,8 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
         ::close(fd);
         return std::nullopt;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         setError(error, path + ": " + std::to_string(st.st_size) + " bytes, more than the " +
                             std::to_string(maxBytes) + " allowed");
@@ -86,7 +130,12 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            setError(error, errnoText("cannot read", path));
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     // A file that grew while we read is cut at the size we checked; one that shrank is shorter.
@@ -98,31 +147,31 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     static std::atomic<unsigned> counter{0};
     const std::string dir = parentOf(path);
-    const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
-                            std::to_string(counter.fetch_add(1));
+    // Every failure names the file asked for: the temporary name means nothing to whoever asked.
+    auto fail = [&](const std::string& why) {
+        setError(error, "cannot write " + path + ": " + why);
+        return false;
+    };
+    if (!isDirectory(dir)) {
+        if (kindOf(dir) == Kind::Missing) return fail("the folder " + dir + " does not exist");
+        return fail(dir + " is not a folder");
+    }
+    if (isDirectory(path)) return fail("a folder of that name is in the way");
+    const std::string tmp =
+        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     const SystemCalls& sys = systemCalls();
     int fd = sys.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        setError(error, errnoText("cannot create", tmp));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes);
-    if (!ok) setError(error, errnoText("cannot write", tmp));
-    if (ok && sys.fsync(fd) != 0) {
-        setError(error, errnoText("cannot sync", tmp));
-        ok = false;
-    }
-    if (sys.close(fd) != 0 && ok) {
-        setError(error, errnoText("cannot close", tmp));
-        ok = false;
-    }
-    if (ok && sys.rename(tmp.c_str(), path.c_str()) != 0) {
-        setError(error, errnoText("cannot rename onto", path));
-        ok = false;
-    }
-    if (!ok) {
+    if (fd < 0) return fail(std::strerror(errno));
+    std::string why;
+    if (!writeAll(fd, bytes))
+        why = std::strerror(errno);
+    else if (sys.fsync(fd) != 0)
+        why = std::strerror(errno);
+    if (sys.close(fd) != 0 && why.empty()) why = std::strerror(errno);
+    if (why.empty() && sys.rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (!why.empty()) {
         sys.unlink(tmp.c_str());
-        return false;
+        return fail(why);
     }
     // The rename is only durable once the folder entry is on disk too.
     int dfd = sys.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);

@@ -10,17 +10,28 @@ namespace md::files {
 
 bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
+
+// What stands at a path, following symbolic links. A link that leads nowhere (its target is
+// missing, or links loop) is told apart from nothing at all, since a save would replace it.
+enum class Kind { Missing, Regular, Directory, BrokenLink, Special };
+Kind kindOf(const std::string& path);
+// "a folder", "a FIFO", "a device", "a socket" or "a symbolic link to nothing": what a
+// message says a path is when it is not a regular file.
+std::string describeKind(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);
 
-// Reads a whole file. Fails (nullopt, with a reason in *error) when it is missing, unreadable or
-// larger than maxBytes; the size is checked before anything is allocated.
+// Reads a whole file. Fails (nullopt, with a reason in *error) when it is missing, unreadable,
+// not a regular file or larger than maxBytes; the size is checked before anything is allocated.
+// A named pipe or a device is refused before it is opened, and the open itself never blocks, so
+// that no file put in the game's way can hang it.
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
                                 std::string* error = nullptr);
 
 // Writes through a temporary file in the same folder: write, flush, fsync, rename over the
 // target, fsync the folder. On any failure the old file is left as it was and the temporary file
-// is removed. The reason goes to *error.
+// is removed. The reason goes to *error, naming the file asked for ("cannot write PATH: ..."),
+// never the temporary one.
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // Copies src over dst atomically (used for backups).

@@ -10,23 +10,31 @@ namespace md {
 
 std::string jsonKindName(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        default: return "a value of another kind";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "a value of another kind";
     }
 }
 
 bool loadFloats(const Json& j, float* out, int minCount, int maxCount, std::string& err) {
     auto expected = [&] {
-        return minCount == maxCount ? "expected an array of " + std::to_string(minCount) + " numbers"
-                                    : "expected an array of " + std::to_string(minCount) + " to " +
-                                          std::to_string(maxCount) + " numbers";
+        return minCount == maxCount
+                   ? "expected an array of " + std::to_string(minCount) + " numbers"
+                   : "expected an array of " + std::to_string(minCount) + " to " +
+                         std::to_string(maxCount) + " numbers";
     };
     if (!j.is_array()) return err = expected() + ", got " + jsonKindName(j), false;
     if (static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
@@ -46,7 +54,11 @@ Component* firstComponentMatching(GameObject* object, bool (*match)(Component*))
     return nullptr;
 }
 
-const char* objectNameOf(const GameObject* object) { return object->name.c_str(); }
+std::string describeObject(const GameObject* object) {
+    if (object->isTemplate() && !object->templatePath().empty())
+        return "template \"" + object->templatePath() + "\"";
+    return "object \"" + object->name + "\"";
+}
 
 std::string formatFloatForJson(float v) {
     char buf[32];
@@ -63,8 +75,12 @@ static double shortestDouble(float v) {
 
 }  // namespace detail
 
-Json detail::floatJson(float v) { return detail::shortestDouble(v); }
-Json detail::doubleJson(double v) { return std::isfinite(v) ? Json(v) : Json(0.0); }
+Json detail::floatJson(float v) {
+    return detail::shortestDouble(v);
+}
+Json detail::doubleJson(double v) {
+    return std::isfinite(v) ? Json(v) : Json(0.0);
+}
 
 Json Codec<Vec2>::dump(const Vec2& v, DumpContext&) {
     return Json::array({detail::shortestDouble(v.x), detail::shortestDouble(v.y)});
@@ -95,7 +111,8 @@ bool Codec<Color>::load(Color& out, const Json& j, LoadContext&, std::string& er
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
             float c[4] = {0, 0, 0, 1};
             bool ok = true;
-            for (std::size_t i = 1, k = 0; i + 1 < s.size() + 1 && k < (s.size() - 1) / 2; i += 2, ++k) {
+            for (std::size_t i = 1, k = 0; i + 1 < s.size() + 1 && k < (s.size() - 1) / 2;
+                 i += 2, ++k) {
                 int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
                 if (hi < 0 || lo < 0) ok = false;
                 c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
@@ -159,7 +176,9 @@ std::map<std::string, ClassInfo*, std::less<>>& classTable() {
 }
 }  // namespace
 
-void registerClass(ClassInfo* info) { classTable()[info->name] = info; }
+void registerClass(ClassInfo* info) {
+    classTable()[info->name] = info;
+}
 
 const ClassInfo* findClass(std::string_view name) {
     auto& t = classTable();

@@ -30,7 +30,7 @@ std::string jsonKindName(const Json& j);
 
 // Resolves references while scene or template data is read.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     // A path inside the tree being read ("/Camp/Exit", "../Door", "Arm/Gun"), or
     // {"template": "prefabs/..."}; null gives nullptr without an error.
@@ -39,14 +39,14 @@ public:
 
 // Writes references in the state dump.
 class DumpContext {
-public:
+  public:
     virtual ~DumpContext() = default;
     virtual Json objectRef(const GameObject* object) = 0;
 };
 
 // Maps each object of a copied tree's original to its copy; anything outside maps to itself.
 class Remapper {
-public:
+  public:
     virtual ~Remapper() = default;
     virtual Object* map(Object* original) const = 0;
 };
@@ -59,7 +59,8 @@ struct Codec;
 
 namespace detail {
 Component* firstComponentMatching(GameObject* object, bool (*match)(Component*));
-const char* objectNameOf(const GameObject* object);
+// "object \"Body\"", or "template \"prefabs/Player/Bunny\"" for a template's root.
+std::string describeObject(const GameObject* object);
 std::string formatFloatForJson(float v);
 Json floatJson(float v);
 Json doubleJson(double v);
@@ -194,8 +195,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         Component* c = detail::firstComponentMatching(
             object, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
         if (!c) {
-            err = std::string("object \"") + detail::objectNameOf(object) + "\" carries no " +
-                  T::staticClass().name;
+            err = detail::describeObject(object) + " carries no " + T::staticClass().name;
             return false;
         }
         out = Ref<T>(static_cast<T*>(c));
@@ -232,8 +232,8 @@ struct Codec<std::vector<V>> {
 template <class V, class = void>
 struct HasRemap : std::false_type {};
 template <class V>
-struct HasRemap<V, std::void_t<decltype(Codec<V>::remap(std::declval<V&>(),
-                                                        std::declval<const Remapper&>()))>>
+struct HasRemap<
+    V, std::void_t<decltype(Codec<V>::remap(std::declval<V&>(), std::declval<const Remapper&>()))>>
     : std::true_type {};
 
 template <class V>
@@ -245,11 +245,33 @@ void Codec<std::vector<V>>::remap(std::vector<V>& v, const Remapper& r) {
 // ---------------------------------------------------------------------------------------------
 // Fields.
 
+// Whether a value counts as given, for a required field: a reference that leads somewhere, a
+// list or a text that is not empty.
+template <class V>
+constexpr bool kHasEmptiness = requires(const V& v) {
+    v.get();
+}
+|| requires(const V& v) {
+    v.empty();
+};
+template <class V>
+bool valueIsSet(const V& v) {
+    if constexpr (requires { v.get(); })
+        return v.get() != nullptr;
+    else if constexpr (requires { v.empty(); })
+        return !v.empty();
+    else
+        return true;
+}
+
 template <class Holder>
 struct FieldOf {
     std::string name;
     bool hasRefs = false;
+    // The behaviour cannot run without it: data that leaves it unset does not load.
+    bool required = false;
     virtual ~FieldOf() = default;
+    virtual bool isSet(const Holder* owner) const = 0;
     virtual bool load(Holder* owner, const Json& v, LoadContext& ctx, std::string& err) const = 0;
     virtual Json dump(const Holder* owner, DumpContext& ctx) const = 0;
     virtual void remap(Holder* owner, const Remapper& r) const = 0;
@@ -270,6 +292,7 @@ struct FieldImpl final : FieldOf<Holder> {
     void remap(Holder* h, const Remapper& r) const override {
         if constexpr (HasRemap<V>::value) Codec<V>::remap(ref(h), r);
     }
+    bool isSet(const Holder* h) const override { return valueIsSet(ref(h)); }
 };
 
 // Plain structs inside components (a boss step, a drop-table row) describe themselves the same
@@ -282,7 +305,7 @@ struct StructInfo {
 
 template <class S>
 class StructBuilder {
-public:
+  public:
     explicit StructBuilder(StructInfo<S>& info) : info_(info) {}
     template <class V>
     StructBuilder& field(const char* name, V S::*member) {
@@ -294,7 +317,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     StructInfo<S>& info_;
 };
 
@@ -321,6 +344,7 @@ struct PartFieldImpl final : FieldOf<Holder> {
     }
     Json dump(const Holder* h, DumpContext& ctx) const override { return inner->dump(of(h), ctx); }
     void remap(Holder* h, const Remapper& r) const override { inner->remap(of(h), r); }
+    bool isSet(const Holder* h) const override { return inner->isSet(of(h)); }
 };
 
 template <class S, class = void>
@@ -367,9 +391,26 @@ struct OpArg {
     int i = 0;
     std::string s;
     static OpArg none() { return {}; }
-    static OpArg ofFloat(float v) { OpArg a; a.kind = Kind::Float; a.f = v; a.i = static_cast<int>(v); return a; }
-    static OpArg ofInt(int v) { OpArg a; a.kind = Kind::Int; a.i = v; a.f = static_cast<float>(v); return a; }
-    static OpArg ofString(std::string v) { OpArg a; a.kind = Kind::String; a.s = std::move(v); return a; }
+    static OpArg ofFloat(float v) {
+        OpArg a;
+        a.kind = Kind::Float;
+        a.f = v;
+        a.i = static_cast<int>(v);
+        return a;
+    }
+    static OpArg ofInt(int v) {
+        OpArg a;
+        a.kind = Kind::Int;
+        a.i = v;
+        a.f = static_cast<float>(v);
+        return a;
+    }
+    static OpArg ofString(std::string v) {
+        OpArg a;
+        a.kind = Kind::String;
+        a.s = std::move(v);
+        return a;
+    }
 };
 
 struct OpBase {
@@ -418,6 +459,9 @@ struct ClassInfo {
     const ClassInfo* base = nullptr;
     std::vector<std::shared_ptr<const FieldOf<Component>>> fields;
     std::map<std::string, std::shared_ptr<const OpBase>, std::less<>> ops;
+    // Checks of loaded data that no single field can make (one of two fields must be given):
+    // each returns what is wrong, or nothing. They run once a whole file is read.
+    std::vector<std::function<std::string(const Component&)>> dataChecks;
     Component* (*create)() = nullptr;
     Component* (*clone)(const Component&) = nullptr;
     bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
@@ -435,15 +479,23 @@ std::vector<const ClassInfo*> allClasses();
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
     template <class C, class V>
     ClassBuilder& field(const char* name, V C::*member) {
-        static_assert(std::is_base_of_v<C, T>);
-        auto f = std::make_shared<FieldImpl<Component, C, V>>(member);
-        f->name = name;
-        f->hasRefs = HasRemap<V>::value;
-        return add(std::move(f));
+        return addField(name, member, false);
+    }
+    // A field that data must give (see FieldOf::required).
+    template <class C, class V>
+    ClassBuilder& requiredField(const char* name, V C::*member) {
+        static_assert(kHasEmptiness<V>, "only references, lists and texts can be required");
+        return addField(name, member, true);
+    }
+    // A check of the whole component's data: problem() returns what is wrong, or "".
+    ClassBuilder& dataCheck(std::string (T::*problem)() const) {
+        info_.dataChecks.push_back(
+            [problem](const Component& c) { return (static_cast<const T&>(c).*problem)(); });
+        return *this;
     }
     // The fields of a described struct the component derives from (its designer values kept
     // apart from its live state), listed under the struct's own names as if they were the
@@ -455,6 +507,7 @@ public:
             auto f = std::make_shared<PartFieldImpl<Component, T, S>>(inner.get());
             f->name = inner->name;
             f->hasRefs = inner->hasRefs;
+            f->required = inner->required;
             add(std::move(f));
         }
         return *this;
@@ -469,7 +522,16 @@ public:
         return *this;
     }
 
-private:
+  private:
+    template <class C, class V>
+    ClassBuilder& addField(const char* name, V C::*member, bool required) {
+        static_assert(std::is_base_of_v<C, T>);
+        auto f = std::make_shared<FieldImpl<Component, C, V>>(member);
+        f->name = name;
+        f->hasRefs = HasRemap<V>::value;
+        f->required = required;
+        return add(std::move(f));
+    }
     ClassBuilder& add(std::shared_ptr<FieldOf<Component>> f) {
         info_.hasRefFields = info_.hasRefFields || f->hasRefs;
         for (auto& existing : info_.fields)
@@ -498,6 +560,7 @@ ClassInfo* buildClass(const char* name, const ClassInfo* base) {
     info->base = base;
     if (base) {
         info->fields = base->fields;
+        info->dataChecks = base->dataChecks;
         info->ops = base->ops;
         info->hasRefFields = base->hasRefFields;
     }
@@ -507,7 +570,7 @@ ClassInfo* buildClass(const char* name, const ClassInfo* base) {
             return new T(static_cast<const T&>(c));
         };
     }
-    if constexpr (requires(ClassBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(ClassBuilder<T> & b) { T::describe(b); }) {
         ClassBuilder<T> builder(*info);
         T::describe(builder);
     }
@@ -522,19 +585,21 @@ ClassInfo* buildClass(const char* name, const ClassInfo* base) {
 }  // namespace md
 
 // Inside a component class: MD_COMPONENT(Gun, Component)
-#define MD_COMPONENT(Type, BaseType)                                                  \
-public:                                                                               \
-    using Super = BaseType;                                                           \
-    static const ::md::ClassInfo& staticClass();                                      \
-    const ::md::ClassInfo& classInfo() const override { return Type::staticClass(); } \
-                                                                                      \
-public:
+#define MD_COMPONENT(Type, BaseType)                    \
+  public:                                               \
+    using Super = BaseType;                             \
+    static const ::md::ClassInfo& staticClass();        \
+    const ::md::ClassInfo& classInfo() const override { \
+        return Type::staticClass();                     \
+    }                                                   \
+                                                        \
+  public:
 
 // In the class's .cpp file: MD_REGISTER_COMPONENT(Gun)
-#define MD_REGISTER_COMPONENT(Type)                                                       \
-    const ::md::ClassInfo& Type::staticClass() {                                          \
-        static const ::md::ClassInfo* info =                                              \
-            ::md::detail::buildClass<Type>(#Type, &Type::Super::staticClass());           \
-        return *info;                                                                     \
-    }                                                                                     \
+#define MD_REGISTER_COMPONENT(Type)                                             \
+    const ::md::ClassInfo& Type::staticClass() {                                \
+        static const ::md::ClassInfo* info =                                    \
+            ::md::detail::buildClass<Type>(#Type, &Type::Super::staticClass()); \
+        return *info;                                                           \
+    }                                                                           \
     [[maybe_unused]] static const bool md_registered_##Type = (Type::staticClass(), true);

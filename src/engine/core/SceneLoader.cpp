@@ -27,8 +27,12 @@ std::string& rootStorage() {
 }
 }  // namespace
 
-const std::string& root() { return rootStorage(); }
-void setRoot(std::string path) { rootStorage() = std::move(path); }
+const std::string& root() {
+    return rootStorage();
+}
+void setRoot(std::string path) {
+    rootStorage() = std::move(path);
+}
 
 namespace {
 std::string& overlayStorage() {
@@ -78,8 +82,14 @@ bool parseJsonText(const std::string& text, const std::string& shownName, Json& 
         out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
         return true;
     } catch (const Json::parse_error& e) {
+        // The library's text repeats the position (and its own error number) before the reason:
+        // the message gives the position once, counted the way editors count.
         std::string what = e.what();
-        if (auto pos = what.find("]: "); pos != std::string::npos) what = what.substr(pos + 3);
+        if (auto pos = what.find("] ");
+            what.rfind("[json.exception", 0) == 0 && pos != std::string::npos)
+            what.erase(0, pos + 2);
+        if (what.rfind("parse error", 0) == 0)
+            if (auto pos = what.find(": "); pos != std::string::npos) what.erase(0, pos + 2);
         error = shownName + ": " + lineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
         return false;
     }
@@ -172,7 +182,7 @@ namespace {
 
 // The originals of a copied tree, sorted, each with its copy.
 class MapRemapper final : public Remapper {
-public:
+  public:
     explicit MapRemapper(const EngineAccess::CloneMap& m) : map_(m) {}
     Object* map(Object* original) const override {
         auto it = std::lower_bound(map_.begin(), map_.end(), original,
@@ -180,14 +190,14 @@ public:
         return it != map_.end() && it->first == original ? it->second : original;
     }
 
-private:
+  private:
     const EngineAccess::CloneMap& map_;
 };
 
 // Reads one file's objects: pass one builds the objects and their components, pass two sets the
 // fields (so that a field may refer to any object of the file).
 class DataReader final : public LoadContext {
-public:
+  public:
     explicit DataReader(std::string file) : file_(std::move(file)) {}
 
     std::vector<GameObject*> roots;
@@ -291,6 +301,24 @@ public:
         self_ = nullptr;
     }
 
+    // What no single field can say: required fields left unset, and each class's own checks of
+    // its data. Run over the finished trees, so that a copy of a template is checked with the
+    // values it ends up with.
+    void checkData() {
+        for (GameObject* root : roots)
+            forTree(root, [&](GameObject* o) {
+                for (const auto& c : o->components()) {
+                    const ClassInfo& info = c->classInfo();
+                    for (const auto& f : info.fields)
+                        if (f->required && !f->isSet(c.get()))
+                            error(o, info.name + "." + f->name + ": required, but not given");
+                    for (const auto& check : info.dataChecks)
+                        if (std::string problem = check(*c); !problem.empty())
+                            error(o, info.name + ": " + problem);
+                }
+            });
+    }
+
     GameObject* resolveObject(const Json& value, std::string& err) override {
         if (value.is_object()) {
             auto it = value.find("template");
@@ -309,7 +337,8 @@ public:
         std::size_t pos = 0;
         if (!path.empty() && path[0] == '/') {
             std::size_t end = path.find('/', 1);
-            std::string first = path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+            std::string first =
+                path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
             for (GameObject* r : roots)
                 if (r->name == first) {
                     at = r;
@@ -352,7 +381,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Pending {
         Component* component;
         const Json* def;
@@ -381,8 +410,8 @@ private:
                 if (it.value().is_number())
                     t.setLocalRotation(it.value().get<float>());
                 else
-                    error(o, "transform.rotation: expected a number, got " +
-                                 jsonKindName(it.value()));
+                    error(o,
+                          "transform.rotation: expected a number, got " + jsonKindName(it.value()));
             } else if (it.key() == "scale") {
                 float s[3] = {1, 1, 1};
                 if (loadFloats(it.value(), s, 2, 3, why))
@@ -469,6 +498,7 @@ bool SceneBuilder::buildSceneFromText(const std::string& text, const std::string
     DataReader reader(fileName);
     for (const Json& def : doc["objects"]) reader.build(def, nullptr);
     reader.setFields();
+    if (reader.errors.empty()) reader.checkData();
     if (!reader.errors.empty()) {
         errors = reader.joinedErrors();
         reader.discard();
@@ -487,7 +517,8 @@ bool SceneBuilder::buildScene(std::string_view name, std::vector<GameObject*>& r
     const std::string path = Assets::find("scenes/" + std::string(name) + ".json");
     std::string text;
     if (!files::exists(path)) {
-        errors = "scene \"" + std::string(name) + "\" not found (" + Assets::displayName(path) + ")";
+        errors =
+            "scene \"" + std::string(name) + "\" not found (" + Assets::displayName(path) + ")";
         return false;
     }
     if (!readFileText(path, text, errors)) return false;
@@ -564,6 +595,7 @@ GameObject* LoadOrError(std::string_view path, std::string& error) {
     DataReader reader(shown);
     reader.build(doc, nullptr);
     reader.setFields();
+    if (reader.errors.empty()) reader.checkData();
     c.loading.erase(std::string(path));
     if (!reader.errors.empty() || reader.roots.size() != 1) {
         std::string all = reader.joinedErrors();

@@ -13,7 +13,9 @@
 // where each listed component sets fields on the copy's first component of that type (or is
 // added when the copy has none). A field that refers to an object holds a path in the same file
 // ("/Camp/Exit" from the top, "Arm/Gun" or "../Door" from the object itself), or
-// {"template": "prefabs/..."} for a template. Comments are allowed.
+// {"template": "prefabs/..."} for a template. Comments are allowed. Once a file is read, each
+// component's required fields must be set and its data checks pass (see ClassBuilder), or the
+// file does not load.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +45,7 @@ bool parseJsonText(const std::string& text, const std::string& shownName, Json& 
 }  // namespace Assets
 
 class SceneBuilder {
-public:
+  public:
     // Reads a scene into dormant objects. On failure nothing is kept and `errors` lists every
     // problem found, one per line.
     static bool buildScene(std::string_view name, std::vector<GameObject*>& roots,

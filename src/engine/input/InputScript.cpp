@@ -6,6 +6,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 
 namespace md {
 namespace {
@@ -69,6 +70,10 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         if (dev == "key") {
             e.kind = InputEvent::Kind::Key;
             if (w.size() != 4 || !downUp(w[3], e.down)) return fail("expected: key NAME down|up");
+            if (!Input::isKeyName(w[2]))
+                return fail("unknown key \"" + w[2] +
+                            "\" (key names are lower case, spaces as _: \"space\", "
+                            "\"left_shift\", \"f12\")");
             e.name = w[2];
         } else if (dev == "mouse" && w[2] == "move") {
             e.kind = InputEvent::Kind::MouseMove;
@@ -96,11 +101,18 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
             e.kind = InputEvent::Kind::PadAxis;
             if (w.size() != 5 || !parseFloat(w[4], e.value) || e.value < -1 || e.value > 1)
                 return fail("expected: pad axis NAME VALUE (-1 to 1)");
+            if (!Input::isPadAxisName(w[3]))
+                return fail("unknown pad axis \"" + w[3] +
+                            "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
             e.name = w[3];
         } else if (dev == "pad" && w[2] == "button") {
             e.kind = InputEvent::Kind::PadButton;
             if (w.size() != 5 || !downUp(w[4], e.down))
                 return fail("expected: pad button NAME down|up");
+            if (!Input::isPadButtonName(w[3]))
+                return fail("unknown pad button \"" + w[3] +
+                            "\" (a, b, x, y, back, guide, start, leftstick, rightstick, "
+                            "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, ...)");
             e.name = w[3];
         } else {
             return fail("unknown device \"" + dev + "\" (key, mouse, touch or pad)");
@@ -126,12 +138,24 @@ void InputScript::apply(long frame) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const InputEvent& e = events_[next_++];
         switch (e.kind) {
-            case InputEvent::Kind::Key: Input::setKey(e.name, e.down); break;
-            case InputEvent::Kind::MouseMove: Input::setMousePosition(e.position); break;
-            case InputEvent::Kind::MouseButton: Input::setMouseButton(e.id, e.down); break;
-            case InputEvent::Kind::TouchDown: Input::touchDown(e.id, e.position); break;
-            case InputEvent::Kind::TouchMove: Input::touchMove(e.id, e.position); break;
-            case InputEvent::Kind::TouchUp: Input::touchUp(e.id, e.position); break;
+            case InputEvent::Kind::Key:
+                Input::setKey(e.name, e.down);
+                break;
+            case InputEvent::Kind::MouseMove:
+                Input::setMousePosition(e.position);
+                break;
+            case InputEvent::Kind::MouseButton:
+                Input::setMouseButton(e.id, e.down);
+                break;
+            case InputEvent::Kind::TouchDown:
+                Input::touchDown(e.id, e.position);
+                break;
+            case InputEvent::Kind::TouchMove:
+                Input::touchMove(e.id, e.position);
+                break;
+            case InputEvent::Kind::TouchUp:
+                Input::touchUp(e.id, e.position);
+                break;
             case InputEvent::Kind::PadAxis:
                 Input::setPadConnected(true);
                 Input::setPadAxis(e.name, e.value);

@@ -2,7 +2,7 @@
 // The timed input script of --input: one event per line, applied before the frame it names.
 //
 //   # frame  device  arguments
-//   1    key w down            key names as Input.h gives them
+//   1    key w down            key names as KeyNames.h gives them; others are refused
 //   40   key w up
 //   10   mouse move 900 300    window pixels
 //   12   mouse down 0          0 left, 1 right, 2 middle

@@ -50,13 +50,18 @@ RenderWorld::RenderWorld() {
     items_.reserve(1024);
 }
 
-void RenderWorld::addOverlay(Overlay* overlay) {
-    if (std::find(overlays_.begin(), overlays_.end(), overlay) == overlays_.end())
-        overlays_.push_back(overlay);
+void RenderWorld::addOverlay(Overlay* overlay, int order) {
+    for (const auto& [o, existing] : overlays_)
+        if (existing == overlay) return;
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int value, const auto& entry) { return value < entry.first; });
+    overlays_.insert(at, {order, overlay});
 }
 
 void RenderWorld::removeOverlay(Overlay* overlay) {
-    overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), overlay), overlays_.end());
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [&](const auto& entry) { return entry.second == overlay; }),
+                    overlays_.end());
 }
 
 void RenderWorld::collect(const CameraView& view, int cullingMask) {
@@ -128,7 +133,7 @@ void RenderWorld::render(Painter& painter) {
         drawLights(painter, view);
     }
     painter.setClip(nullptr);
-    for (Overlay* o : overlays_) o->drawOverlay(painter);
+    for (const auto& [order, o] : overlays_) o->drawOverlay(painter);
 }
 
 void RenderWorld::updateVisibility(int width, int height) {

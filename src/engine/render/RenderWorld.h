@@ -36,7 +36,8 @@ class RenderWorld final : public EngineSystem {
     // The next frame starts with the whole target cleared to this colour (black by default).
     void setScreenClearColor(Color color) { screenClear_ = color; }
 
-    void addOverlay(Overlay* overlay);
+    // Overlays draw in ascending order, those of one order in the order they were added.
+    void addOverlay(Overlay* overlay, int order = 0);
     void removeOverlay(Overlay* overlay);
 
     // Renderers drawn by the last render() call, back to front (tests).
@@ -63,7 +64,7 @@ class RenderWorld final : public EngineSystem {
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
     std::vector<Ref<Renderer>> changed_;
-    std::vector<Overlay*> overlays_;
+    std::vector<std::pair<int, Overlay*>> overlays_;
     Color screenClear_{0, 0, 0, 1};
     int lastDrawCount_ = 0;
 };

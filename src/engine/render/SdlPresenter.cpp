@@ -3,8 +3,8 @@
 // interface are painted into a frame texture, which a window then shows and a screenshot reads.
 #include <SDL.h>
 
-#include <algorithm>
 #include <SDL_image.h>
+#include <algorithm>
 
 #include <chrono>
 #include <ctime>
@@ -15,6 +15,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyNames.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
@@ -26,17 +27,6 @@ namespace {
 double steadySeconds() {
     using clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-}
-
-std::string keyName(SDL_Keycode key) {
-    std::string n = SDL_GetKeyName(key);
-    for (char& c : n) {
-        if (c == ' ')
-            c = '_';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return n;
 }
 
 int mouseButton(Uint8 b) {
@@ -105,7 +95,7 @@ class SdlPresenter final : public Presenter {
                     if (e.key.repeat) break;
                     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12)
                         screenshotRequested_ = true;
-                    Input::setKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                    Input::setKey(Input::keyNameOf(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID)

@@ -29,8 +29,25 @@ class Holder : public Component {
 };
 MD_REGISTER_COMPONENT(Holder)
 
+// A component that cannot work without its part, nor without a start or an end.
+class Needy : public Component {
+    MD_COMPONENT(Needy, Component)
+    Ref<GameObject> part;
+    std::vector<Ref<GameObject>> starts, ends;
+    static void describe(ClassBuilder<Needy>& b) {
+        b.requiredField("part", &Needy::part)
+            .field("starts", &Needy::starts)
+            .field("ends", &Needy::ends)
+            .dataCheck(&Needy::problem);
+    }
+    std::string problem() const {
+        return starts.empty() && ends.empty() ? "needs a start or an end" : "";
+    }
+};
+MD_REGISTER_COMPONENT(Needy)
+
 class SceneTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         useTestAssets("engine/core/assets");
@@ -96,12 +113,58 @@ TEST_F(SceneTest, ABrokenSceneReportsEveryProblemAndKeepsTheCurrentScene) {
         "template \"prefabs/Test/Missing\" not found",
         "contains a copy of itself",
     };
-    for (const char* e : expected) EXPECT_NE(error.find(e), std::string::npos) << e << "\nin:\n" << error;
+    for (const char* e : expected)
+        EXPECT_NE(error.find(e), std::string::npos) << e << "\nin:\n" << error;
     EXPECT_FALSE(Engine::get().loadSceneNow("Unparsable", &error));
-    EXPECT_NE(error.find("assets/scenes/Unparsable.json: line 2"), std::string::npos) << error;
+    // The position once, then the reason.
+    EXPECT_EQ(error.rfind("assets/scenes/Unparsable.json: line 2, column 16: syntax error", 0), 0u)
+        << error;
+    EXPECT_EQ(error.find("line 2", 40), std::string::npos) << error;
+    EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
     EXPECT_FALSE(Engine::get().loadSceneNow("../etc/passwd", &error));
     EXPECT_FALSE(Engine::get().loadSceneNow("Nope", &error));
     EXPECT_NE(error.find("not found"), std::string::npos);
+}
+
+TEST_F(SceneTest, DataAComponentCannotWorkWithoutFailsToLoad) {
+    // A template that has everything, for copies that take it away again.
+    GameObject* proto = new GameObject("Proto");
+    GameObject* part = new GameObject("Part");
+    part->transform().SetParent(&proto->transform(), false);
+    auto* needy = proto->AddComponent<Needy>();
+    needy->part = part;
+    needy->starts.push_back(Ref<GameObject>(part));
+    Resources::Add("test/Proto", proto);
+
+    struct Case {
+        const char* objects;
+        const char* error;  // empty: loads
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "components": [{"type": "Needy", "part": "/A", "ends": ["/A"]}]})", ""},
+        {R"({"name": "A", "components": [{"type": "Needy", "ends": ["/A"]}]})",
+         "data.json: /A: Needy.part: required, but not given"},
+        {R"({"name": "A", "components": [{"type": "Needy", "part": null, "ends": ["/A"]}]})",
+         "data.json: /A: Needy.part: required, but not given"},
+        {R"({"name": "A", "components": [{"type": "Needy", "part": "/A"}]})",
+         "data.json: /A: Needy: needs a start or an end"},
+        {R"({"template": "test/Proto"})", ""},
+        // The copy is checked with the values it ends up with.
+        {R"({"template": "test/Proto", "components": [{"type": "Needy", "part": null}]})",
+         "data.json: /Proto: Needy.part: required, but not given"},
+        {R"({"template": "test/Proto", "components": [{"type": "Needy", "starts": []}]})",
+         "data.json: /Proto: Needy: needs a start or an end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.objects);
+        std::vector<GameObject*> roots;
+        std::string errors;
+        const bool ok = SceneBuilder::buildSceneFromText(
+            std::string(R"({"objects": [)") + c.objects + "]}", "data.json", roots, errors);
+        EXPECT_EQ(ok, *c.error == '\0') << errors;
+        EXPECT_EQ(errors, c.error);
+        for (GameObject* r : roots) SceneBuilder::deleteTree(r);
+    }
 }
 
 TEST_F(SceneTest, KeptAliveObjectsSurviveLoadsWithTheirStateAndCallsButNoNewHooks) {
