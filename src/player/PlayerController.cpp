@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
@@ -275,7 +276,13 @@ void PlayerController::Update() {
     if (a != 0)
         if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
 
-    if (isAutoAim) autoAim(d, a);
+    // A mouse, or a pad's right stick while it is pushed, points the gun where the player
+    // means; automatic aiming turning it elsewhere (even at an enemy behind dirt) would send
+    // the shots away from the pointer. Fingers and a pad left alone keep automatic aiming.
+    if (isAutoAim) {
+        const bool deviceAims = ui && EventSystem::get().heldFromDesktop(ui->joyStick2.get());
+        autoAim(d, a, !deviceAims);
+    }
 
     gunRequests();
 
@@ -311,7 +318,7 @@ void PlayerController::faceTarget(Vec2 u, float b) {
     if (GameObject* arm = gunArm.get()) arm->transform().setRotation(b);
 }
 
-void PlayerController::autoAim(Vec2 d, float a) {
+void PlayerController::autoAim(Vec2 d, float a, bool turnArm) {
     setActive(gunArm, true);
     // Looked up anew every frame: enemies come and go all the time.
     const std::vector<GameObject*> bossList = FindGameObjectsWithTag("Boss");
@@ -335,6 +342,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
         const Vec2 u = len > 0.00001f ? Vec2{to.x / len, to.y / len} : Vec2{};
         const float b = std::atan2(u.y, u.x) * kDegPerRad;
         best = dist;
+        if (!turnArm) return;
         if (penetrate && best <= kPenetrateAimRange && b != last) {
             faceTarget(u, b);
             last = b;
@@ -347,6 +355,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
     };
     for (GameObject* e : enemyList) consider(e);
     for (GameObject* e : bossList) consider(e);
+    if (!turnArm) return;
 
     if (GameObject* n = nearestEnemy.get())
         if (math::distance(here, n->transform().position()) > range) aimWithStick(d, a);

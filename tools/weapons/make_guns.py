@@ -261,7 +261,7 @@ def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_ch
         controller = f"Guns/{name}"
     obj = {"name": name, "transform": {"position": list(position)}, "components": [
         {"type": "SpriteRenderer", "sprite": sprite if name != "Revolver" else "Revolver_Still_0",
-         "sortingLayer": "Player", "sortingOrder": 2},
+         "sortingLayer": "Objects", "sortingOrder": 2},
         {"type": "Animator", "controller": controller}, g], "children": children}
     write(f"templates/prefabs/Guns/{name}.json", obj, comment)
 
@@ -327,7 +327,7 @@ gun("TwinPistols", "Pistol", 15, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.2
     "Twin pistols: the second one always shows and fires a moment after the first.",
     controller="Guns/Pistol",
     extra_children=[{"name": "Twin", "transform": {"position": [-0.08, -0.16]},
-                     "components": [{"type": "SpriteRenderer", "sprite": "Pistol", "sortingLayer": "Player",
+                     "components": [{"type": "SpriteRenderer", "sprite": "Pistol", "sortingLayer": "Objects",
                                      "sortingOrder": 1}],
                      "children": [point("Fire Point", 0.6, 0.06), point("Muzzle Point", 0.56, 0.06)]}], family="Pistol")
 
@@ -365,7 +365,7 @@ def arena():
     # the fire input is held, at a column of dirt and a line of enemies.
     hand = ["Pistol", "Rifle", "Shotgun", "ChargeCannon", "BurstRifle"]
     arm_children = [{"name": "Hand", "transform": {"position": [0.18, -0.02]}, "components": [
-        {"type": "SpriteRenderer", "sprite": "Bunny_Hand", "sortingLayer": "Player", "sortingOrder": 3}]}]
+        {"type": "SpriteRenderer", "sprite": "Bunny_Hand", "sortingLayer": "Objects", "sortingOrder": 3}]}]
     for i, g in enumerate(hand):
         c = {"template": f"prefabs/Guns/{g}", "name": g}
         if i:
@@ -386,9 +386,9 @@ def arena():
             {"type": "PlayerHealth", "currentHealth": 6, "maxHealth": 6}],
         "children": [
             {"name": "Shadow", "transform": {"position": [0, 0.05]}, "components": [
-                {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Player", "sortingOrder": -1}]},
+                {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Objects", "sortingOrder": -1}]},
             {"name": "Body", "components": [
-                {"type": "SpriteRenderer", "sprite": "Bunny_Idle_0", "sortingLayer": "Player"}]},
+                {"type": "SpriteRenderer", "sprite": "Bunny_Idle_0", "sortingLayer": "Objects"}]},
             {"name": "Gun Arm", "transform": {"position": [0.05, 0.38]}, "children": arm_children}]})
     objects.append({"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
                     "components": [{"type": "Camera", "orthographicSize": 8.6, "backgroundColor": "#120e18"},
