@@ -1,7 +1,8 @@
 // The shipped scenes played from the desktop along a player's route (title, camp, hatch, the
 // first level): a key tapped within one frame still presses its button; the mouse and a pushed
 // pad stick aim where they point while fingers and an idle pad keep automatic aiming; and the
-// touch controls show only while fingers play, under the "touchControls" setting.
+// touch controls show only while fingers play, under the "touchControls" setting; and at every
+// corner of the camp and the levels the camera shows the level's rock, never the void past it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "player/PlayerController.h"
@@ -221,6 +224,43 @@ TEST_F(DesktopRouteTest, TouchControlsShowWhileFingersPlayUnderTheSetting) {
     ui->EnableButtons();
     step();
     EXPECT_TRUE(aim->gameObject()->activeInHierarchy());
+}
+
+// The hero walks into each corner of the camp and the three levels (put there, as the walk is
+// long); what the camera shows must lie within the ground the scene draws.
+TEST_F(DesktopRouteTest, AtEveryCornerTheCameraShowsTheLevelsRockNotThePastIt) {
+    for (const char* name : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(std::string("scene ") + name);
+        std::string error;
+        ASSERT_TRUE(Engine::get().loadSceneNow(name, &error)) << error;
+        frames(2);
+        ASSERT_TRUE(player());
+        Bounds2 ground{};
+        bool any = false;
+        for (Renderer* r : Renderer::all()) {
+            Bounds2 b;
+            if (!dynamic_cast<SpriteRenderer*>(r) || r->sortingLayer != "Ground" ||
+                r->gameObject()->isDormant() || !r->gameObject()->activeInHierarchy() ||
+                !r->worldBounds(b))
+                continue;
+            if (!any) ground = b;
+            ground.include(b.min);
+            ground.include(b.max);
+            any = true;
+        }
+        ASSERT_TRUE(any);
+        for (Vec2 corner : {ground.min, ground.max, Vec2{ground.min.x, ground.max.y},
+                            Vec2{ground.max.x, ground.min.y}}) {
+            SCOPED_TRACE("towards " + std::to_string(corner.x) + ", " + std::to_string(corner.y));
+            player()->transform().setPosition({corner.x, corner.y, 0});
+            frames(90);
+            const Bounds2 view = Camera::main()->view().bounds();
+            EXPECT_GE(view.min.x, ground.min.x - 0.01f);
+            EXPECT_GE(view.min.y, ground.min.y - 0.01f);
+            EXPECT_LE(view.max.x, ground.max.x + 0.01f);
+            EXPECT_LE(view.max.y, ground.max.y + 0.01f);
+        }
+    }
 }
 
 }  // namespace
