@@ -140,10 +140,14 @@ TEST_F(DesktopRouteTest, TheMouseAndAPushedStickAimWhereTheyPointFingersKeepAuto
     const auto left = [&] { return avatarOnScreen() + Vec2{-300, 0}; };
     const Case cases[] = {
         {"the mouse", [&] { Input::setMousePosition(left()); }, [&] {}, [] {}, false},
-        {"a finger on the aiming stick",
-         [&] { Input::touchDown(1, stickOnScreen(aim)); },
-         [&] { Input::touchMove(1, stickOnScreen(aim) + Vec2{-60, 0}); },
-         [&] { Input::touchUp(1, stickOnScreen(aim) + Vec2{-60, 0}); }, true},
+        {"a finger on the aiming stick", [&] { Input::touchDown(1, stickOnScreen(aim)); },
+         [&] {
+             Input::touchMove(1, stickOnScreen(aim) + Vec2{-60, 0});
+         },
+         [&] {
+             Input::touchUp(1, stickOnScreen(aim) + Vec2{-60, 0});
+         },
+         true},
         {"the pad's right stick pushed",
          [] {
              Input::setPadConnected(true);
@@ -166,14 +170,16 @@ TEST_F(DesktopRouteTest, TheMouseAndAPushedStickAimWhereTheyPointFingersKeepAuto
                 if (i > 0) c.hold();
             });
         }
-        if (std::string(c.name) != "a pad left alone")
+        if (std::string(c.name) != "a pad left alone") {
             EXPECT_LT(aim->Direction().x, 0) << "the device does not push the aiming stick";
+        }
         const Vec3 to = enemy->transform().position() - player()->transform().position();
         const float enemyAngle = std::atan2(to.y, to.x) * 57.29578f;
-        if (c.followsEnemy)
+        if (c.followsEnemy) {
             EXPECT_NEAR(armRotation(), enemyAngle, 3);
-        else
+        } else {
             EXPECT_NEAR(std::fabs(armRotation()), 180, 3) << "automatic aiming overrode the device";
+        }
         step(c.release);
         step();
     }

@@ -108,7 +108,8 @@ std::string desktopPageFor(std::string_view link, const Settings& settings) {
     if (!isValidWebPrefix(prefix)) {
         std::string message = "setting \"";
         message += kWebPrefixKey;
-        message += "\" is not a plain https address (\"" + prefix + "\"); the store page cannot be opened";
+        message +=
+            "\" is not a plain https address (\"" + prefix + "\"); the store page cannot be opened";
         Log::error(message);
         return {};
     }

@@ -31,8 +31,7 @@ bool inWorld(const Component* c) {
 float feetOf(const Renderer& r) {
     for (const Transform* t = &r.transform(); t; t = t->parent()) {
         const GameObject* o = t->gameObject();
-        if (o->GetComponent<Rigidbody2D>() || o->GetComponent<Collider2D>())
-            return t->position().y;
+        if (o->GetComponent<Rigidbody2D>() || o->GetComponent<Collider2D>()) return t->position().y;
     }
     return r.transform().position().y;
 }

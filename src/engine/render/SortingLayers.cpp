@@ -71,8 +71,9 @@ void ensureLoaded() {
         return;
     }
     for (const auto& v : j["sortByFeet"]) {
-        const auto at = v.is_string() ? std::find(s.names.begin(), s.names.end(), v.get<std::string>())
-                                      : s.names.end();
+        const auto at = v.is_string()
+                            ? std::find(s.names.begin(), s.names.end(), v.get<std::string>())
+                            : s.names.end();
         if (at == s.names.end()) {
             Log::error(Assets::displayName(path) + ": \"sortByFeet\" names " + v.dump() +
                        ", which is not one of the sorting layers");

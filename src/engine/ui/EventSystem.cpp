@@ -194,8 +194,9 @@ EventSystem::TouchControls EventSystem::touchControlsSetting() {
         static std::string reported;
         if (reported != v) {
             reported = v;
-            Log::warning("setting \"touchControls\" must be \"auto\", \"always\" or \"never\", not \"" +
-                         v + "\"; using \"auto\"");
+            Log::warning(
+                "setting \"touchControls\" must be \"auto\", \"always\" or \"never\", not \"" + v +
+                "\"; using \"auto\"");
         }
     }
     return TouchControls::Auto;

@@ -89,7 +89,10 @@ TEST_F(RenderTest, ALayerSortedByFeetDrawsWhatStandsLowerInFront) {
     const Case cases[] = {
         {"the hero behind the pot", "Objects", 0.25f, -0.25f, {0, 0, 255}},
         {"the hero in front of the pot", "Objects", -0.25f, 0.25f, {255, 255, 255}},
-        {"a layer without the option: the hand's order wins", "Default", 0.25f, -0.25f,
+        {"a layer without the option: the hand's order wins",
+         "Default",
+         0.25f,
+         -0.25f,
          {255, 255, 255}},
     };
     for (const Case& c : cases) {
