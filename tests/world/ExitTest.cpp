@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineGameServices.h"
 #include "engine/platform/services/ServiceSettings.h"
@@ -72,6 +72,11 @@ TEST_F(ExitTest, TheExitIsClosedForTwoSecondsFromItsActivationThenEndsTheLevel) 
     auto* exit = exitObject->GetComponent<LevelExit>();
     movePlayer({10, 0});
     EXPECT_FALSE(exit->isInvinc) << "entered 1 s after activation";
+    EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
+    // A contact reported while the exit is closed (one from the step it was closed in, or from a
+    // trigger of the player's that never left) is turned away as well.
+    exit->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
+    EXPECT_FALSE(exit->isInvinc) << "a closed exit took the player";
     EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
     movePlayer({0, 0});
     frames(60);
