@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
+#include "player/CameraBounds.h"
 
 namespace md {
 
@@ -41,6 +42,16 @@ void CameraController::LateUpdate() {
     // The bars outside a letterboxed view are cleared with the rest of the screen. The window
     // mode stays the player's choice on the desktop, so no full-screen request is made here.
     RenderWorld::get().setScreenClearColor({0, 0, 0, 1});
+    // Near a level's edge the view stops at the rock instead of showing what lies past it. This
+    // runs after the glide and the animator's shakes have placed the camera, on what is drawn.
+    const CameraBounds* bounds = CameraBounds::instance.get();
+    const Camera* cam = viewCamera();
+    if (!bounds || !cam) return;
+    Transform& shown = cam->transform();
+    const CameraView view = cam->view(Screen::width(), Screen::height());
+    const Vec3 here = shown.position();
+    const Vec2 c = bounds->clamp(here.xy(), view.halfWidth, view.halfHeight);
+    if (c != here.xy()) shown.setPosition({c.x, c.y, here.z});
 }
 
 void CameraController::trigger(const char* name) {

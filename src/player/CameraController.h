@@ -20,7 +20,8 @@ class CameraController : public Component {
 
     static void describe(ClassBuilder<CameraController>& b);
     void Update() override;
-    // Before the frame is drawn: the whole screen, letterbox bars included, starts black.
+    // Before the frame is drawn: the whole screen, letterbox bars included, starts black, and
+    // the view is kept inside the scene's CameraBounds when it has them.
     void LateUpdate() override;
 
     void camShake() { trigger("Shake"); }

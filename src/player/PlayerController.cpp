@@ -260,7 +260,10 @@ void PlayerController::Update() {
     if (a != 0)
         if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
 
-    if (isAutoAim) autoAim(d, a);
+    // A mouse, or a pad's right stick while it is pushed, points the gun where the player
+    // means; automatic aiming turning it elsewhere (even at an enemy behind dirt) would send
+    // the shots away from the pointer. Fingers and a pad left alone keep automatic aiming.
+    if (isAutoAim) autoAim(d, a, !hud.aimStickSteeredByDevice());
 
     gunRequests();
 
@@ -296,7 +299,7 @@ void PlayerController::faceTarget(Vec2 u, float b) {
     if (GameObject* arm = gunArm.get()) arm->transform().setRotation(b);
 }
 
-void PlayerController::autoAim(Vec2 d, float a) {
+void PlayerController::autoAim(Vec2 d, float a, bool turnArm) {
     setActive(gunArm, true);
     // Looked up anew every frame: enemies come and go all the time.
     const std::vector<GameObject*> bossList = FindGameObjectsWithTag("Boss");
@@ -320,6 +323,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
         const Vec2 u = len > 0.00001f ? Vec2{to.x / len, to.y / len} : Vec2{};
         const float b = std::atan2(u.y, u.x) * kRad2Deg;
         best = dist;
+        if (!turnArm) return;
         if (penetrate && best <= kPenetrateAimRange && b != last) {
             faceTarget(u, b);
             last = b;
@@ -332,6 +336,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
     };
     for (GameObject* e : enemyList) consider(e);
     for (GameObject* e : bossList) consider(e);
+    if (!turnArm) return;
 
     if (GameObject* n = nearestEnemy.get())
         if (math::distance(here, n->transform().position()) > range) aimWithStick(d, a);

@@ -163,7 +163,9 @@ class PlayerController : public Component {
     void aimWithStick(Vec2 d, float a);
     void faceTarget(Vec2 u, float b);
     void mirror(float x);
-    void autoAim(Vec2 d, float a);
+    // turnArm false: the scan still names the nearest enemy, but the gun stays where the
+    // aiming stick put it.
+    void autoAim(Vec2 d, float a, bool turnArm);
     void gunRequests();
     void dashRequest(Vec2 d);
     void dashCountdown();

@@ -161,7 +161,6 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    LevelBridge& bridge = levelBridge();
     CharTracker* profile = CharTracker::instance.get();
     PlayerController* player = PlayerController::instance.get();
     Hud& hud = Hud::get();

@@ -98,6 +98,9 @@ class Hud {
     // The sticks' directions; empty when the HUD has no such stick.
     virtual std::optional<Vec2> moveStick() const { return std::nullopt; }
     virtual std::optional<Vec2> aimStick() const { return std::nullopt; }
+    // The aiming stick follows a mouse or a pushed pad stick, not a finger: the player points
+    // the gun himself.
+    virtual bool aimStickSteeredByDevice() const { return false; }
 
     // ---- rewarded advertisements ----
     virtual void adRewardGun() {}

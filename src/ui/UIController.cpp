@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
@@ -818,6 +819,10 @@ std::optional<Vec2> UIController::moveStick() const {
 std::optional<Vec2> UIController::aimStick() const {
     if (Joystick* stick = joyStick2.get()) return stick->Direction();
     return std::nullopt;
+}
+
+bool UIController::aimStickSteeredByDevice() const {
+    return EventSystem::get().heldFromDesktop(joyStick2.get());
 }
 
 MD_REGISTER_COMPONENT(UIController)

@@ -198,6 +198,7 @@ class UIController : public Component, public Hud {
     bool paused() const override;
     std::optional<Vec2> moveStick() const override;
     std::optional<Vec2> aimStick() const override;
+    bool aimStickSteeredByDevice() const override;
 
   private:
     void fadeIn(float dt);

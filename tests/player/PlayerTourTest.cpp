@@ -1,7 +1,8 @@
 // The player test scene played headless from an input script, as `marrowdeep --scene
 // test/Player --input tests/player/tour.input` does: the avatar walks and dashes through the
-// HUD's controls, the cooldown label counts, and automatic aiming turns the gun to the dummy
-// although the mouse points away. The dump and the screenshot show it.
+// HUD's controls, the cooldown label counts, and the gun keeps pointing where the mouse points
+// although the dummy stands within automatic-aim range: with a mouse, the player aims. The dump
+// and the screenshot show it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +29,7 @@ const Json* component(const Json& object, const std::string& type) {
     return nullptr;
 }
 
-TEST(PlayerTour, TheScriptedRunWalksDashesAndAimsAtTheDummy) {
+TEST(PlayerTour, TheScriptedRunWalksDashesAndAimsWhereTheMousePoints) {
     Log::setConsoleLevel(LogLevel::Error);
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-player-tour";
     std::filesystem::remove_all(dir);
@@ -52,7 +53,8 @@ TEST(PlayerTour, TheScriptedRunWalksDashesAndAimsAtTheDummy) {
     const Json* dummy = objectAt(dump, "/Dummy");
     const Json* arm = objectAt(dump, "/Player/Gun Arm");
     const Json* timer = objectAt(dump, "/HUD/Dash Button/Dash Timer");
-    ASSERT_TRUE(player && dummy && arm && timer);
+    const Json* cam = objectAt(dump, "/Player/Main Camera");
+    ASSERT_TRUE(player && dummy && arm && timer && cam);
     const float px = (*player)["position"][0], py = (*player)["position"][1];
     const float dx = (*dummy)["position"][0].get<float>() - px;
     const float dy = (*dummy)["position"][1].get<float>() - py;
@@ -63,8 +65,13 @@ TEST(PlayerTour, TheScriptedRunWalksDashesAndAimsAtTheDummy) {
     ASSERT_TRUE(pc);
     EXPECT_EQ((*pc)["nearestEnemy"], "/Dummy");
     EXPECT_GT((*pc)["dashCoolCounter"].get<float>(), 0);
-    EXPECT_NEAR((*arm)["rotation"].get<float>(), std::atan2(dy, dx) * 57.29578f, 0.5f)
-        << "the gun faces the dummy, not the mouse";
+    // The mouse rests at (200, 600) in the 1280 x 720 window; the camera shows 64 pixels a unit.
+    const float ppu = 720 / (2 * 5.625f);
+    const float sx = 640 + (px - (*cam)["position"][0].get<float>()) * ppu;
+    const float sy = 360 - (py - (*cam)["position"][1].get<float>()) * ppu;
+    const float mouseAngle = std::atan2(sy - 600, 200 - sx) * 57.29578f;
+    EXPECT_NEAR((*arm)["rotation"].get<float>(), mouseAngle, 1.0f)
+        << "the gun faces the mouse, not the dummy at " << std::atan2(dy, dx) * 57.29578f;
     EXPECT_EQ((*timer)["active"], true);
     EXPECT_EQ((*component(*timer, "Text"))["text"], "1");
 }

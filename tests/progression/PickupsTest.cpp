@@ -96,7 +96,9 @@ TEST_F(PickupsTest, EachCurrencyDropPaysIntoTheSessionWhenWalkedOver) {
         stepTo({x, 30, 0});
         EXPECT_FALSE(alive(drop));
         EXPECT_EQ(session->*(c.balance), before + 1);
-        if (c.hudLabel) EXPECT_EQ(label(ui()->*(c.hudLabel)), "x" + std::to_string(before + 1));
+        if (c.hudLabel) {
+            EXPECT_EQ(label(ui()->*(c.hudLabel)), "x" + std::to_string(before + 1));
+        }
         stepTo({0, 0, 0});
         x += 3;
     }

@@ -38,7 +38,9 @@ protected:
     }
     // Test data under tests/<dir>/assets.
     static void useTestAssets(const std::string& dir) {
-        Assets::setRoot(std::string(MD_TEST_DIR) + "/" + dir);
+        std::string root = MD_TEST_DIR;
+        root += "/" + dir;
+        Assets::setRoot(root);
     }
     const std::vector<std::string>& loggedErrors() const { return errors_; }
 

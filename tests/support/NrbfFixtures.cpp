@@ -204,7 +204,9 @@ bool parseList(std::string_view text, std::optional<nrbf::IntList>& out) {
 }  // namespace
 
 std::string nrbfFixturePath(std::string_view name) {
-    return std::string(MD_TEST_DIR) + "/fixtures/nrbf/" + std::string(name);
+    std::string path = MD_TEST_DIR;
+    path += "/fixtures/nrbf/";
+    return path += name;
 }
 
 std::string readWholeFile(const std::string& path) {

@@ -116,7 +116,9 @@ TEST_F(PlayerBulletTest, BothDrawsLieInTheRangeAndEqualBoundsGiveThatValue) {
             EXPECT_GE(b->avgDmg, lower) << damage;
             EXPECT_LE(b->avgDmg, damage) << damage;
             EXPECT_EQ(b->finalDmg, math::roundHalfEven(1.5f * static_cast<float>(b->avgDmg)));
-            if (damage == 1) EXPECT_EQ(b->avgDmg, 1);
+            if (damage == 1) {
+                EXPECT_EQ(b->avgDmg, 1);
+            }
         }
     }
     // With the player's bonus the normal amount of a 1-damage bullet is round(bonus + 1).

@@ -57,7 +57,7 @@ TEST_F(TemplateTest, EveryWorldTemplateLoadsAndItsAnimatorsPlayWithoutComplaint)
     }
     frames(150);  // every animator has shown its first states, the exits have opened
     EXPECT_TRUE(errors().empty()) << errors().front();
-    for (const std::string& line : {"no state", "missing", "cannot"})
+    for (std::string_view line : {"no state", "missing", "cannot"})
         EXPECT_FALSE(logged(line)) << line;
 }
 

@@ -46,6 +46,9 @@ LEGEND = {
     "*": "prop",  # the camp's fixtures are placed by `prop` lines; '*' only reserves floor
 }
 
+# Brightness of the rings of rock drawn round a level, from the bedrock outwards.
+MARGIN_SHADES = [0.62, 0.38, 0.2]
+
 # Enemy letters shared by every level (a map may add more with `enemy X: prefabs/...`).
 ENEMIES = {
     "L": "prefabs/Enemies/Slime",
@@ -245,9 +248,8 @@ class SceneWriter:
         """Rock beyond the bedrock, fading into the dark, so that the screen's edge never shows
         the level ending in a straight line. Only a picture: the bedrock ring holds the player."""
         base = wall_tint or [1, 1, 1, 1]
-        shades = [0.62, 0.38, 0.2]
         out = []
-        for ring, shade in enumerate(shades, 1):
+        for ring, shade in enumerate(MARGIN_SHADES, 1):
             color = [round(base[0] * shade, 3), round(base[1] * shade, 3), round(base[2] * shade, 3), 1]
             cells = [(x, -ring) for x in range(-ring, self.w + ring)]
             cells += [(x, self.h - 1 + ring) for x in range(-ring, self.w + ring)]
@@ -258,6 +260,15 @@ class SceneWriter:
                             "components": [{"type": "SpriteRenderer", "sprite": pick(["Wall_Top_0", "Wall_Top_1"], x, y),
                                             "color": color, "sortingLayer": "Ground"}]})
         return out
+
+    def camera_bounds(self):
+        """What the camera may show: the level and the rings of rock round it, past which lies
+        nothing to draw."""
+        shown = len(MARGIN_SHADES)
+        lo = self.world(-shown, self.h - 1 + shown)
+        hi = self.world(self.w - 1 + shown, -shown)
+        return {"name": "Camera Bounds", "components": [{"type": "CameraBounds",
+                "min": self.pos([lo[0] - 0.5, lo[1] - 0.5]), "max": self.pos([hi[0] + 0.5, hi[1] + 0.5])}]}
 
     def point_objects(self):
         names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop"}
@@ -314,6 +325,7 @@ class SceneWriter:
             {"name": "Pathfinder", "components": [{"type": "PathGrid", "width": self.w * 2, "depth": self.h * 2,
                                                    "nodeSize": 0.5, "obstacleLayers": OBSTACLE_LAYERS}]},
             points,
+            self.camera_bounds(),
         ]
         for lineno, p in self.props:
             if "cell" in p:

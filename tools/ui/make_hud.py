@@ -305,7 +305,9 @@ def hud(showcase):
     controls = [
         stick("Move Stick", BL, [175, 165], "move", False),
         aim,
-        node("Ult Glow", rect(BR, ult_at, [120, 120]), image("Button_Ultimate_Glow_0"), active=s),
+        # The glow rings the ultimate button, so it shows and hides with the touch controls.
+        node("Ult Glow", rect(BR, ult_at, [120, 120]), image("Button_Ultimate_Glow_0", touchOnly=True),
+             active=s),
         button("Dash Button", rect(BR, dash_at, [96, 96]), "Button_Dash", "dash", None, kind="SkillButton",
                children=[node("Dash Timer", stretch(), text("2", 44, color=GOLD, align="MiddleCenter"), active=s)]),
         button("Ult Button", rect(BR, ult_at, [96, 96]), "Button_Ultimate", "ultimate", "activeUlt",

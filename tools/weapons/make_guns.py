@@ -56,13 +56,15 @@ write("animations/Effects/Dizzy.controller.json", {"states": [{"name": "Dizzy", 
     "sampleRate": 8, "loop": True, "tracks": [{"property": "sprite", "frames": [f"Dizzy_{i}" for i in range(4)]}]}}]},
       "The stunned hero's circling stars, looped.")
 # A dash's afterimages: the hero's dash frame in a cold tint, fading out as it is left behind. The
-# avatar's "Trail" drops one every few hundredths of a second while its dash clip runs.
+# avatar's "Trail" drops one every few hundredths of a second while its dash clip runs. They lie
+# on the layer under the standing things, so a trail left below a hero dashing upwards stays
+# behind him.
 write("animations/Effects/Afterimage.controller.json", {"states": [{"name": "Afterimage", "clip": {
     "tracks": [{"property": "color", "keys": [[0, [0.6, 0.85, 1, 0.5]], [0.2, [0.6, 0.85, 1, 0]]]}]}}]},
       "An afterimage fading out over 0.2 s.")
 for hero in ("Bunny", "Mole", "Raccoon", "Captain", "Fox"):
     write(f"templates/prefabs/Player/Afterimage/{hero}.json", {"name": f"{hero} Afterimage", "components": [
-        {"type": "SpriteRenderer", "sprite": f"{hero}_Dash_0", "sortingLayer": "Player", "sortingOrder": -2,
+        {"type": "SpriteRenderer", "sprite": f"{hero}_Dash_0", "sortingLayer": "Default", "sortingOrder": -2,
          "color": [0.6, 0.85, 1, 0.5]},
         {"type": "Animator", "controller": "Effects/Afterimage"},
         {"type": "DestroyAfter", "seconds": 0.2}]}, f"{hero}'s dash afterimage: fades and goes.")
@@ -281,7 +283,7 @@ def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_ch
         controller = f"Guns/{name}"
     obj = {"name": name, "transform": {"position": list(position)}, "components": [
         {"type": "SpriteRenderer", "sprite": sprite if name != "Revolver" else "Revolver_Still_0",
-         "sortingLayer": "Player", "sortingOrder": 2},
+         "sortingLayer": "Objects", "sortingOrder": 2},
         {"type": "Animator", "controller": controller}, g], "children": children}
     write(f"templates/prefabs/Guns/{name}.json", obj, comment)
 
@@ -347,7 +349,7 @@ gun("TwinPistols", "Pistol", 15, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.2
     "Twin pistols: the second one always shows and fires a moment after the first.",
     controller="Guns/Pistol",
     extra_children=[{"name": "Twin", "transform": {"position": [-0.08, -0.16]},
-                     "components": [{"type": "SpriteRenderer", "sprite": "Pistol", "sortingLayer": "Player",
+                     "components": [{"type": "SpriteRenderer", "sprite": "Pistol", "sortingLayer": "Objects",
                                      "sortingOrder": 1}],
                      "children": [point("Fire Point", 0.6, 0.06), point("Muzzle Point", 0.56, 0.06)]}], family="Pistol")
 
@@ -385,7 +387,7 @@ def arena():
     # the fire input is held, at a column of dirt and a line of enemies.
     hand = ["Pistol", "Rifle", "Shotgun", "ChargeCannon", "BurstRifle"]
     arm_children = [{"name": "Hand", "transform": {"position": [0.18, -0.02]}, "components": [
-        {"type": "SpriteRenderer", "sprite": "Bunny_Hand", "sortingLayer": "Player", "sortingOrder": 3}]}]
+        {"type": "SpriteRenderer", "sprite": "Bunny_Hand", "sortingLayer": "Objects", "sortingOrder": 3}]}]
     for i, g in enumerate(hand):
         c = {"template": f"prefabs/Guns/{g}", "name": g}
         if i:
@@ -407,9 +409,9 @@ def arena():
             {"type": "PlayerHealth", "currentHealth": 6, "maxHealth": 6}],
         "children": [
             {"name": "Shadow", "transform": {"position": [0, 0.05]}, "components": [
-                {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Player", "sortingOrder": -1}]},
+                {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Objects", "sortingOrder": -1}]},
             {"name": "Body", "components": [
-                {"type": "SpriteRenderer", "sprite": "Bunny_Idle_0", "sortingLayer": "Player"}]},
+                {"type": "SpriteRenderer", "sprite": "Bunny_Idle_0", "sortingLayer": "Objects"}]},
             {"name": "Gun Arm", "transform": {"position": [0.05, 0.38]}, "children": arm_children},
             # the avatar's controller switches its dash trail
             {"name": "Trail", "components": [{"type": "GhostEffect", "ghostDelay": 0.04, "isDash1": True,

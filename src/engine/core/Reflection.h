@@ -436,12 +436,21 @@ struct OpImpl final : OpBase {
                              !std::is_invocable_v<Fn, C*, std::string>) {
             using Arg = typename ArgOf<Fn>::type;
             if constexpr (std::is_same_v<Arg, int>)
-                std::invoke(fn, self, arg.i);
+                invokeWith(self, arg.i);
             else
-                std::invoke(fn, self, static_cast<Arg>(arg.f));
+                invokeWith(self, static_cast<Arg>(arg.f));
         } else {
-            std::invoke(fn, self, arg.s);
+            invokeWith(self, arg.s);
         }
+    }
+    // A routine made by an operation with an argument is started like one without: dropped, it
+    // would never run at all.
+    template <class A>
+    void invokeWith(C* self, const A& a) const {
+        if constexpr (std::is_same_v<std::invoke_result_t<const Fn&, C*, const A&>, Routine>)
+            self->StartCoroutine(std::invoke(fn, self, a), this->name);
+        else
+            std::invoke(fn, self, a);
     }
     template <class F>
     struct ArgOf;

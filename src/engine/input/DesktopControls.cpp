@@ -30,6 +30,7 @@ void DesktopControls::reset() {
     previous_ = down_;
     move_ = aim_ = {};
     moveActive_ = aimActive_ = false;
+    used_ = false;
     aimDevice_ = AimDevice::None;
     lastMouse_ = Input::mousePosition();
     lastAimDirection_ = {1, 0};
@@ -48,9 +49,12 @@ bool DesktopControls::boundDown(int action, bool mouseCaptured) const {
         for (const std::string& k : it->second) {
             if (k == "mouse_left" || k == "mouse_right" || k == "mouse_middle") {
                 const int b = k == "mouse_left" ? 0 : k == "mouse_right" ? 1 : 2;
-                if (!mouseCaptured && Input::touchCount() == 0 && Input::GetMouseButton(b))
+                if (!mouseCaptured && Input::touchCount() == 0 &&
+                    (Input::GetMouseButton(b) || Input::GetMouseButtonDown(b)))
                     return true;
-            } else if (Input::GetKey(k)) {
+            } else if (Input::GetKey(k) || Input::GetKeyDown(k)) {
+                // A tap that went down and up between two frames still counts as held for
+                // this one frame, so it presses its action once.
                 return true;
             }
         }
@@ -58,7 +62,7 @@ bool DesktopControls::boundDown(int action, bool mouseCaptured) const {
         for (const std::string& b : it->second) {
             if (b == "lefttrigger" || b == "righttrigger") {
                 if (Input::padAxis(b) > kTriggerPressed) return true;
-            } else if (Input::padButton(b)) {
+            } else if (Input::padButton(b) || Input::padButtonDown(b)) {
                 return true;
             }
         }
@@ -99,7 +103,8 @@ void DesktopControls::update(Vec2 aimOrigin, bool mouseCaptured) {
 
     // Aiming: whichever of the right stick and the mouse moved last.
     const Vec2 mouse = Input::mousePosition();
-    if (mouse != lastMouse_ || Input::GetMouseButtonDown(0)) aimDevice_ = AimDevice::Mouse;
+    const bool mouseMoved = mouse != lastMouse_;
+    if (mouseMoved || Input::GetMouseButtonDown(0)) aimDevice_ = AimDevice::Mouse;
     lastMouse_ = mouse;
     if (rightStick != Vec2{}) aimDevice_ = AimDevice::Pad;
     aimActive_ = false;
@@ -115,6 +120,13 @@ void DesktopControls::update(Vec2 aimOrigin, bool mouseCaptured) {
         aim_ = lastAimDirection_ * (firing ? 1.0f : bindings_.mouseAimReach);
         aimActive_ = aim_ != Vec2{};
     }
+
+    used_ = moveActive_ || rightStick != Vec2{} ||
+            (Input::touchCount() == 0 &&
+             (mouseMoved || Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1) ||
+              Input::GetMouseButtonDown(2)));
+    for (std::size_t i = 0; i < down_.size() && !used_; ++i)
+        if (down_[i] && !previous_[i]) used_ = true;
 }
 
 bool DesktopControls::down(std::string_view action) const {

@@ -29,6 +29,10 @@ class DesktopControls {
     Vec2 aim() const { return aim_; }
     bool aimActive() const { return aimActive_; }
 
+    // Whether this frame's update saw the keyboard, the mouse or a pad in use: a key or button
+    // pressed, a stick pushed, the mouse moved or clicked.
+    bool usedThisFrame() const { return used_; }
+
     bool down(std::string_view action) const;
     bool pressed(std::string_view action) const;
     bool released(std::string_view action) const;
@@ -46,6 +50,7 @@ class DesktopControls {
     std::vector<bool> down_, previous_;
     Vec2 move_, aim_;
     bool moveActive_ = false, aimActive_ = false;
+    bool used_ = false;
     AimDevice aimDevice_ = AimDevice::None;
     Vec2 lastMouse_;
     Vec2 lastAimDirection_{1, 0};

@@ -87,8 +87,10 @@ bool isValidWebPrefix(std::string_view prefix) {
 std::string storeLink(const Settings& settings) {
     std::string id = settings.getString(kPackageIdKey, kDefaultPackageId);
     if (!isValidPackageId(id)) {
-        Log::error(std::string("setting \"") + kPackageIdKey + "\" is not a valid package id (\"" +
-                   id + "\"); the store page cannot be opened");
+        std::string message = "setting \"";
+        message += kPackageIdKey;
+        message += "\" is not a valid package id (\"" + id + "\"); the store page cannot be opened";
+        Log::error(message);
         return {};
     }
     return kMarketPrefix + id;
@@ -104,9 +106,11 @@ std::string desktopPageFor(std::string_view link, const Settings& settings) {
     }
     std::string prefix = settings.getString(kWebPrefixKey, kDefaultWebPrefix);
     if (!isValidWebPrefix(prefix)) {
-        Log::error(std::string("setting \"") + kWebPrefixKey +
-                   "\" is not a plain https address (\"" + prefix +
-                   "\"); the store page cannot be opened");
+        std::string message = "setting \"";
+        message += kWebPrefixKey;
+        message +=
+            "\" is not a plain https address (\"" + prefix + "\"); the store page cannot be opened";
+        Log::error(message);
         return {};
     }
     return prefix + std::string(link.substr(std::strlen(kMarketPrefix)));
@@ -130,7 +134,10 @@ bool openURL(std::string_view link, const Settings& settings) {
     std::vector<std::string> argv{kOpener, page};
     bool started = launcher ? launcher(argv) : spawnDetached(argv);
     if (!started) {
-        Log::info(std::string("no desktop opener (") + kOpener + "); the store page is " + page);
+        std::string message = "no desktop opener (";
+        message += kOpener;
+        message += "); the store page is " + page;
+        Log::info(message);
         return false;
     }
     Log::info("opened the store page " + page);

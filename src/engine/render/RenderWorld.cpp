@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Painter.h"
@@ -21,6 +23,17 @@ namespace {
 bool inWorld(const Component* c) {
     const GameObject* o = c->gameObject();
     return o && !o->isDormant() && !o->pendingDestroy() && c->isActiveAndEnabled();
+}
+
+// The height a renderer sorts at on a layer that sorts by feet: the thing that stands in the
+// world is the nearest object up the tree with a body or a collider, and its position is where
+// it touches the ground.
+float feetOf(const Renderer& r) {
+    for (const Transform* t = &r.transform(); t; t = t->parent()) {
+        const GameObject* o = t->gameObject();
+        if (o->GetComponent<Rigidbody2D>() || o->GetComponent<Collider2D>()) return t->position().y;
+    }
+    return r.transform().position().y;
 }
 }  // namespace
 
@@ -75,11 +88,14 @@ void RenderWorld::collect(const CameraView& view, int cullingMask) {
         if (!view.seesDepth(z)) continue;
         Bounds2 b;
         if (!r->worldBounds(b) || !b.overlaps(viewBox)) continue;
-        items_.push_back({r, SortingLayers::index(r->sortingLayer), r->sortingOrder,
-                          z - view.cameraZ, r->serial()});
+        const int sortingLayer = SortingLayers::index(r->sortingLayer);
+        const float feet = SortingLayers::sortsByFeet(sortingLayer) ? feetOf(*r) : 0.0f;
+        items_.push_back({r, sortingLayer, r->sortingOrder, feet, z - view.cameraZ, r->serial()});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
+        // Higher up the screen is farther back.
+        if (a.feet != b.feet) return a.feet > b.feet;
         if (a.order != b.order) return a.order < b.order;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.serial < b.serial;

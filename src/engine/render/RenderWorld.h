@@ -54,6 +54,7 @@ class RenderWorld final : public EngineSystem {
         Renderer* renderer;
         int layer;
         int order;
+        float feet;  // height of the feet on layers that sort by them, else 0
         float distance;
         std::uint64_t serial;
     };

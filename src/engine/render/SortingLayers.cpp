@@ -14,6 +14,7 @@ namespace {
 
 struct State {
     std::vector<std::string> names;
+    std::vector<bool> byFeet;  // per layer index
     std::string loadedRoot;
     bool overridden = false;
     bool loaded = false;
@@ -37,6 +38,7 @@ void ensureLoaded() {
     s.loaded = true;
     s.loadedRoot = Assets::root();
     s.names = fallback();
+    s.byFeet.assign(s.names.size(), false);
     const std::string path = Assets::root() + "/sorting_layers.json";
     if (!files::exists(path)) return;
     std::string error;
@@ -62,6 +64,23 @@ void ensureLoaded() {
     }
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.push_back("Default");
     s.names = std::move(names);
+    s.byFeet.assign(s.names.size(), false);
+    if (!j.contains("sortByFeet")) return;
+    if (!j["sortByFeet"].is_array()) {
+        Log::error(Assets::displayName(path) + ": \"sortByFeet\" must be a list of layer names");
+        return;
+    }
+    for (const auto& v : j["sortByFeet"]) {
+        const auto at = v.is_string()
+                            ? std::find(s.names.begin(), s.names.end(), v.get<std::string>())
+                            : s.names.end();
+        if (at == s.names.end()) {
+            Log::error(Assets::displayName(path) + ": \"sortByFeet\" names " + v.dump() +
+                       ", which is not one of the sorting layers");
+            continue;
+        }
+        s.byFeet[static_cast<std::size_t>(at - s.names.begin())] = true;
+    }
 }
 
 }  // namespace
@@ -90,7 +109,14 @@ int index(std::string_view name) {
     return 0;
 }
 
-void set(std::vector<std::string> list) {
+bool sortsByFeet(int layerIndex) {
+    ensureLoaded();
+    const State& s = state();
+    return layerIndex >= 0 && static_cast<std::size_t>(layerIndex) < s.byFeet.size() &&
+           s.byFeet[static_cast<std::size_t>(layerIndex)];
+}
+
+void set(std::vector<std::string> list, std::vector<std::string> sortByFeet) {
     State& s = state();
     s.overridden = !list.empty();
     s.names = std::move(list);
@@ -98,6 +124,10 @@ void set(std::vector<std::string> list) {
     s.reported.clear();
     if (s.overridden && std::find(s.names.begin(), s.names.end(), "Default") == s.names.end())
         s.names.push_back("Default");
+    s.byFeet.assign(s.names.size(), false);
+    for (const std::string& name : sortByFeet)
+        if (auto at = std::find(s.names.begin(), s.names.end(), name); at != s.names.end())
+            s.byFeet[static_cast<std::size_t>(at - s.names.begin())] = true;
 }
 
 }  // namespace md::SortingLayers

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -68,12 +70,19 @@ Graphic* raycastTree(const Transform& t, Vec2 p) {
     return nullptr;
 }
 
-void paintTree(const Transform& t, UiPaintContext& ctx) {
+bool touchOnlyControl(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (auto* u = dynamic_cast<UIBehaviour*>(c.get()); u && u->touchOnly) return true;
+    return false;
+}
+
+void paintTree(const Transform& t, UiPaintContext& ctx, bool touchControls) {
     const GameObject* o = t.gameObject();
     if (!o->activeInHierarchy()) return;
+    if (!touchControls && touchOnlyControl(*o)) return;
     for (const auto& c : o->components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->paint(ctx);
-    for (Transform* child : t.children()) paintTree(*child, ctx);
+    for (Transform* child : t.children()) paintTree(*child, ctx, touchControls);
 }
 
 PointerEventData eventAt(int id, Vec2 position, Vec2 last, Vec2 press) {
@@ -163,6 +172,46 @@ bool EventSystem::isHeld(const UIBehaviour* element) const {
     for (const ActionPress& a : actions_)
         if (a.held && a.target.get() == element) return true;
     return false;
+}
+
+bool EventSystem::heldFromDesktop(const UIBehaviour* element) const {
+    if (!element) return false;
+    for (const Held& h : held_)
+        if (h.id == kMousePointer && h.target.get() == element) return true;
+    if (move_.active && move_.stick.get() == element) return true;
+    if (aim_.active && aim_.stick.get() == element) return true;
+    for (const ActionPress& a : actions_)
+        if (a.held && a.target.get() == element) return true;
+    return false;
+}
+
+EventSystem::TouchControls EventSystem::touchControlsSetting() {
+    static const char* kKey = "touchControls";
+    const std::string v = Settings::shared().getString(kKey, "auto");
+    if (v == "always") return TouchControls::Always;
+    if (v == "never") return TouchControls::Never;
+    if (v != "auto") {
+        static std::string reported;
+        if (reported != v) {
+            reported = v;
+            Log::warning(
+                "setting \"touchControls\" must be \"auto\", \"always\" or \"never\", not \"" + v +
+                "\"; using \"auto\"");
+        }
+    }
+    return TouchControls::Auto;
+}
+
+bool EventSystem::touchControlsShown() const {
+    switch (touchControlsSetting()) {
+        case TouchControls::Always:
+            return true;
+        case TouchControls::Never:
+            return false;
+        case TouchControls::Auto:
+            break;
+    }
+    return touchInUse_;
 }
 
 void EventSystem::setAimOrigin(Vec2 p) {
@@ -382,16 +431,21 @@ void EventSystem::inputStep() {
         uiLayerApart_ = true;
     }
     layout();
+    // A finger going down shows the touch controls before its press is handed out.
+    for (const Input::Touch& t : Input::touches())
+        if (t.phase == Input::TouchPhase::Began) touchInUse_ = true;
     pointers();
     hover();
     desktop();
+    if (DesktopControls::get().usedThisFrame() && Input::touchCount() == 0) touchInUse_ = false;
 }
 
 void EventSystem::drawOverlay(Painter& painter) {
     layout();
     UiPaintContext ctx{painter, painter.height()};
+    const bool touchControls = touchControlsShown();
     for (Canvas* c : canvases_)
-        if (running(c)) paintTree(c->transform(), ctx);
+        if (running(c)) paintTree(c->transform(), ctx, touchControls);
 }
 
 void EventSystem::dropAll() {
@@ -411,6 +465,7 @@ void EventSystem::reset() {
     dropAll();
     uiLayerApart_ = false;
     hasAimOrigin_ = false;
+    touchInUse_ = false;
     DesktopControls::get().reset();
 }
 

@@ -41,6 +41,19 @@ class EventSystem final : public EngineSystem, public Overlay {
     UIBehaviour* handlerAt(Vec2 screenPoint, bool mouse = false) const;
     // Whether some pointer (a finger, the mouse or a desktop stand-in) holds the element.
     bool isHeld(const UIBehaviour* element) const;
+    // Whether the mouse or a desktop stand-in (keys, the mouse's aim, a pad stick) holds it:
+    // the element follows a desktop device, not a finger.
+    bool heldFromDesktop(const UIBehaviour* element) const;
+
+    // The on-screen touch controls (elements marked touchOnly, with everything inside them) are
+    // drawn only while they are wanted. The "touchControls" setting says when: "auto" (the
+    // default) shows them from the first touch of a finger and hides them again as soon as the
+    // keyboard, the mouse or a pad is used; "always" and "never" fix them. Hidden controls still
+    // work: keys and pad sticks drive them as before, and a finger brings them back at once.
+    // Whether a control is active at all stays the game's business.
+    enum class TouchControls { Auto, Always, Never };
+    static TouchControls touchControlsSetting();
+    bool touchControlsShown() const;
 
     // The screen point (pixels, y up) the mouse aims from. Unset, it is the object tagged
     // "Player" as the main camera sees it, or the screen's centre.
@@ -90,6 +103,7 @@ class EventSystem final : public EngineSystem, public Overlay {
     bool mouseDown_ = false;
     bool hasAimOrigin_ = false;
     bool uiLayerApart_ = false;
+    bool touchInUse_ = false;  // a finger touched last, not the keyboard, mouse or pad
     Vec2 aimOrigin_;
 };
 

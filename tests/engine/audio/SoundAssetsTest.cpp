@@ -145,8 +145,9 @@ TEST(SoundAssets, EveryWavInTheFolderIsListed) {
     const std::set<std::string> listed(names.begin(), names.end());
     for (const auto& entry : fs::directory_iterator(kSoundsDir)) {
         const std::string file = entry.path().filename().string();
-        if (entry.path().extension() == ".wav")
+        if (entry.path().extension() == ".wav") {
             EXPECT_TRUE(listed.count(file)) << file << " is not listed in assets/sounds/README.md";
+        }
     }
 }
 

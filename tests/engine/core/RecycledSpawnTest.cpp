@@ -259,7 +259,9 @@ TEST_F(RecycledSpawnTest, ACopyInReusedMemoryBehavesLikeAFreshOne) {
     buildWorld();
     const Story reused = tell(true);
 
-    if (test::allocationsCounted()) EXPECT_TRUE(reused.reusedMemory);
+    if (test::allocationsCounted()) {
+        EXPECT_TRUE(reused.reusedMemory);
+    }
     EXPECT_EQ(reused.trace, fresh.trace);
     ASSERT_EQ(reused.dumps.size(), fresh.dumps.size());
     ASSERT_EQ(fresh.dumps.front().size(), 2u);  // the shot and its trail

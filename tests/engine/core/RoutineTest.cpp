@@ -13,7 +13,10 @@ class Timer : public Component {
     std::vector<std::string> events;
     int pings = 0;
     static void describe(ClassBuilder<Timer>& b) {
-        b.op("Ping", &Timer::Ping).op("CountSecond", &Timer::CountSecond).op("StopMe", &Timer::StopMe);
+        b.op("Ping", &Timer::Ping)
+            .op("CountSecond", &Timer::CountSecond)
+            .op("StopMe", &Timer::StopMe)
+            .op("Count", &Timer::Count);
     }
     void Ping() { ++pings; }
     Routine Count(float step) {
@@ -147,6 +150,15 @@ TEST_F(RoutineTest, NestedRoutinesResumeTheirCallerAndARoutineMayStopItself) {
     frames(3);
     EXPECT_EQ(t->events, (std::vector<std::string>{"before"}));
     EXPECT_EQ(t->runningRoutines(), 0);
+}
+
+TEST_F(RoutineTest, ARoutineCalledByNameWithAnArgumentRunsUnderThatName) {
+    Timer* t = make();
+    EXPECT_TRUE(t->CallByName("Count", OpArg::ofFloat(0.5f)));
+    EXPECT_EQ(t->events, (std::vector<std::string>{"step0"}));
+    EXPECT_EQ(t->runningRoutines("Count"), 1);
+    frames(100);
+    EXPECT_EQ(t->events.back(), "done");
 }
 
 TEST_F(RoutineTest, UnknownOperationsAreReportedNotCalled) {

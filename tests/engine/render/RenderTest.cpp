@@ -2,12 +2,14 @@
 // cameras, lights, lines, meshes and particles.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/RenderTest.h"
 
@@ -70,6 +72,47 @@ TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenDistance) {
         Destroy(blue->gameObject());
         frames(1);
     }
+}
+
+// A top-down layer sorts standing things by their feet: the hero (a collider on his root, a body
+// and a hand drawn by child objects, the hand with a higher order) and a pot overlap at the
+// centre of the view. Whichever stands lower on screen is in front, and the hero's parts stay
+// together whatever their order; a layer without the option keeps the plain order rule.
+TEST_F(RenderTest, ALayerSortedByFeetDrawsWhatStandsLowerInFront) {
+    SortingLayers::set({"Ground", "Default", "Objects"}, {"Objects"});
+    struct Case {
+        const char* name;
+        const char* layer;
+        float heroY, potY;
+        std::array<int, 3> expected;
+    };
+    const Case cases[] = {
+        {"the hero behind the pot", "Objects", 0.25f, -0.25f, {0, 0, 255}},
+        {"the hero in front of the pot", "Objects", -0.25f, 0.25f, {255, 255, 255}},
+        {"a layer without the option: the hand's order wins",
+         "Default",
+         0.25f,
+         -0.25f,
+         {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* hero = Engine::get().createObject("Hero");
+        hero->transform().setPosition({0, c.heroY, 0});
+        hero->AddComponent<BoxCollider2D>();
+        for (auto [frame, order] : {std::pair{"T_Red", 0}, std::pair{"T_White", 5}}) {
+            SpriteRenderer* part = sprite(frame, {0, c.heroY}, c.layer, order);
+            part->transform().SetParent(&hero->transform());
+        }
+        SpriteRenderer* pot = sprite("T_Blue", {0, c.potY}, c.layer);
+        pot->gameObject()->AddComponent<BoxCollider2D>();
+        draw();
+        EXPECT_EQ(rgb(32, 24), c.expected);
+        Destroy(hero);
+        Destroy(pot->gameObject());
+        frames(1);
+    }
+    SortingLayers::set({});
 }
 
 TEST_F(RenderTest, NegativeScaleMirrorsAndRotationTurns) {

@@ -131,7 +131,9 @@ class OfflineRewardedAd : public RewardedAd,
         AdPresenter* presenter = ads_->presenter;
         std::string problem;
         if (!ads_->config.showSucceeds) {
-            problem = std::string("The ad failed to open (") + keys::kAdShow + ").";
+            problem = "The ad failed to open (";
+            problem += keys::kAdShow;
+            problem += ").";
         } else if (!presenter) {
             problem = "There is no panel to show the ad on.";
         }

@@ -95,7 +95,9 @@ std::string signInRefusal(const OfflineCloudServices::State& s) {
     if (s.signedIn) return "a user is already signed in";
     if (!s.config.internetReachable) return "no internet connection";
     if (!s.config.signInSucceeds) {
-        return std::string("sign-in refused by the server (") + keys::kCloudSignIn + ")";
+        std::string why = "sign-in refused by the server (";
+        why += keys::kCloudSignIn;
+        return why + ")";
     }
     return {};
 }
