@@ -27,6 +27,14 @@ std::string parentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
@@ -60,26 +68,55 @@ bool createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
-                                std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int openRegular(const std::string& path, std::string* error, bool followLinks,
+                std::size_t* size) {
+    // O_NONBLOCK makes the open itself return at once on a FIFO; the type check below then
+    // refuses it. Regular files ignore the flag, but it is cleared anyway so that reads behave
+    // as usual on every kind of file system.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (!followLinks) flags |= O_NOFOLLOW;
+    int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        setError(error, errnoText("cannot open", path));
-        return std::nullopt;
+        if (!followLinks && errno == ELOOP)
+            setError(error, path + ": a symbolic link, not a regular file");
+        else
+            setError(error, errnoText("cannot open", path));
+        return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, path + ": not a regular file");
+    if (::fstat(fd, &st) != 0) {
+        setError(error, errnoText("cannot inspect", path));
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        setError(error, path + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, path + ": not a regular file (" + kindOf(st.st_mode) + ")");
+        ::close(fd);
+        return -1;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
+                                std::string* error) {
+    std::size_t fileSize = 0;
+    int fd = openRegular(path, error, true, &fileSize);
+    if (fd < 0) return std::nullopt;
+    if (fileSize > maxBytes) {
+        setError(error, path + ": " + std::to_string(fileSize) + " bytes, more than the " +
                             std::to_string(maxBytes) + " allowed");
         ::close(fd);
         return std::nullopt;
     }
-    std::string out(static_cast<std::size_t>(st.st_size), '\0');
+    std::string out(fileSize, '\0');
     std::size_t got = 0;
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);

@@ -13,8 +13,20 @@ bool isDirectory(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);
 
-// Reads a whole file. Fails (nullopt, with a reason in *error) when it is missing, unreadable or
-// larger than maxBytes; the size is checked before anything is allocated.
+// Opens a file for reading without ever waiting: a FIFO, a device or a socket under the name is
+// refused before a byte is read (opening a FIFO for reading would wait for a writer without end),
+// and so is anything else that is not a regular file. With followLinks false a symbolic link is
+// refused too. Returns a descriptor in blocking mode (the caller closes it), with the file's size
+// in *size when given; -1 with the reason in *error.
+int openRegular(const std::string& path, std::string* error = nullptr, bool followLinks = true,
+                std::size_t* size = nullptr);
+
+// True when path names a regular file (after links), checked without opening it.
+bool isRegularFile(const std::string& path);
+
+// Reads a whole regular file (opened as openRegular does). Fails (nullopt, with a reason in
+// *error) when it is missing, unreadable, not a regular file or larger than maxBytes; the size is
+// checked before anything is allocated.
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
                                 std::string* error = nullptr);
 
