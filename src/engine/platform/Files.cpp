@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -77,10 +80,17 @@ int openRegular(const std::string& path, std::string* error, bool followLinks,
     if (!followLinks) flags |= O_NOFOLLOW;
     int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        if (!followLinks && errno == ELOOP)
+        const int openErrno = errno;
+        struct stat st {};
+        if (!followLinks && openErrno == ELOOP) {
             setError(error, path + ": a symbolic link, not a regular file");
-        else
+        } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            // A socket cannot be opened at all; say what it is rather than why open failed.
+            setError(error, path + ": not a regular file (" + kindOf(st.st_mode) + ")");
+        } else {
+            errno = openErrno;
             setError(error, errnoText("cannot open", path));
+        }
         return -1;
     }
     struct stat st {};
@@ -165,6 +175,55 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* e
         ::close(dfd);
     }
     return true;
+}
+
+namespace {
+
+// "<name>.tmp.<pid>.<n>" as writeAtomic makes them; the process id, or 0 when it is not one.
+pid_t tempOwner(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kTag = ".tmp.";
+    if (entry.size() <= name.size() + kTag.size() || entry.substr(0, name.size()) != name ||
+        entry.substr(name.size(), kTag.size()) != kTag)
+        return 0;
+    std::string_view rest = entry.substr(name.size() + kTag.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > 9 || dot + 1 == rest.size()) return 0;
+    auto allDigits = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1))) return 0;
+    long pid = std::stol(std::string(rest.substr(0, dot)));
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::vector<std::string> removeStaleTemps(const std::string& dir,
+                                          const std::vector<std::string>& names) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& name : names) {
+            const pid_t owner = tempOwner(entry, name);
+            if (owner == 0) continue;
+            // Another copy of the game may be writing this one right now.
+            if (owner != ::getpid() && processRuns(owner)) break;
+            const std::string path = join(dir, entry);
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::unlink(path.c_str()) == 0)
+                removed.push_back(entry);
+            break;
+        }
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 bool copyAtomic(const std::string& src, const std::string& dst, std::string* error) {

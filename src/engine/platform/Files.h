@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace md::files {
 
@@ -34,6 +35,13 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
 // target, fsync the folder. On any failure the old file is left as it was and the temporary file
 // is removed. The reason goes to *error.
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Removes the temporary files writeAtomic left in dir for the given file names ("player.data"
+// -> "player.data.tmp.<pid>.<n>") when it was stopped before its rename: those of processes that
+// no longer run, and this process's own from before it started (a reused process id). Only
+// regular files named exactly that way are touched. Returns the names removed.
+std::vector<std::string> removeStaleTemps(const std::string& dir,
+                                          const std::vector<std::string>& names);
 
 // Copies src over dst atomically (used for backups).
 bool copyAtomic(const std::string& src, const std::string& dst, std::string* error = nullptr);
