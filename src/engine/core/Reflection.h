@@ -61,6 +61,8 @@ namespace detail {
 Component* firstComponentMatching(GameObject* object, bool (*match)(Component*));
 const char* objectNameOf(const GameObject* object);
 std::string formatFloatForJson(float v);
+// Whether a JSON number can be held by a float (beyond that, the conversion is undefined).
+bool fitsFloat(const Json& number);
 Json floatJson(float v);
 Json doubleJson(double v);
 }  // namespace detail
@@ -104,6 +106,9 @@ template <class V>
 struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static bool load(V& out, const Json& j, LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number, got " + jsonKindName(j), false;
+        if constexpr (std::is_same_v<V, float>) {
+            if (!detail::fitsFloat(j)) return err = "number " + j.dump() + " is out of range", false;
+        }
         out = j.get<V>();
         return true;
     }
@@ -272,6 +277,36 @@ struct FieldImpl final : FieldOf<Holder> {
     }
 };
 
+// A number that data may set only within [lo, hi]: the sizes and counts the game allocates or
+// loops over, so that a value from a file cannot ask for more than the game can hold.
+template <class Holder, class C, class V>
+struct BoundedFieldImpl final : FieldOf<Holder> {
+    static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>);
+    V C::*member;
+    V lo, hi;
+    BoundedFieldImpl(V C::*m, V l, V h) : member(m), lo(l), hi(h) {}
+    bool load(Holder* h, const Json& v, LoadContext& ctx, std::string& err) const override {
+        V value{};
+        if (!Codec<V>::load(value, v, ctx, err) || value < lo || value > hi) {
+            err = std::string("expected ") + (std::is_integral_v<V> ? "a whole number" : "a number") +
+                  " from " + text(lo) + " to " + text(hi) + ", got " + v.dump();
+            return false;
+        }
+        static_cast<C*>(h)->*member = value;
+        return true;
+    }
+    Json dump(const Holder* h, DumpContext& ctx) const override {
+        return Codec<V>::dump(static_cast<const C*>(h)->*member, ctx);
+    }
+    void remap(Holder*, const Remapper&) const override {}
+    static std::string text(V x) {
+        if constexpr (std::is_same_v<V, float>)
+            return detail::formatFloatForJson(x);
+        else
+            return Json(x).dump();
+    }
+};
+
 // Plain structs inside components (a boss step, a drop-table row) describe themselves the same
 // way: static void describe(StructBuilder<S>&).
 template <class S>
@@ -290,6 +325,13 @@ public:
         f->name = name;
         f->hasRefs = HasRemap<V>::value;
         info_.hasRefs = info_.hasRefs || f->hasRefs;
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class V>
+    StructBuilder& field(const char* name, V S::*member, V lo, V hi) {
+        auto f = std::make_unique<BoundedFieldImpl<S, S, V>>(member, lo, hi);
+        f->name = name;
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -427,16 +469,14 @@ public:
     ClassBuilder& field(const char* name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         auto f = std::make_shared<FieldImpl<Component, C, V>>(member);
-        f->name = name;
         f->hasRefs = HasRemap<V>::value;
-        info_.hasRefFields = info_.hasRefFields || f->hasRefs;
-        for (auto& existing : info_.fields)
-            if (existing->name == name) {
-                existing = f;
-                return *this;
-            }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return add(std::move(f), name);
+    }
+    // A number data may set only within [lo, hi] (see BoundedFieldImpl).
+    template <class C, class V>
+    ClassBuilder& field(const char* name, V C::*member, V lo, V hi) {
+        static_assert(std::is_base_of_v<C, T>);
+        return add(std::make_shared<BoundedFieldImpl<Component, C, V>>(member, lo, hi), name);
     }
     template <class Fn>
     ClassBuilder& op(const char* name, Fn fn) {
@@ -449,6 +489,17 @@ public:
     }
 
 private:
+    ClassBuilder& add(std::shared_ptr<FieldOf<Component>> f, const char* name) {
+        f->name = name;
+        info_.hasRefFields = info_.hasRefFields || f->hasRefs;
+        for (auto& existing : info_.fields)
+            if (existing->name == name) {
+                existing = f;
+                return *this;
+            }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     template <class F>
     struct MemberClass;
     template <class R, class K, class... A>
