@@ -65,7 +65,7 @@ class Watcher {
         return dom_.start_object(n);
     }
     bool key(string_t& k) {
-        Frame& f = frames_.back();
+        Frame& f = top();
         f.key = k;
         f.done = false;
         if (options_.rejectDuplicateKeys && !f.keys.insert(k).second) {
@@ -75,7 +75,7 @@ class Watcher {
         return dom_.key(k);
     }
     bool end_object() {
-        frames_.pop_back();
+        --depth_;
         return dom_.end_object() && finished();
     }
     bool start_array(std::size_t n) {
@@ -83,7 +83,7 @@ class Watcher {
         return dom_.start_array(n);
     }
     bool end_array() {
-        frames_.pop_back();
+        --depth_;
         return dom_.end_array() && finished();
     }
 
@@ -103,7 +103,8 @@ class Watcher {
     // steps only.
     std::string path() const {
         std::vector<std::string> steps;
-        for (const Frame& f : frames_) {
+        for (std::size_t d = 0; d < depth_; ++d) {
+            const Frame& f = frames_[d];
             if (f.array) {
                 // The element that failed: the one begun last, or the next when that one is
                 // complete (or failed before it could begin, like a number out of range).
@@ -138,51 +139,61 @@ class Watcher {
     };
 
     // A complete value is no longer where a later failure lies.
+    Frame& top() { return frames_[depth_ - 1]; }
     bool finished() {
-        if (!frames_.empty()) frames_.back().done = true;
+        if (depth_ > 0) top().done = true;
         return true;
     }
     // Every value counts as the next element of the array around it.
     bool value() {
-        if (!frames_.empty() && frames_.back().array) {
-            ++frames_.back().count;
-            frames_.back().done = false;
+        if (depth_ > 0 && top().array) {
+            ++top().count;
+            top().done = false;
         }
         return true;
     }
     bool open(bool array) {
-        if (static_cast<int>(frames_.size()) >= options_.maxDepth) {
+        if (static_cast<int>(depth_) >= options_.maxDepth) {
             failure_ = "nested deeper than " + std::to_string(options_.maxDepth) + " levels";
             return false;
         }
-        frames_.push_back({array, 0, {}, false, {}});
+        // Frames are kept for the next container at the same depth, so that opening one does
+        // not allocate.
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& f = frames_[depth_++];
+        f.array = array;
+        f.count = 0;
+        f.key.clear();
+        f.done = false;
+        f.keys.clear();
         return true;
     }
 
     nlohmann::detail::json_sax_dom_parser<J> dom_;
     const JsonParseOptions& options_;
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // the first depth_ are the open containers, outermost first
+    std::size_t depth_ = 0;
     std::string failure_;
     std::size_t position_ = kNoPosition;
 };
 
-// The library's text input, counting what it hands out: when our watcher stops the parse, that
-// count is where it stopped.
-class CountingInput {
+// The library's text input, reading from a cursor that stays ours: when our watcher stops the
+// parse, the cursor is where it stopped.
+struct Cursor {
+    const char* at;
+    const char* end;
+};
+class CursorInput {
   public:
     using char_type = char;
-    CountingInput(std::string_view text, std::size_t& taken)
-        : at_(text.data()), end_(text.data() + text.size()), taken_(&taken) {}
+    explicit CursorInput(Cursor& cursor) : cursor_(&cursor) {}
     std::char_traits<char>::int_type get_character() {
-        if (at_ == end_) return std::char_traits<char>::eof();
-        ++*taken_;
-        return std::char_traits<char>::to_int_type(*at_++);
+        if (cursor_->at == cursor_->end) return std::char_traits<char>::eof();
+        return std::char_traits<char>::to_int_type(*cursor_->at++);
     }
 
   private:
-    const char* at_;
-    const char* end_;
-    std::size_t* taken_;
+    Cursor* cursor_;
 };
 
 template <class J>
@@ -191,10 +202,10 @@ bool parseWith(std::string_view text, J& out, std::string& error,
     out = J();
     Watcher<J> watcher(out, options);
     bool ok = false;
-    std::size_t taken = 0;
+    Cursor cursor{text.data(), text.data() + text.size()};
     try {
-        nlohmann::detail::parser<J, CountingInput> parser(CountingInput(text, taken), nullptr,
-                                                          true, options.comments);
+        nlohmann::detail::parser<J, CursorInput> parser(CursorInput(cursor), nullptr, true,
+                                                        options.comments);
         ok = parser.sax_parse(&watcher, /*strict=*/true);
     } catch (const std::exception& e) {
         // Nothing in the parse is meant to throw; report it rather than let it end the game.
@@ -203,7 +214,9 @@ bool parseWith(std::string_view text, J& out, std::string& error,
         return false;
     }
     if (ok) return true;
-    const std::size_t at = watcher.hasPosition() ? watcher.position() : taken;
+    const std::size_t at = watcher.hasPosition()
+                               ? watcher.position()
+                               : static_cast<std::size_t>(cursor.at - text.data());
     std::string where = lineColumnOf(text, at > 0 ? at - 1 : 0);
     std::string what = watcher.failure().empty() ? "not valid JSON" : watcher.failure();
     error = where + ": " + what;
