@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
     return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
         const double ours = t("BM_ParseJson"), library = t("BM_LibraryParse");
         if (ours <= 0 || library <= 0) return;
-        std::printf("\nscenes/1.json (%zu bytes): our parse %.3f ms, the library's %.3f ms, "
-                    "ratio %.2f\n",
-                    sceneText().size(), ours, library, ours / library);
+        std::printf(
+            "\nscenes/1.json (%zu bytes): our parse %.3f ms, the library's %.3f ms, "
+            "ratio %.2f\n",
+            sceneText().size(), ours, library, ours / library);
     });
 }

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         md::fuzz::broken("bindings_fuzz", "written bindings do not parse:", error);
     std::vector<std::string> problems;
     md::Bindings back = md::Bindings::fromJson(j, &problems);
-    if (!problems.empty()) md::fuzz::broken("bindings_fuzz", "written bindings refused:", problems[0]);
+    if (!problems.empty())
+        md::fuzz::broken("bindings_fuzz", "written bindings refused:", problems[0]);
     if (back.toJson() != b.toJson()) md::fuzz::broken("bindings_fuzz", "bindings changed", written);
     return 0;
 }

@@ -31,9 +31,7 @@ namespace fs = std::filesystem;
 using Maker = std::function<void(const std::string& path)>;
 
 Maker text(std::string content) {
-    return [content](const std::string& path) {
-        std::ofstream(path, std::ios::binary) << content;
-    };
+    return [content](const std::string& path) { std::ofstream(path, std::ios::binary) << content; };
 }
 Maker fifo() {
     return [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path; };
@@ -137,7 +135,8 @@ class HostileFiles : public ::testing::Test {
 // settings.json: reported, kept aside as .bad with its content, and the store starts empty.
 TEST_F(HostileFiles, SettingsKeepADamagedFileAsideAndStartFromDefaults) {
     const Case cases[] = {
-        {"overflow", text(R"({"volume": 1e400, "langCode": 1})"), "number overflow parsing '1e400'"},
+        {"overflow", text(R"({"volume": 1e400, "langCode": 1})"),
+         "number overflow parsing '1e400'"},
         {"negative overflow", text(R"({"volume": -1e400})"), "(at volume)"},
         {"fifo", fifo(), "not a regular file (a FIFO)"},
         {"deep", text("{\"a\": " + nestedArrays(5000) + "}"), "nested deeper than"},
@@ -168,7 +167,8 @@ TEST_F(HostileFiles, SettingsKeepADamagedFileAsideAndStartFromDefaults) {
 // bindings.json: the same recovery inside a whole run, which goes on with the defaults.
 TEST_F(HostileFiles, BindingsKeepADamagedFileAsideAndTheRunGoesOn) {
     const Case cases[] = {
-        {"overflow", text(R"({"deadZone": 1e400})"), "number overflow parsing '1e400' (at deadZone)"},
+        {"overflow", text(R"({"deadZone": 1e400})"),
+         "number overflow parsing '1e400' (at deadZone)"},
         {"fifo", fifo(), "not a regular file (a FIFO)"},
         {"deep", text("{\"keyboard\": {\"fire\": " + nestedArrays(5000) + "}}"),
          "nested deeper than"},
@@ -209,28 +209,24 @@ TEST_F(HostileFiles, ScenesAndTemplatesFailToLoadWithTheFileLineAndField) {
     };
     std::string chain;  // templates copying each other, 300 files deep
     const Case cases[] = {
-        {"overflow",
-         sceneWith("{\"name\": \"A\",\n \"transform\": {\"position\": [0, 1e400]}}"),
+        {"overflow", sceneWith("{\"name\": \"A\",\n \"transform\": {\"position\": [0, 1e400]}}"),
          "assets/scenes/Hostile.json: line 2, column 36: number overflow parsing '1e400' (at "
          "objects[0].transform.position[1])"},
-        {"float range",
-         sceneWith("{\"name\": \"A\", \"transform\": {\"rotation\": 1e300}}"),
+        {"float range", sceneWith("{\"name\": \"A\", \"transform\": {\"rotation\": 1e300}}"),
          "assets/scenes/Hostile.json: /A: transform.rotation: number 1e+300 is out of range"},
         {"fifo", fifo(), "Hostile.json: not a regular file (a FIFO)"},
         {"huge", sized((16u << 20) + 1), "more than the 16777216 allowed"},
         {"deep json", sceneWith(nestedObjects(100000)),
          "assets/scenes/Hostile.json: line 1, column"},
         {"deep objects", sceneWith(nestedObjects(300)), "children nested deeper than 256 levels"},
-        {"floor size",
-         sceneWith(R"({"name": "Floor", "components": [{"type": "DemoFloor",
+        {"floor size", sceneWith(R"({"name": "Floor", "components": [{"type": "DemoFloor",
                       "width": 100000, "height": 100000, "frames": ["Floor_Cave_0"]}]})"),
          "assets/scenes/Hostile.json: /Floor: DemoFloor.width: expected a whole number from 1 to "
          "256, got 100000"},
         {"template overflow", sceneWith(R"({"template": "prefabs/Overflow"})"),
          "assets/templates/prefabs/Overflow.json: line 1, column 28: number overflow parsing "
          "'1e400' (at layer)"},
-        {"template too deep here",
-         sceneWith(nestedObjects(100, R"({"template": "prefabs/Deep"})")),
+        {"template too deep here", sceneWith(nestedObjects(100, R"({"template": "prefabs/Deep"})")),
          "template \"prefabs/Deep\" here nests objects deeper than 256 levels"},
         {"template chain", sceneWith(R"({"template": "chain/0"})"),
          "templates copied inside each other deeper than 256 levels"},
@@ -246,8 +242,8 @@ TEST_F(HostileFiles, ScenesAndTemplatesFailToLoadWithTheFileLineAndField) {
         text(nestedObjects(200))(assets + "/templates/prefabs/Deep.json");
         for (int i = 0; i < 300; ++i)
             text("{\"name\": \"c\", \"children\": [{\"template\": \"chain/" +
-                 std::to_string(i + 1) + "\"}]}")(assets + "/templates/chain/" +
-                                                  std::to_string(i) + ".json");
+                 std::to_string(i + 1) +
+                 "\"}]}")(assets + "/templates/chain/" + std::to_string(i) + ".json");
         text("{\"name\": \"end\"}")(assets + "/templates/chain/300.json");
         c.make(assets + "/scenes/Hostile.json");
         const auto before = snapshot(assets);
@@ -266,11 +262,11 @@ TEST_F(HostileFiles, ScenesAndTemplatesFailToLoadWithTheFileLineAndField) {
 // Input scripts: exit code 1 with FILE:LINE where a line names it; the script is left alone.
 TEST_F(HostileFiles, InputScriptsEndTheRunWithOneClearError) {
     std::string touches;
-    for (int i = 0; i < 100000; ++i)
-        touches += "1 touch down " + std::to_string(i) + " 10 10\n";
+    for (int i = 0; i < 100000; ++i) touches += "1 touch down " + std::to_string(i) + " 10 10\n";
     const Case cases[] = {
         {"overflow", text("1 mouse move 1e400 5\n"), "script.txt:1: expected: mouse move X Y"},
-        {"frame", text("99999999999999999999 key w down\n"), "script.txt:1: expected a frame number"},
+        {"frame", text("99999999999999999999 key w down\n"),
+         "script.txt:1: expected a frame number"},
         {"finger id", text("1 touch down 99999999999 10 10\n"), "script.txt:1: expected: touch"},
         {"fingers", text(touches), "script.txt:11: more than 10 fingers down at once"},
         {"fifo", fifo(), "script.txt: not a regular file (a FIFO)"},
@@ -307,9 +303,9 @@ TEST_F(HostileFiles, SaveWriteRefusesWithOneLineAndKeepsTheOldProfile) {
         ASSERT_TRUE(files::writeAtomic(folder + "/player.data", "old profile"));
         const auto before = snapshot(folder);
         std::ostringstream out, err;
-        EXPECT_EQ(runSaveCommand({"write", folder + "/profile.json", folder + "/player.data"}, out,
-                                 err),
-                  1);
+        EXPECT_EQ(
+            runSaveCommand({"write", folder + "/profile.json", folder + "/player.data"}, out, err),
+            1);
         EXPECT_TRUE(out.str().empty());
         EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
         EXPECT_NE(err.str().find(c.expected), std::string::npos) << err.str();

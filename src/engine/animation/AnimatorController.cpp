@@ -133,10 +133,10 @@ class ControllerReader {
                 continue;
             }
             if (def) {
-                const bool ok = (p.type == AnimParamType::Bool && def->is_boolean()) ||
-                                (p.type == AnimParamType::Int && def->is_number_integer()) ||
-                                (p.type == AnimParamType::Float && def->is_number() &&
-                                 detail::fitsFloat(*def));
+                const bool ok =
+                    (p.type == AnimParamType::Bool && def->is_boolean()) ||
+                    (p.type == AnimParamType::Int && def->is_number_integer()) ||
+                    (p.type == AnimParamType::Float && def->is_number() && detail::fitsFloat(*def));
                 if (!ok) {
                     errors_.add(join(where, "default"),
                                 p.type == AnimParamType::Trigger

@@ -25,8 +25,8 @@ std::string lineColumnOf(std::string_view text, std::size_t byte) {
 // "syntax error ...": the position is written by us, from the same byte count, for every kind
 // of failure alike.
 std::string plainMessage(std::string what) {
-    if (auto cut = what.find("] "); what.rfind("[json.exception.", 0) == 0 &&
-                                    cut != std::string::npos)
+    if (auto cut = what.find("] ");
+        what.rfind("[json.exception.", 0) == 0 && cut != std::string::npos)
         what.erase(0, cut + 2);
     if (what.rfind("parse error", 0) == 0)
         if (auto colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
@@ -108,8 +108,8 @@ class Watcher {
             if (f.array) {
                 // The element that failed: the one begun last, or the next when that one is
                 // complete (or failed before it could begin, like a number out of range).
-                steps.push_back("[" + std::to_string(f.done || f.count == 0 ? f.count : f.count - 1) +
-                                "]");
+                steps.push_back(
+                    "[" + std::to_string(f.done || f.count == 0 ? f.count : f.count - 1) + "]");
             } else if (!f.key.empty() && !f.done) {
                 steps.push_back("." + f.key);
             }
@@ -197,8 +197,7 @@ class CursorInput {
 };
 
 template <class J>
-bool parseWith(std::string_view text, J& out, std::string& error,
-               const JsonParseOptions& options) {
+bool parseWith(std::string_view text, J& out, std::string& error, const JsonParseOptions& options) {
     out = J();
     Watcher<J> watcher(out, options);
     bool ok = false;

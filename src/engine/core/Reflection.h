@@ -107,7 +107,8 @@ struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static bool load(V& out, const Json& j, LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number, got " + jsonKindName(j), false;
         if constexpr (std::is_same_v<V, float>) {
-            if (!detail::fitsFloat(j)) return err = "number " + j.dump() + " is out of range", false;
+            if (!detail::fitsFloat(j))
+                return err = "number " + j.dump() + " is out of range", false;
         }
         out = j.get<V>();
         return true;
@@ -288,8 +289,9 @@ struct BoundedFieldImpl final : FieldOf<Holder> {
     bool load(Holder* h, const Json& v, LoadContext& ctx, std::string& err) const override {
         V value{};
         if (!Codec<V>::load(value, v, ctx, err) || value < lo || value > hi) {
-            err = std::string("expected ") + (std::is_integral_v<V> ? "a whole number" : "a number") +
-                  " from " + text(lo) + " to " + text(hi) + ", got " + v.dump();
+            err = std::string("expected ") +
+                  (std::is_integral_v<V> ? "a whole number" : "a number") + " from " + text(lo) +
+                  " to " + text(hi) + ", got " + v.dump();
             return false;
         }
         static_cast<C*>(h)->*member = value;

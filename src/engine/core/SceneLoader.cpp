@@ -249,8 +249,8 @@ public:
             if (!it->is_array()) {
                 error(o, "children: expected an array, got " + jsonKindName(*it));
             } else if (!it->empty() && depth >= kMaxObjectDepth) {
-                error(o, "children nested deeper than " + std::to_string(kMaxObjectDepth) +
-                             " levels");
+                error(o,
+                      "children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             } else {
                 for (const Json& child : *it) build(child, o, depth + 1);
             }
@@ -535,7 +535,8 @@ GameObject* LoadOrError(std::string_view path, std::string& error) {
     // Each template being read waits on the one it copies; a long enough chain of distinct
     // files would otherwise run out of stack before any tree got deep.
     if (c.loading.size() >= static_cast<std::size_t>(kMaxObjectDepth)) {
-        error = "template \"" + std::string(path) + "\": templates copied inside each other deeper than " +
+        error = "template \"" + std::string(path) +
+                "\": templates copied inside each other deeper than " +
                 std::to_string(kMaxObjectDepth) + " levels";
         return nullptr;
     }

@@ -71,8 +71,7 @@ bool createDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-int openRegular(const std::string& path, std::string* error, bool followLinks,
-                std::size_t* size) {
+int openRegular(const std::string& path, std::string* error, bool followLinks, std::size_t* size) {
     // O_NONBLOCK makes the open itself return at once on a FIFO; the type check below then
     // refuses it. Regular files ignore the flag, but it is cleared anyway so that reads behave
     // as usual on every kind of file system.
@@ -115,8 +114,7 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
-                                std::string* error) {
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
     std::size_t fileSize = 0;
     int fd = openRegular(path, error, true, &fileSize);
     if (fd < 0) return std::nullopt;

@@ -111,8 +111,8 @@ void Settings::reportOutOfDomain(int localeCount) const {
         if (!whole || d < 0 || d >= localeCount)
             outside("langCode", "a whole number from 0 to " + std::to_string(localeCount - 1));
     }
-    if (auto* v = number("frameCap"); v && !(v->is_number_integer() &&
-                                             (v->get<double>() == 30 || v->get<double>() == 60)))
+    if (auto* v = number("frameCap");
+        v && !(v->is_number_integer() && (v->get<double>() == 30 || v->get<double>() == 60)))
         outside("frameCap", "30 or 60");
 }
 

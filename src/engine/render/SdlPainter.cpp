@@ -450,9 +450,8 @@ TTF_Font* SdlPainter::font(const std::string& file, int index, int pixelSize) {
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
         // The font library opens the file itself and would wait forever on a FIFO.
-        TTF_Font* f = files::isRegularFile(file)
-                          ? TTF_OpenFontIndex(file.c_str(), pixelSize, index)
-                          : nullptr;
+        TTF_Font* f = files::isRegularFile(file) ? TTF_OpenFontIndex(file.c_str(), pixelSize, index)
+                                                 : nullptr;
         if (!f) {
             Log::error("cannot open the font " + file + ": " + TTF_GetError());
             it = fonts_.emplace(key, nullptr).first;

@@ -53,8 +53,7 @@ void ensureLoaded() {
         Log::error(Assets::displayName(path) + ": " + error + "; using the defaults");
         return;
     }
-    if (!j.is_object() || !j.contains("sortingLayers") ||
-        !j["sortingLayers"].is_array()) {
+    if (!j.is_object() || !j.contains("sortingLayers") || !j["sortingLayers"].is_array()) {
         Log::error(Assets::displayName(path) +
                    ": expected {\"sortingLayers\": [names, back to front]}; using the defaults");
         return;

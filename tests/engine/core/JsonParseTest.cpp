@@ -24,7 +24,8 @@ TEST(JsonParse, FailuresNameTheLineColumnAndMember) {
         const char* expected;
     } cases[] = {
         {"{\"volume\": 1e400}", "line 1, column 16: number overflow parsing '1e400' (at volume)"},
-        {"{\"a\": {\"b\": [1,\n -1e400]}}", "line 2, column 7: number overflow parsing '-1e400' (at a.b[1])"},
+        {"{\"a\": {\"b\": [1,\n -1e400]}}",
+         "line 2, column 7: number overflow parsing '-1e400' (at a.b[1])"},
         {"{\"a\": 1,\n \"b\": }", "line 2, column 7: syntax error"},
         {"{\"a\": 1} x", "line 1, column 10: syntax error"},
         {"", "line 1, column 1: syntax error"},
@@ -48,7 +49,8 @@ TEST(JsonParse, OptionsAndWhatStillParses) {
     nlohmann::json out;
     std::string error;
     EXPECT_TRUE(parseJson(nested(1000), out, error)) << error;
-    EXPECT_TRUE(parseJson("{\"v\": 1e308, \"w\": -0.0, \"big\": 18446744073709551615}", out, error));
+    EXPECT_TRUE(
+        parseJson("{\"v\": 1e308, \"w\": -0.0, \"big\": 18446744073709551615}", out, error));
     EXPECT_EQ(out["big"].get<unsigned long long>(), 18446744073709551615ull);
 
     JsonParseOptions comments;

@@ -32,7 +32,7 @@ TEST(InputScript, FingersDownAtOnceAreCountedInPlayOrder) {
         const char* error;  // nullptr: parses
     } cases[] = {
         {ten, nullptr},
-        {ten + "5 touch down 3 2 2\n", nullptr},                  // down again: a move
+        {ten + "5 touch down 3 2 2\n", nullptr},                     // down again: a move
         {ten + "6 touch up 0 1 1\n6 touch down 99 1 1\n", nullptr},  // one lifted first
         {ten + "6 touch down 99 1 1\n", "s.txt:11: more than 10 fingers down at once"},
         // Written out of order, played in order: the lift comes before the eleventh finger.

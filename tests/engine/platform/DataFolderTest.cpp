@@ -73,11 +73,16 @@ TEST(DataFolder, OpeningItRemovesStaleTempFilesOfOurWritesAndNothingElse) {
         // This process has written nothing yet: one of its ids is a leftover of an earlier one.
         "settings.json.tmp." + self + ".0"};
     const std::string kept[] = {
-        "player.data", "player.data.bak", "settings.json", "notes.txt",
-        "player.data.tmp.1.0",             // pid 1 runs: maybe another copy of the game
-        "player.data.tmp.419430599",       // not the writer's pattern
-        "player.data.tmp.419430599.x",     "player.data.tmp..0",
-        "player.datatmp.419430599.0",      "other.json.tmp.419430599.0",
+        "player.data",
+        "player.data.bak",
+        "settings.json",
+        "notes.txt",
+        "player.data.tmp.1.0",        // pid 1 runs: maybe another copy of the game
+        "player.data.tmp.419430599",  // not the writer's pattern
+        "player.data.tmp.419430599.x",
+        "player.data.tmp..0",
+        "player.datatmp.419430599.0",
+        "other.json.tmp.419430599.0",
         "player.data.tmp." + gone + ".0",  // a process id longer than any there is
         "cloud"};
     for (const auto& name : stale) ASSERT_TRUE(files::writeAtomic(files::join(dir, name), "x"));

@@ -34,14 +34,14 @@ TEST(Files, ReadRefusesWhatIsNotARegularFileWithoutWaiting) {
     const struct {
         std::string path;
         const char* kind;
-    } cases[] = {{fifo, "a FIFO"}, {folder, "a folder"}, {sock, "a socket"}, {"/dev/null", "a device"}};
+    } cases[] = {
+        {fifo, "a FIFO"}, {folder, "a folder"}, {sock, "a socket"}, {"/dev/null", "a device"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
         EXPECT_FALSE(files::read(c.path, 1 << 20, &error));
         EXPECT_NE(error.find(c.path), std::string::npos) << error;
-        EXPECT_NE(error.find(std::string("not a regular file (") + c.kind + ")"),
-                  std::string::npos)
+        EXPECT_NE(error.find(std::string("not a regular file (") + c.kind + ")"), std::string::npos)
             << error;
         EXPECT_FALSE(files::isRegularFile(c.path));
     }

@@ -151,7 +151,8 @@ TEST(Settings, ValuesOutOfTheirDomainAreReportedOnce) {
         s.reportOutOfDomain(3);
         if (c.expected) {
             EXPECT_EQ(log.count(LogLevel::Warning), 1);
-            EXPECT_TRUE(log.contains(c.expected)) << (log.lines().empty() ? "" : log.lines()[0].second);
+            EXPECT_TRUE(log.contains(c.expected))
+                << (log.lines().empty() ? "" : log.lines()[0].second);
         } else {
             EXPECT_EQ(log.count(LogLevel::Warning), 0);
         }
