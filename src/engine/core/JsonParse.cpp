@@ -118,8 +118,12 @@ class Watcher {
         std::string out;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             if (steps.size() > kHead + kTail && i == kHead) {
-                out += "...";
+                out += " ... ";
                 i = steps.size() - kTail;
+                if (steps[i].front() == '.') {
+                    out += steps[i].substr(1);
+                    continue;
+                }
             }
             out += steps[i];
         }

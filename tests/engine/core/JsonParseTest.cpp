@@ -30,7 +30,7 @@ TEST(JsonParse, FailuresNameTheLineColumnAndMember) {
         {"{\"a\": 1} x", "line 1, column 10: syntax error"},
         {"", "line 1, column 1: syntax error"},
         {nested(1001), "nested deeper than 1000 levels"},
-        {nested(100000, "{\"k\":", "}"), "nested deeper than 1000 levels"},
+        {nested(100000, "{\"k\":", "}"), "nested deeper than 1000 levels (at k.k ... k.k.k.k.k.k)"},
         {"{\"x\": // note\n 1}", "syntax error"},  // comments only when asked for
     };
     for (const auto& c : cases) {
