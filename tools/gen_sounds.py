@@ -7,6 +7,7 @@ standard library, so the sounds can be rebuilt and reviewed like code:
     python3 tools/gen_sounds.py                 # every sound, plus assets/sounds/README.md
     python3 tools/gen_sounds.py pistol coin     # only these (README.md is left alone)
     python3 tools/gen_sounds.py --list          # names and descriptions
+    python3 tools/gen_sounds.py --check         # write nothing, fail when a file is out of date
 
 Each sound has its own random generator seeded from its name, so changing one sound never
 changes another, and two runs give identical files.
@@ -21,12 +22,17 @@ steady state is kept. The last sample flows into the first, so they repeat witho
 """
 
 import argparse
+import io
 import math
 import os
 import random
 import struct
 import sys
 import wave
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generated  # noqa: E402
 
 SR = 22050
 MUSIC_SR = 11025
@@ -1332,12 +1338,14 @@ def to_pcm(x):
                                           for v in x.d))
 
 
-def write_wav(path, x, sr):
-    with wave.open(path, "wb") as w:
+def wav_bytes(x, sr):
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(sr)
         w.writeframes(to_pcm(x))
+    return out.getvalue()
 
 
 def render(entry):
@@ -1347,7 +1355,8 @@ def render(entry):
     return finish(x, sr=entry["sr"])
 
 
-README_HEAD = """# Sounds
+README_HEAD = """<!-- {generated} -->
+# Sounds
 
 Every file here is made by `tools/gen_sounds.py` (Python 3, standard library only): nothing is
 recorded or downloaded. To rebuild them all and this list:
@@ -1370,7 +1379,7 @@ size cap.
 
 
 def write_readme(path, rows):
-    lines = [README_HEAD.format(peak=PEAK_DBFS).rstrip("\n")]
+    lines = [README_HEAD.format(peak=PEAK_DBFS, generated=generated.header("")[1:]).rstrip("\n")]
     group = None
     for row in rows:
         if row["group"] != group:
@@ -1380,8 +1389,7 @@ def write_readme(path, rows):
         lines.append("| `%s.wav` | %.2f s | %.1f KB | %s | %s |" % (
             row["name"], row["seconds"], row["bytes"] / 1024.0, "loop" if row["loop"] else "",
             row["use"]))
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n")
+    generated.emit(path, "\n".join(lines) + "\n")
 
 
 def main():
@@ -1390,7 +1398,10 @@ def main():
     parser.add_argument("names", nargs="*", help="only these sounds (default: all)")
     parser.add_argument("--out", default=os.path.join(here, "..", "assets", "sounds"))
     parser.add_argument("--list", action="store_true", help="list the sounds and exit")
+    parser.add_argument("--check", action="store_true",
+                        help="write nothing; fail, naming them, when files are out of date")
     args = parser.parse_args()
+    generated.start("tools/gen_sounds.py", ["--check"] if args.check else [])
 
     if args.list:
         for e in SOUNDS:
@@ -1402,21 +1413,20 @@ def main():
         print("gen_sounds: unknown sound(s): %s (see --list)" % ", ".join(unknown), file=sys.stderr)
         return 1
 
-    os.makedirs(args.out, exist_ok=True)
     rows = []
     for e in SOUNDS:
         if args.names and e["name"] not in args.names:
             continue
         x = render(e)
-        path = os.path.join(args.out, e["name"] + ".wav")
-        write_wav(path, x, e["sr"])
-        size = os.path.getsize(path)
-        rows.append(dict(e, seconds=len(x) / e["sr"], bytes=size))
-        print("%-18s %6.2f s %8.1f KB  peak %5.1f dBFS" % (
-            e["name"], len(x) / e["sr"], size / 1024.0, 20 * math.log10(x.peak() or 1e-9)))
+        data = wav_bytes(x, e["sr"])
+        generated.emit(os.path.join(args.out, e["name"] + ".wav"), data)
+        rows.append(dict(e, seconds=len(x) / e["sr"], bytes=len(data)))
+        if not args.check:
+            print("%-18s %6.2f s %8.1f KB  peak %5.1f dBFS" % (
+                e["name"], len(x) / e["sr"], len(data) / 1024.0, 20 * math.log10(x.peak() or 1e-9)))
     if not args.names:
         write_readme(os.path.join(args.out, "README.md"), rows)
-    return 0
+    return generated.finish(quiet=True)
 
 
 if __name__ == "__main__":

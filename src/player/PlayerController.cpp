@@ -50,6 +50,21 @@ void showSprite(const R& image, const std::string& sprite) {
         if (Image* i = g->GetComponent<Image>()) i->sprite = sprite;
 }
 
+// The HUD's next-gun image shows the gun the switch button would take in hand: slot 1 from the
+// default gun, else `nextGun`; blank (the image off, not an empty white box) while there is none.
+void showNextGun(const std::vector<Ref<Gun>>& guns, int current, int next) {
+    UIController* ui = UIController::instance.get();
+    GameObject* g = ui ? objectOf(ui->nextGun) : nullptr;
+    Image* image = g ? g->GetComponent<Image>() : nullptr;
+    if (!image) return;
+    const int slot = current == 0 ? 1 : next;
+    Gun* gun = slot > 0 && slot != current && slot < static_cast<int>(guns.size())
+                   ? guns[static_cast<std::size_t>(slot)].get()
+                   : nullptr;
+    if (gun) image->sprite = gun->gunUI;
+    image->setEnabled(gun != nullptr);
+}
+
 Vec2 stickDirection(Ref<Joystick> UIController::*which) {
     UIController* ui = UIController::instance.get();
     Joystick* stick = ui ? (ui->*which).get() : nullptr;
@@ -217,6 +232,7 @@ void PlayerController::Start() {
         setAmmoLabel();
         setText(ui->bomb1, "x" + std::to_string(bomb1));
         if (Gun* g = gunInHand()) showSprite(ui->currentGun, g->gunUI);
+        showNextGun(availableGuns, currentGun, nextGun);
     }
     useSkill = false;
     initCooldown = dashCooldown;
@@ -413,13 +429,9 @@ void PlayerController::SwitchGun() {
         if (hand) setAnimBool(hand->anim.get(), "isSpin", false);
         if (isDual)
             if (GameObject* twin = g->gun2.get()) twin->SetActive(false);
-        if (ui) {
-            if (hand) showSprite(ui->currentGun, hand->gunUI);
-            if (nextGun >= 0 && nextGun < static_cast<int>(availableGuns.size()))
-                if (Gun* next = availableGuns[static_cast<std::size_t>(nextGun)].get())
-                    showSprite(ui->nextGun, next->gunUI);
-        }
+        if (ui && hand) showSprite(ui->currentGun, hand->gunUI);
     }
+    showNextGun(availableGuns, currentGun, nextGun);
     if (!hand) return;
     hand->gameObject()->SetActive(true);
     setAnimBool(hand->anim.get(), "isSpin", false);

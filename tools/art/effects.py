@@ -263,6 +263,39 @@ def effects():
     f.frame("Shadow_Small", ground_shadow(10, 4))
     f.frame("Shadow_Medium", ground_shadow(14, 5))
     f.frame("Shadow_Large", ground_shadow(24, 8))
+    # Over the hero's head while the trigger is held on an empty gun: a hollow cartridge, struck
+    # through in red. Symmetric, because the hero is mirrored when facing left.
+    f.frame("NoAmmo", outlined(Img.parse("""
+        ....e....
+        ...e4e...
+        ..e434e..
+        ..4e.e4..
+        ..4.e.4..
+        ..4e.e4..
+        ..e...e..
+        .e33333e.
+        e.......e
+    """)))
+    # A stunned hero's head: three stars circling, a quarter turn per frame.
+    for i in range(4):
+        img = Img(15, 7)
+        for k in range(3):
+            a = (i / 4 + k / 3) * 2 * math.pi
+            x, y = 7 + 5.5 * math.cos(a), 3 + 2 * math.sin(a)
+            star_colour = "h" if math.sin(a) > 0 else "y"
+            img.set(round(x), round(y), "w")
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                img.set(round(x) + dx, round(y) + dy, star_colour)
+        f.frame("Dizzy_%d" % i, img)
+    # A gun switch: a ring of white sparks opening round the hero.
+    for i in range(3):
+        img = Img(21, 21)
+        r = 4 + 3 * i
+        for k in range(8):
+            a = k * math.pi / 4 + i * 0.2
+            img.set(round(10 + r * math.cos(a)), round(10 + r * math.sin(a)), "w" if i < 2 else "3")
+            img.set(round(10 + (r - 1) * math.cos(a)), round(10 + (r - 1) * math.sin(a)), "4" if i < 2 else "2")
+        f.frame("GunSwitch_%d" % i, img)
     return f
 
 
@@ -302,6 +335,15 @@ def enemy_bullets():
         glob.set(2, 2, "L")
         glob.set(5, 4, "g")
         f.frame("EnemyAcid_%d" % i, outlined(glob, "G"))
+    # A melee bite: two rows of teeth snapping shut, drawn over the biter's jaws. It faces right.
+    for i, gap in enumerate((3, 1)):
+        img = Img(9, 9)
+        for x in range(1, 8, 2):
+            img.rect(x, 4 - gap - 1, x, 4 - gap, "w")
+            img.rect(x, 4 + gap, x, 4 + gap + 1, "w")
+        img.rect(0, 4 - gap - 2, 8, 4 - gap - 2, "4")
+        img.rect(0, 4 + gap + 2, 8, 4 + gap + 2, "4")
+        f.frame("EnemyBite_%d" % i, outlined(img, "e"))
     return f
 
 

@@ -3,11 +3,16 @@
 
     python3 tools/art/make_sprites.py            all groups
     python3 tools/art/make_sprites.py heroes     only the named groups
+    python3 tools/art/make_sprites.py --check    fail, naming them, when files are out of date
 """
 
+import os
 import sys
 
 sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import generated  # noqa: E402
 
 import characters  # noqa: E402
 import effects  # noqa: E402
@@ -28,13 +33,14 @@ GROUPS = {
 
 
 def main(argv):
-    names = argv[1:] or list(GROUPS)
+    generated.start("tools/art/make_sprites.py", argv[1:])
+    names = [a for a in argv[1:] if a != "--check"] or list(GROUPS)
     for name in names:
         if name not in GROUPS:
             sys.exit("unknown group %s (have: %s)" % (name, ", ".join(GROUPS)))
-        for path in GROUPS[name](SPRITES):
-            print(path)
+        GROUPS[name](SPRITES)
+    return generated.finish()
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))

@@ -5,7 +5,11 @@ blocks in the generator scripts and combined here: pasted, mirrored, shifted, ou
 """
 
 import os
+import sys
 import textwrap
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import generated  # noqa: E402
 
 T = "."  # transparent
 
@@ -266,9 +270,9 @@ class SpriteFile:
         self.frames.append((name, img, pivot, scale))
 
     def text(self):
-        out = ["# " + line if line else "#" for line in self.comment.strip().split("\n")]
-        out.append("# Written by tools/art/%s; change the drawing there and run it again." %
-                   self.generator)
+        out = [generated.header("#")]
+        out += ["# " + line if line else "#" for line in self.comment.strip().split("\n")]
+        out.append("# Drawn in %s." % os.path.normpath(os.path.join("tools", "art", self.generator)))
         out.append("include palette.pal")
         for name, img, pivot, scale in self.frames:
             out.append("")
@@ -282,10 +286,7 @@ class SpriteFile:
         return "\n".join(out) + "\n"
 
     def write(self, folder):
-        path = os.path.join(folder, self.name + ".sprite")
-        with open(path, "w") as f:
-            f.write(self.text())
-        return path
+        return generated.emit(os.path.join(folder, self.name + ".sprite"), self.text())
 
 
 def fmt(v):

@@ -345,6 +345,27 @@ def hatch(open_, glow=0):
     return img.outline("k")
 
 
+def exit_beacon(step):
+    """A shaft of cool light rising from an open hatch, so the way down can be found from across
+    the room and over the dirt (the game draws it see-through): thin and broken up at the top,
+    motes rising a few pixels per frame. Pivot at the bottom centre, on the hatch."""
+    w, h = 14, 48
+    img = Img(w, h)
+    for y in range(h):
+        half = 2 + 4 * y / (h - 1)  # widens towards the hatch
+        for x in range(w):
+            d = abs(x + 0.5 - w / 2)
+            if d <= half:
+                img.set(x, y, "w" if d < half * 0.3 else "a" if d < half * 0.7 else "u")
+    faded = img.dissolve(0.5)
+    for y in range(h // 2):
+        img.px[y] = faded.px[y]
+    for k in range(4):
+        y = (k * 12 + step * 3) % (h - 4)
+        img.set(3 + (k * 5) % 8, h - 1 - y, "w")
+    return img
+
+
 def portal(step, open_):
     img = Img(24, 24)
     img.ellipse(12, 12, 11, 11, "2")
@@ -561,6 +582,8 @@ def build(folder):
     p.frame("Hatch_Closed", hatch(False))
     for i in range(3):
         p.frame("Hatch_Open_%d" % i, hatch(True, i))
+    for i in range(4):
+        p.frame("Exit_Beacon_%d" % i, exit_beacon(i), pivot=(7, 48))
     p.frame("Portal_Closed", portal(0, False))
     for i in range(4):
         p.frame("Portal_Open_%d" % i, portal(i, True))

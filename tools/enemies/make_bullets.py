@@ -1,17 +1,18 @@
 # Writes the enemy projectile templates (assets/templates/prefabs/Enemies/Shared/Enemy*.json) and
 # their animator controllers. Run from anywhere; edit here and run again rather than editing the
 # JSON by hand.
-import json, os
+import json, os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/enemies/make_bullets.py')
 R = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 P = 'prefabs/Enemies/Shared/'
 T = lambda p: {"template": p}
 
 
 def w(path, obj, comment):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        f.write('// ' + comment + '\n')
-        f.write(json.dumps(obj, indent=1) + '\n')
+    generated.emit(path, generated.header() + '\n// ' + comment + '\n' + json.dumps(obj, indent=1) + '\n')
 
 
 def looping(name, frames, rate):
@@ -59,6 +60,21 @@ bullet("EnemyArrow", "An arrow: sticks in the wall it hits (penetrating, so only
        extra=[{"type": "DestroyAfter", "seconds": 6}])
 bullet("EnemySpike", "A spike that goes through the player, companions and dirt; walls still stop it.",
        ["EnemySpike"], 0.12, {"speed": 6, "isPenetrate": True})
+# A melee bite: not a shot but a hurt-box that the biter's attack spawns at its jaws and that rides
+# there (DoChildSpecialAtk sets it to follow the fire point). It bites once on contact, stays for the
+# snap of its two frames, and its colliders switch off shortly after it appears.
+w(f'{R}/animations/Enemies/Bullets/EnemyBite.controller.json',
+  {"states": [{"name": "EnemyBite", "clip": {"sampleRate": 12, "tracks": [
+      {"property": "sprite", "frames": ["EnemyBite_0", "EnemyBite_1", "EnemyBite_1"]}]}}]},
+  'EnemyBite: its snap, played once.')
+w(f'{R}/templates/{P}EnemyBite.json', {"name": "EnemyBite", "tag": "Bullets", "layer": 8, "components": [
+    {"type": "SpriteRenderer", "sprite": "EnemyBite_0", "sortingLayer": "Effects", "sortingOrder": 2},
+    {"type": "Animator", "controller": "Enemies/Bullets/EnemyBite"},
+    {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
+    {"type": "BoxCollider2D", "size": [0.55, 0.5], "isTrigger": True},
+    {"type": "DamagePlayer", "autoOff": True},
+    {"type": "DestroyAfter", "seconds": 0.35}]},
+  "A melee bite that rides on its biter's jaws: one snap, then gone.")
 bullet("EnemyAcid", "An acid glob that flies along its own axis over dirt and walls; nothing ends it but the edge of the screen.",
        ACID, 0.16, {"speed": 3, "allDirection": True, "ignoreBlock": True,
                     "impactEffect": T(P + "BloodGreen"), "impactDirtEffect": None}, body="Dynamic")
@@ -165,3 +181,4 @@ for o in objects:
         o["components"] = [{"type": "PlayerHealth", "currentHealth": 1}]
 w(f'{R}/scenes/test/Health Death.json', {"objects": objects},
   'The projectile test room with the player one hit from death. Written by tools/enemies/make_bullets.py.')
+sys.exit(generated.finish())

@@ -1,13 +1,14 @@
 # Writes the enemy templates, their animator controllers, the shared effect and drop templates
 # and the enemy test arena (assets/scenes/test/Enemies.json). Run from anywhere; edit here and
 # run again rather than editing the JSON by hand.
-import json, os
+import json, os, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/enemies/make_templates.py')
 R=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 def w(path, obj, comment=None):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path,'w') as f:
-        if comment: f.write('// '+comment+'\n')
-        f.write(json.dumps(obj, indent=1)+'\n')
+    generated.emit(path, generated.header()+'\n'+('// '+comment+'\n' if comment else '')+json.dumps(obj, indent=1)+'\n')
 T=lambda p:{"template":p}
 # ---- shared templates ----
 def sprite_obj(name, frame, layer="Effects", comps=()):
@@ -76,9 +77,8 @@ def recolour(src, dst, old_prefix, new_prefix, colours, comment):
     text=open(f'{R}/sprites/{src}').read()
     body=text[text.index('frame '):].replace(f'frame {old_prefix}_', f'frame {new_prefix}_')
     pal=''.join(f'  {c} {v}\n' for c,v in colours.items())
-    with open(f'{R}/sprites/{dst}','w') as f:
-        f.write(f'# {comment}\n# Written by tools/enemies/make_templates.py from {src}; run it again after changing that.\n')
-        f.write(f'include palette.pal\npalette\n{pal}\n{body}')
+    generated.emit(f'{R}/sprites/{dst}', generated.header('#')+f'\n# {comment}\n# Drawn from {src}; run this script again after changing that.\n'
+                   f'include palette.pal\npalette\n{pal}\n{body}')
 recolour('beetle.sprite','fire_beetle.sprite','Beetle','FireBeetle',
          {"N":"#5a1a12","B":"#c2421c","u":"#f08a2a","a":"#ffd36b"},
          'Fire beetle: a swelling kamikaze that bursts into orbs.')
@@ -103,6 +103,7 @@ kinds = {
  "FireBeetle":("FireBeetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,isBomb=True,fireOnDeath=True,isFireAll=True,stopAnim=True,rangeToChasePlayer=1.8,rangeToShootPlayer=2.5,timeBetweenShots=1,moveSpeed=3.2,health=60,expPoints=4),"bomber"),
 }
 tints={}
+contact_kinds=("Slime","Bat","Worm","FireBeetle")
 def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
 counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
 for name,(pref,flags,branch) in kinds.items():
@@ -159,7 +160,7 @@ for name,(pref,flags,branch) in kinds.items():
         "bloodEffect":T(P+("BloodGreen" if name=="Slime" else "BloodGreenHit" if name in("Spitter","Spider") else "BloodRedHit")),
         "afterEffect":T(P+death_cry.get(name,"Smoke")),"deathSplatters":["Remains"],
         "Coins":[COIN,COIN] if branch!="barrel" else [COIN],"Gems":[GEM] if name in("Mimic","Skeleton") else [],
-        "Bullet":T(P+{"melee":"EnemySpike","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
+        "Bullet":T(P+{"melee":"EnemyBite","gunner":"EnemyArrow","bomber":"EnemyOrbBig",
                       "volley":"EnemyOrbRing","wander":"EnemyOrbRing","split":"EnemyOrbRing"}.get(branch,"EnemyOrb"))}
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
@@ -188,6 +189,12 @@ for name,(pref,flags,branch) in kinds.items():
     if voice:
         children.append({"name":"Attack Sound","active":False,"components":[
             {"type":"AudioSource","clip":"enemy_shoot","volume":0.45}]})
+    if name in("Beetle","FireBeetle"):
+        # the art faces right, and a turning enemy is mirrored (x scale -1) while the player is on
+        # its right: the body is drawn mirrored so that the jaws, and the bite at them, face the player
+        children[0]["transform"]={"scale":[-1,1]}
+        for c in children:
+            if c["name"] in("FirePoint","Muzzle"): c["transform"]={"position":[-0.5,0]}
     ec={k:v for k,v in ec.items() if v is not None}
     comps=[{"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True},
            {"type":"BoxCollider2D","size":[0.8,0.8]},{"type":"CircleCollider2D","radius":0.4},
@@ -198,6 +205,9 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="barrel": comps[0]["bodyType"]="Static"
     # hidden until it comes out: nothing can hit it before then
     if branch=="appear": comps[1]["enabled"]=False
+    # the kinds that fight by touch hurt the player while their body presses against it; the
+    # beetle bites instead (its bite is a hurt-box of its own)
+    if name in contact_kinds: comps.append({"type":"DamagePlayer"})
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
 # ---- arena ----
 objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
@@ -211,3 +221,4 @@ for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
 w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
+sys.exit(generated.finish())

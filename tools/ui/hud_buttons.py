@@ -14,6 +14,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "art"))
 
 import hud  # noqa: E402
 from spritekit import SPRITES, T, Img, SpriteFile, outlined  # noqa: E402
+import generated  # noqa: E402
+
+generated.start("tools/ui/hud_buttons.py")
 
 hud.GLYPHS["Fire"] = """
     .....w.....
@@ -66,11 +69,8 @@ def main():
         f.frame("Button_%s_Pressed" % name, hud.button(name, pressed=True))
     f.frame("Bar_Frame", bar_frame())
     f.frame("Icon_Infinite", outlined(Img.parse(INFINITE)))
-    text = f.text().replace("tools/art/../ui/", "tools/ui/")
-    path = os.path.join(SPRITES, "hud_buttons.sprite")
-    with open(path, "w") as out:
-        out.write(text)
-    print(path)
+    generated.emit(os.path.join(SPRITES, "hud_buttons.sprite"), f.text())
+    return generated.finish()
 
 
-main()
+sys.exit(main())

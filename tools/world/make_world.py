@@ -2,18 +2,18 @@
 # zones), their animator controllers and the digging demo scene (assets/scenes/test/Dig.json).
 # Run from anywhere; edit here and run again rather than editing the JSON by hand. The template
 # paths are listed in docs/world.md: levels refer to them, so keep them stable.
-import json, os, random
+import json, os, random, sys
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import generated  # noqa: E402
+generated.start('tools/world/make_world.py')
 
 R = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets')
 
 
 def w(rel, obj, comment=None):
-    path = os.path.join(R, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, 'w') as f:
-        if comment:
-            f.write('// ' + comment + '\n')
-        f.write(json.dumps(obj, indent=1) + '\n')
+    generated.emit(os.path.join(R, rel), generated.header() + '\n' + ('// ' + comment + '\n' if comment else '')
+                   + json.dumps(obj, indent=1) + '\n')
 
 
 def T(p):
@@ -95,12 +95,17 @@ drop_controller('SpikeTrap', 'Spike', {"length": 0.35, "sampleRate": 10, "tracks
 w('animations/World/Hatch.controller.json', {
     "defaultState": "Closed",
     "states": [
-        {"name": "Closed", "clip": {"length": 2, "tracks": [{"property": "sprite", "keys": [[0, "Hatch_Closed"]]}]},
+        {"name": "Closed", "clip": {"length": 2, "tracks": [{"property": "sprite", "keys": [[0, "Hatch_Closed"]]},
+                                                             {"property": "active", "path": "Beacon", "keys": [[0, False]]}]},
          "transitions": [{"to": "Opening", "exitTime": 1}]},
         {"name": "Opening", "clip": {"sampleRate": 10, "tracks": [
             {"property": "sprite", "frames": ["Hatch_Open_0", "Hatch_Open_1", "Hatch_Open_2"]},
-            {"property": "enabled", "component": "AudioSource", "keys": [[0, True]]}]}},
-    ]}, 'The level exit: closed for its first 2 s, then open.')
+            {"property": "enabled", "component": "AudioSource", "keys": [[0, True]]},
+            {"property": "active", "path": "Beacon", "keys": [[0, True]]}]}},
+    ]}, 'The level exit: closed for its first 2 s, then open, with its beacon of light.')
+w('animations/World/ExitBeacon.controller.json', {"states": [{"name": "Beacon", "clip": {
+    "sampleRate": 8, "loop": True, "tracks": [{"property": "sprite", "frames": [f"Exit_Beacon_{i}" for i in range(4)]}]}}]},
+  'The open exit\'s shaft of light, its motes rising, looped.')
 
 w('animations/World/Portal.controller.json', {
     "defaultState": "Closed",
@@ -288,18 +293,23 @@ w('templates/prefabs/World/Pit Edge.json',
 # A cool glow, so the way down stands out in a dim, torch-lit level.
 EXIT_GLOW = {"type": "Light2D", "color": [0.55, 0.9, 1], "intensity": 1.5, "pointLightInnerRadius": 0.3,
              "pointLightOuterRadius": 3.5}
+# Once open, a see-through shaft of light rises from the hatch over everything in front of it, so
+# the way down shows from across the room and is not lost under a wall of dirt or the HUD's edge.
+EXIT_BEACON = {"name": "Beacon", "active": False, "transform": {"position": [0, -0.3]}, "components": [
+    sprite("Exit_Beacon_0", "Foreground", 0, color=[1, 1, 1, 0.6]),
+    {"type": "Animator", "controller": "World/ExitBeacon"}]}
 
 w('templates/prefabs/World/Level Exit.json',
   {"name": "Level Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
       {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
-      box((1, 1), trigger=True), {"type": "LevelExit"}]},
+      box((1, 1), trigger=True), {"type": "LevelExit"}], "children": [EXIT_BEACON]},
   'The way down: opens 2 s after it is switched on; stepping in ends the level.')
 w('templates/prefabs/World/Centre Exit.json',
   {"name": "Centre Exit", "components": [
       sprite("Hatch_Closed", "Ground", 2), {"type": "Animator", "controller": "World/Hatch"},
       {"type": "AudioSource", "clip": "exit_open", "enabled": False}, EXIT_GLOW,
-      box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}]},
+      box((1, 1), trigger=True), {"type": "LevelExit", "isCenter": True}], "children": [EXIT_BEACON]},
   'An exit that appears where the player may stand (the run timer moves the player off it).')
 w('templates/prefabs/World/Bonus Exit.json',
   {"name": "Bonus Exit", "components": [
@@ -447,3 +457,4 @@ w('scenes/test/Exit A.json', corridor_level("Exit A", "test/Exit B", True),
 w('scenes/test/Exit B.json', corridor_level("Exit B", "0", False),
   'The exit demo, second level (reached from test/Exit A, which brings the player).')
 print('world templates, controllers and the demo scenes written')
+sys.exit(generated.finish())
