@@ -8,7 +8,7 @@
 #include "RatioSummary.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/input/Bindings.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (md::Log::setConsoleLevel(md::LogLevel::Error),

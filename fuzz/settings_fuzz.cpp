@@ -7,7 +7,7 @@
 
 #include "FuzzScratch.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/Settings.h"
 
 namespace {

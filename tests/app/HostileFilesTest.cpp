@@ -18,7 +18,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Bindings.h"
 #include "engine/localization/Localization.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/Settings.h"
 #include "support/NrbfFixtures.h"
 

@@ -8,9 +8,9 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/core/Files.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/platform/JsonFile.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md::jsonfile {
 
