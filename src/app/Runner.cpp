@@ -17,6 +17,7 @@
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/localization/Localization.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
@@ -117,6 +118,8 @@ int runGame(const RunOptions& options) {
     DesktopControls::get().setBindings(
         Bindings::loadOrCreate(files::join(dataDir, "bindings.json")));
 
+    Settings::shared().reportOutOfDomain(Localization::shared().localeCount());
+
     Input::setScreenSize(options.width, options.height);
     std::unique_ptr<Presenter> presenter = createPresenter();
     if (presenter) {
@@ -127,8 +130,6 @@ int runGame(const RunOptions& options) {
         po.fullscreen = options.fullscreen;
         po.screenshotFolder = files::join(dataDir, "screenshots");
         const int cap = Settings::shared().getInt("frameCap", 60);
-        if (cap != 30 && cap != 60)
-            Log::warning("setting frameCap must be 30 or 60, not " + std::to_string(cap));
         po.frameCap = cap == 30 ? 30 : 60;
         std::string error;
         if (!presenter->open(po, &error)) {

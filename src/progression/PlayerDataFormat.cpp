@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/core/JsonParse.h"
+
 namespace md {
 
 const nrbf::Schema& playerDataSchema() {
@@ -275,28 +277,12 @@ std::optional<nrbf::Record> playerDataFromJson(std::string_view json, std::strin
 
     // The library keeps the last of two equal keys without a word; a hand-edited file with a
     // member twice is far more likely a mistake than a wish, so it is refused.
-    std::vector<std::set<std::string>> open;
-    std::string duplicate;
-    Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) open.emplace_back();
-        if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        if (event == Json::parse_event_t::key && !open.empty() && duplicate.empty() &&
-            !open.back().insert(parsed.get<std::string>()).second) {
-            duplicate = parsed.get<std::string>();
-        }
-        return true;
-    };
+    JsonParseOptions options;
+    options.rejectDuplicateKeys = true;
     Json root;
-    try {
-        root = Json::parse(json.begin(), json.end(), watch);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        auto cut = what.find("] ");
-        r.fail("not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
-        return done();
-    }
-    if (!duplicate.empty()) {
-        r.fail("key \"" + duplicate + "\" appears twice in one object");
+    std::string why;
+    if (!parseJson(json, root, why, options)) {
+        r.fail("not valid JSON: " + why);
         return done();
     }
     if (!root.is_object()) {

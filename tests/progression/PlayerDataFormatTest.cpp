@@ -157,7 +157,7 @@ TEST(PlayerDataFormat, JsonIsCheckedStrictlyWithAMessageNamingTheMember) {
     const std::pair<std::string, const char*> texts[] = {
         {R"({"gems": 1, "gems": 2})", "key \"gems\" appears twice"},
         {R"({"charExp": {"size": 1, "size": 2}})", "key \"size\" appears twice"},
-        {"{\"gems\": 1,", "not valid JSON: parse error at line 1, column 12"},
+        {"{\"gems\": 1,", "not valid JSON: line 1, column 12"},
         {"{\"vendingTime1\": \"\xFF\"}", "not valid JSON"},
         {"", "not valid JSON"},
     };

@@ -90,7 +90,9 @@ void DemoFloor::Awake() {
     std::uint32_t h = 2166136261u;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            h = (h ^ static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663)) * 16777619u;
+            h = (h ^ (static_cast<std::uint32_t>(x) * 73856093u ^
+                      static_cast<std::uint32_t>(y) * 19349663u)) *
+                16777619u;
             const bool border =
                 !borderFrames.empty() && (x == 0 || y == 0 || x == width - 1 || y == height - 1);
             const auto& pool = border ? borderFrames : frames;

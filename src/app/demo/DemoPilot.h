@@ -91,6 +91,8 @@ class DemoFloor : public Component {
     MD_COMPONENT(DemoFloor, Component)
     std::vector<std::string> frames;
     std::vector<std::string> borderFrames;
+    // Every tile is an object of its own; a side past this would build more than a scene holds.
+    static constexpr int kMaxSide = 256;
     int width = 24;
     int height = 14;
     std::string sortingLayer = "Ground";
@@ -98,8 +100,8 @@ class DemoFloor : public Component {
     static void describe(ClassBuilder<DemoFloor>& b) {
         b.field("frames", &DemoFloor::frames)
             .field("borderFrames", &DemoFloor::borderFrames)
-            .field("width", &DemoFloor::width)
-            .field("height", &DemoFloor::height)
+            .field("width", &DemoFloor::width, 1, kMaxSide)
+            .field("height", &DemoFloor::height, 1, kMaxSide)
             .field("sortingLayer", &DemoFloor::sortingLayer);
     }
 };

@@ -156,7 +156,7 @@ bool readValue(const Json& v, AnimValueKind kind, AnimKey& key, std::string& err
             key.s = v.get<std::string>();
             return true;
         case AnimValueKind::Number:
-            if (!v.is_number()) return expected();
+            if (!v.is_number() || !detail::fitsFloat(v)) return expected();
             key.v[0] = v.get<float>();
             return true;
         case AnimValueKind::Vector2:
@@ -164,7 +164,8 @@ bool readValue(const Json& v, AnimValueKind kind, AnimKey& key, std::string& err
             const int n = kind == AnimValueKind::Vector2 ? 2 : 3;
             if (!v.is_array() || static_cast<int>(v.size()) != n) return expected();
             for (int c = 0; c < n; ++c) {
-                if (!v[static_cast<std::size_t>(c)].is_number()) return expected();
+                const Json& x = v[static_cast<std::size_t>(c)];
+                if (!x.is_number() || !detail::fitsFloat(x)) return expected();
                 key.v[c] = v[static_cast<std::size_t>(c)].get<float>();
             }
             return true;
@@ -369,8 +370,8 @@ bool readEvent(const Json& j, const std::string& where, const Errors& errors, An
     int args = 0;
     if (auto it = j.find("float"); it != j.end()) {
         ++args;
-        if (!it->is_number())
-            errors.add(where, "float: expected a number, got " + jsonKindName(*it));
+        if (!it->is_number() || !detail::fitsFloat(*it))
+            errors.add(where, "float: expected a number, got " + it->dump());
         else
             e.arg = OpArg::ofFloat(it->get<float>());
     }

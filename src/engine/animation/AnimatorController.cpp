@@ -133,9 +133,10 @@ class ControllerReader {
                 continue;
             }
             if (def) {
-                const bool ok = (p.type == AnimParamType::Bool && def->is_boolean()) ||
-                                (p.type == AnimParamType::Int && def->is_number_integer()) ||
-                                (p.type == AnimParamType::Float && def->is_number());
+                const bool ok =
+                    (p.type == AnimParamType::Bool && def->is_boolean()) ||
+                    (p.type == AnimParamType::Int && def->is_number_integer()) ||
+                    (p.type == AnimParamType::Float && def->is_number() && detail::fitsFloat(*def));
                 if (!ok) {
                     errors_.add(join(where, "default"),
                                 p.type == AnimParamType::Trigger
@@ -224,7 +225,7 @@ class ControllerReader {
                 errors_.add(join(where, "loop"), "expected a boolean, got " + jsonKindName(*v));
         }
         if (auto v = s.find("speed"); v != s.end()) {
-            if (v->is_number() && v->get<double>() >= 0 && std::isfinite(v->get<double>()))
+            if (v->is_number() && v->get<double>() >= 0 && detail::fitsFloat(*v))
                 state.speed = v->get<float>();
             else
                 errors_.add(join(where, "speed"), "expected a number from 0, got " + v->dump());
@@ -301,7 +302,7 @@ class ControllerReader {
                 if (tr.to < 0) errors_.add(join(at, "to"), "no state named " + to->dump());
             }
             if (auto e = t.find("exitTime"); e != t.end() && !e->is_null()) {
-                if (e->is_number() && e->get<double>() >= 0 && std::isfinite(e->get<double>())) {
+                if (e->is_number() && e->get<double>() >= 0 && detail::fitsFloat(*e)) {
                     tr.hasExitTime = true;
                     tr.exitTime = e->get<float>();
                 } else {
@@ -341,7 +342,7 @@ class ControllerReader {
     void readNonNegative(const Json& t, const char* key, const std::string& at, float& out) {
         auto v = t.find(key);
         if (v == t.end()) return;
-        if (v->is_number() && v->get<double>() >= 0 && std::isfinite(v->get<double>()))
+        if (v->is_number() && v->get<double>() >= 0 && detail::fitsFloat(*v))
             out = v->get<float>();
         else
             errors_.add(join(at, key), "expected a number from 0, got " + v->dump());
@@ -414,7 +415,7 @@ class ControllerReader {
                                             "or \"less\"");
                         return;
                     }
-                    if (!v->is_number() ||
+                    if (!v->is_number() || !detail::fitsFloat(*v) ||
                         (type == AnimParamType::Int && exact && !v->is_number_integer())) {
                         errors_.add(join(at, keys[k]), "expected a number, got " + v->dump());
                         return;

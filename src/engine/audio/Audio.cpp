@@ -53,13 +53,22 @@ std::string clipFile(std::string_view clip) {
     return Assets::root() + "/sounds/" + name;
 }
 
+// Sound clips are short effects; a bigger file is a mistake, not a sound.
+constexpr std::size_t kMaxClipBytes = 32u << 20;
+
 Mix_Chunk* chunk(std::string_view clip) {
     State& s = state();
     if (!s.open || clip.empty()) return nullptr;
     auto it = s.clips.find(clip);
     if (it != s.clips.end()) return it->second;
     const std::string path = clipFile(clip);
-    Mix_Chunk* c = files::exists(path) ? Mix_LoadWAV(path.c_str()) : nullptr;
+    // Read through our own reader, which never waits on a FIFO and bounds the size; the mixer
+    // decodes the whole clip from memory.
+    Mix_Chunk* c = nullptr;
+    if (auto bytes = files::read(path, kMaxClipBytes)) {
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
+            c = Mix_LoadWAV_RW(rw, 1);
+    }
     if (!c && s.missing.insert(std::string(clip)).second)
         Log::warning("sound \"" + std::string(clip) + "\": cannot load " +
                      Assets::displayName(path));

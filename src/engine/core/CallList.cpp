@@ -1,9 +1,22 @@
 #include "engine/core/CallList.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace md {
+namespace {
+
+bool fitsInt(const Json& whole) {
+    if (whole.is_number_unsigned())
+        return whole.get<unsigned long long>() <=
+               static_cast<unsigned long long>(std::numeric_limits<int>::max());
+    const long long v = whole.get<long long>();
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
 
 bool Codec<StoredCall>::load(StoredCall& out, const Json& j, LoadContext& ctx, std::string& err) {
     StoredCall call;
@@ -26,8 +39,12 @@ bool Codec<StoredCall>::load(StoredCall& out, const Json& j, LoadContext& ctx, s
                 if (!v.is_string()) return err = k + ": expected a string", false;
                 (k == "operation" ? call.operation : call.component) = v.get<std::string>();
             } else if (k == "argument") {
-                if (v.is_number_integer())
+                if (v.is_number_integer() && !fitsInt(v))
+                    return err = "argument: number " + v.dump() + " is out of range", false;
+                else if (v.is_number_integer())
                     call.argument = OpArg::ofInt(v.get<int>());
+                else if (v.is_number() && !detail::fitsFloat(v))
+                    return err = "argument: number " + v.dump() + " is out of range", false;
                 else if (v.is_number())
                     call.argument = OpArg::ofFloat(v.get<float>());
                 else if (v.is_string())

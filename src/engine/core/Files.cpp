@@ -1,9 +1,11 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +29,14 @@ std::string parentOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -92,40 +102,62 @@ std::string describeKind(const std::string& path) {
     return "a special file";
 }
 
-std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
-    // Refused before the open: opening a pipe for reading waits for a writer, and opening a
-    // device can have effects of its own.
-    const Kind kind = kindOf(path);
-    if (kind == Kind::Missing) {
-        errno = ENOENT;
-        setError(error, errnoText("cannot open", path));
-        return std::nullopt;
-    }
-    if (kind != Kind::Regular) {
-        setError(error, path + ": not a regular file (" + describeKind(path) + ")");
-        return std::nullopt;
-    }
-    // Non-blocking all the same, in case something else took the file's place since the check.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+int openRegular(const std::string& path, std::string* error, bool followLinks, std::size_t* size) {
+    // O_NONBLOCK makes the open itself return at once on a FIFO; the type check below then
+    // refuses it. Regular files ignore the flag, but it is cleared anyway so that reads behave
+    // as usual on every kind of file system.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    if (!followLinks) flags |= O_NOFOLLOW;
+    int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
-        setError(error, errnoText("cannot open", path));
-        return std::nullopt;
+        const int openErrno = errno;
+        struct stat st {};
+        if (!followLinks && openErrno == ELOOP) {
+            setError(error, path + ": a symbolic link, not a regular file");
+        } else if (openErrno == ENOENT && kindOf(path) == Kind::BrokenLink) {
+            setError(error, path + ": not a regular file (" + describeKind(path) + ")");
+        } else if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            // A socket cannot be opened at all; say what it is rather than why open failed.
+            setError(error, path + ": not a regular file (" + kindOf(st.st_mode) + ")");
+        } else {
+            errno = openErrno;
+            setError(error, errnoText("cannot open", path));
+        }
+        return -1;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        setError(error, path + ": not a regular file");
+    if (::fstat(fd, &st) != 0) {
+        setError(error, errnoText("cannot inspect", path));
         ::close(fd);
-        return std::nullopt;
+        return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        setError(error, path + ": " + std::to_string(st.st_size) + " bytes, more than the " +
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, path + ": not a regular file (" + kindOf(st.st_mode) + ")");
+        ::close(fd);
+        return -1;
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<std::string> read(const std::string& path, std::size_t maxBytes, std::string* error) {
+    std::size_t fileSize = 0;
+    int fd = openRegular(path, error, true, &fileSize);
+    if (fd < 0) return std::nullopt;
+    if (fileSize > maxBytes) {
+        setError(error, path + ": " + std::to_string(fileSize) + " bytes, more than the " +
                             std::to_string(maxBytes) + " allowed");
         ::close(fd);
         return std::nullopt;
     }
-    std::string out(static_cast<std::size_t>(st.st_size), '\0');
+    std::string out(fileSize, '\0');
     std::size_t got = 0;
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);
@@ -180,6 +212,55 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* e
         sys.close(dfd);
     }
     return true;
+}
+
+namespace {
+
+// "<name>.tmp.<pid>.<n>" as writeAtomic makes them; the process id, or 0 when it is not one.
+pid_t tempOwner(std::string_view entry, std::string_view name) {
+    constexpr std::string_view kTag = ".tmp.";
+    if (entry.size() <= name.size() + kTag.size() || entry.substr(0, name.size()) != name ||
+        entry.substr(name.size(), kTag.size()) != kTag)
+        return 0;
+    std::string_view rest = entry.substr(name.size() + kTag.size());
+    const auto dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > 9 || dot + 1 == rest.size()) return 0;
+    auto allDigits = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1))) return 0;
+    long pid = std::stol(std::string(rest.substr(0, dot)));
+    return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::vector<std::string> removeStaleTemps(const std::string& dir,
+                                          const std::vector<std::string>& names) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(dir, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& name : names) {
+            const pid_t owner = tempOwner(entry, name);
+            if (owner == 0) continue;
+            // Another copy of the game may be writing this one right now.
+            if (owner != ::getpid() && processRuns(owner)) break;
+            const std::string path = join(dir, entry);
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                ::unlink(path.c_str()) == 0)
+                removed.push_back(entry);
+            break;
+        }
+    }
+    std::sort(removed.begin(), removed.end());
+    return removed;
 }
 
 bool copyAtomic(const std::string& src, const std::string& dst, std::string* error) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace md::files {
 
@@ -21,10 +22,20 @@ std::string describeKind(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool createDirectories(const std::string& path);
 
-// Reads a whole file. Fails (nullopt, with a reason in *error) when it is missing, unreadable,
-// not a regular file or larger than maxBytes; the size is checked before anything is allocated.
-// A named pipe or a device is refused before it is opened, and the open itself never blocks, so
-// that no file put in the game's way can hang it.
+// Opens a file for reading without ever waiting: a FIFO, a device or a socket under the name is
+// refused before a byte is read (opening a FIFO for reading would wait for a writer without end),
+// and so is anything else that is not a regular file. With followLinks false a symbolic link is
+// refused too. Returns a descriptor in blocking mode (the caller closes it), with the file's size
+// in *size when given; -1 with the reason in *error.
+int openRegular(const std::string& path, std::string* error = nullptr, bool followLinks = true,
+                std::size_t* size = nullptr);
+
+// True when path names a regular file (after links), checked without opening it.
+bool isRegularFile(const std::string& path);
+
+// Reads a whole regular file (opened as openRegular does). Fails (nullopt, with a reason in
+// *error) when it is missing, unreadable, not a regular file or larger than maxBytes; the size is
+// checked before anything is allocated.
 std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
                                 std::string* error = nullptr);
 
@@ -33,6 +44,13 @@ std::optional<std::string> read(const std::string& path, std::size_t maxBytes,
 // is removed. The reason goes to *error, naming the file asked for ("cannot write PATH: ..."),
 // never the temporary one.
 bool writeAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+// Removes the temporary files writeAtomic left in dir for the given file names ("player.data"
+// -> "player.data.tmp.<pid>.<n>") when it was stopped before its rename: those of processes that
+// no longer run, and this process's own from before it started (a reused process id). Only
+// regular files named exactly that way are touched. Returns the names removed.
+std::vector<std::string> removeStaleTemps(const std::string& dir,
+                                          const std::vector<std::string>& names);
 
 // Copies src over dst atomically (used for backups).
 bool copyAtomic(const std::string& src, const std::string& dst, std::string* error = nullptr);

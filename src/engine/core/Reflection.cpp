@@ -1,7 +1,9 @@
 #include "engine/core/Reflection.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -41,12 +43,21 @@ bool loadFloats(const Json& j, float* out, int minCount, int maxCount, std::stri
         return err = expected() + ", got " + std::to_string(j.size()), false;
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return err = expected() + ", got " + jsonKindName(j[i]), false;
+        if (!detail::fitsFloat(j[i]))
+            return err = "[" + std::to_string(i) + "]: number " + j[i].dump() + " is out of range",
+                   false;
         out[i] = j[i].get<float>();
     }
     return true;
 }
 
 namespace detail {
+
+bool fitsFloat(const Json& number) {
+    if (!number.is_number_float()) return true;  // every 64-bit whole number fits, if roughly
+    const double v = number.get<double>();
+    return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+}
 
 Component* firstComponentMatching(GameObject* object, bool (*match)(Component*)) {
     for (const auto& c : object->components())

@@ -62,6 +62,8 @@ Component* firstComponentMatching(GameObject* object, bool (*match)(Component*))
 // "object \"Body\"", or "template \"prefabs/Player/Bunny\"" for a template's root.
 std::string describeObject(const GameObject* object);
 std::string formatFloatForJson(float v);
+// Whether a JSON number can be held by a float (beyond that, the conversion is undefined).
+bool fitsFloat(const Json& number);
 Json floatJson(float v);
 Json doubleJson(double v);
 }  // namespace detail
@@ -105,6 +107,10 @@ template <class V>
 struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static bool load(V& out, const Json& j, LoadContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number, got " + jsonKindName(j), false;
+        if constexpr (std::is_same_v<V, float>) {
+            if (!detail::fitsFloat(j))
+                return err = "number " + j.dump() + " is out of range", false;
+        }
         out = j.get<V>();
         return true;
     }
@@ -295,6 +301,38 @@ struct FieldImpl final : FieldOf<Holder> {
     bool isSet(const Holder* h) const override { return valueIsSet(ref(h)); }
 };
 
+// A number that data may set only within [lo, hi]: the sizes and counts the game allocates or
+// loops over, so that a value from a file cannot ask for more than the game can hold.
+template <class Holder, class C, class V>
+struct BoundedFieldImpl final : FieldOf<Holder> {
+    static_assert(std::is_arithmetic_v<V> && !std::is_same_v<V, bool>);
+    V C::*member;
+    V lo, hi;
+    BoundedFieldImpl(V C::*m, V l, V h) : member(m), lo(l), hi(h) {}
+    bool load(Holder* h, const Json& v, LoadContext& ctx, std::string& err) const override {
+        V value{};
+        if (!Codec<V>::load(value, v, ctx, err) || value < lo || value > hi) {
+            err = std::string("expected ") +
+                  (std::is_integral_v<V> ? "a whole number" : "a number") + " from " + text(lo) +
+                  " to " + text(hi) + ", got " + v.dump();
+            return false;
+        }
+        static_cast<C*>(h)->*member = value;
+        return true;
+    }
+    Json dump(const Holder* h, DumpContext& ctx) const override {
+        return Codec<V>::dump(static_cast<const C*>(h)->*member, ctx);
+    }
+    void remap(Holder*, const Remapper&) const override {}
+    bool isSet(const Holder*) const override { return true; }
+    static std::string text(V x) {
+        if constexpr (std::is_same_v<V, float>)
+            return detail::formatFloatForJson(x);
+        else
+            return Json(x).dump();
+    }
+};
+
 // Plain structs inside components (a boss step, a drop-table row) describe themselves the same
 // way: static void describe(StructBuilder<S>&).
 template <class S>
@@ -313,6 +351,13 @@ class StructBuilder {
         f->name = name;
         f->hasRefs = HasRemap<V>::value;
         info_.hasRefs = info_.hasRefs || f->hasRefs;
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    template <class V>
+    StructBuilder& field(const char* name, V S::*member, V lo, V hi) {
+        auto f = std::make_unique<BoundedFieldImpl<S, S, V>>(member, lo, hi);
+        f->name = name;
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -505,6 +550,14 @@ class ClassBuilder {
         info_.dataChecks.push_back(
             [problem](const Component& c) { return (static_cast<const T&>(c).*problem)(); });
         return *this;
+    }
+    // A number data may set only within [lo, hi] (see BoundedFieldImpl).
+    template <class C, class V>
+    ClassBuilder& field(const char* name, V C::*member, V lo, V hi) {
+        static_assert(std::is_base_of_v<C, T>);
+        auto f = std::make_shared<BoundedFieldImpl<Component, C, V>>(member, lo, hi);
+        f->name = name;
+        return add(std::move(f));
     }
     // The fields of a described struct the component derives from (its designer values kept
     // apart from its live state), listed under the struct's own names as if they were the

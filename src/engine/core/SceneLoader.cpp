@@ -9,12 +9,16 @@
 #include <unordered_map>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace md {
 
 // Scene and template files are small; anything bigger is a mistake, not data.
 static constexpr std::size_t kMaxDataFile = 16u << 20;
+// Objects inside objects, templates' trees included. Real scenes nest a handful of levels; the
+// bound keeps every walk over a tree (loading, copying, activating, dumping) within the stack.
+static constexpr int kMaxObjectDepth = 256;
 
 namespace Assets {
 namespace {
@@ -61,44 +65,28 @@ std::string displayName(const std::string& fullPath) {
     }
     return fullPath;
 }
-namespace {
-std::string lineColumnOf(const std::string& text, std::size_t byte) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-}  // namespace
-
 bool parseJsonText(const std::string& text, const std::string& shownName, Json& out,
                    std::string& error) {
-    try {
-        out = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // The library's text repeats the position (and its own error number) before the reason:
-        // the message gives the position once, counted the way editors count.
-        std::string what = e.what();
-        if (auto pos = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && pos != std::string::npos)
-            what.erase(0, pos + 2);
-        if (what.rfind("parse error", 0) == 0)
-            if (auto pos = what.find(": "); pos != std::string::npos) what.erase(0, pos + 2);
-        error = shownName + ": " + lineColumnOf(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
-        return false;
-    }
+    JsonParseOptions options;
+    options.comments = true;
+    std::string why;
+    if (parseJson(text, out, why, options)) return true;
+    error = shownName + ": " + why;
+    return false;
 }
 }  // namespace Assets
 
 namespace {
 
 struct EngineAccessors;
+
+// Levels of the tree, counting root: 1 for an object without children.
+int heightOf(const GameObject& root) {
+    int below = 0;
+    for (Transform* c : root.transform().children())
+        below = std::max(below, heightOf(*c->gameObject()));
+    return below + 1;
+}
 
 // Marks a whole tree.
 void forTree(GameObject* root, const std::function<void(GameObject*)>& fn) {
@@ -203,7 +191,8 @@ class DataReader final : public LoadContext {
     std::vector<GameObject*> roots;
     std::vector<std::string> errors;
 
-    GameObject* build(const Json& def, GameObject* parent) {
+    // depth counts the object itself: 1 for a root.
+    GameObject* build(const Json& def, GameObject* parent, int depth = 1) {
         if (!def.is_object()) {
             error(parent, "expected an object, got " + jsonKindName(def));
             return nullptr;
@@ -219,6 +208,12 @@ class DataReader final : public LoadContext {
             GameObject* proto = Resources::LoadOrError(it->get<std::string>(), why);
             if (!proto) {
                 error(parent, why);
+                return nullptr;
+            }
+            if (depth - 1 + heightOf(*proto) > kMaxObjectDepth) {
+                error(parent, "template \"" + it->get<std::string>() +
+                                  "\" here nests objects deeper than " +
+                                  std::to_string(kMaxObjectDepth) + " levels");
                 return nullptr;
             }
             o = SceneBuilder::cloneTree(*proto);
@@ -275,8 +270,11 @@ class DataReader final : public LoadContext {
         if (auto it = def.find("children"); it != def.end()) {
             if (!it->is_array()) {
                 error(o, "children: expected an array, got " + jsonKindName(*it));
+            } else if (!it->empty() && depth >= kMaxObjectDepth) {
+                error(o,
+                      "children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
             } else {
-                for (const Json& child : *it) build(child, o);
+                for (const Json& child : *it) build(child, o, depth + 1);
             }
         }
         return o;
@@ -407,11 +405,11 @@ class DataReader final : public LoadContext {
                 else
                     error(o, "transform.position: " + why);
             } else if (it.key() == "rotation") {
-                if (it.value().is_number())
-                    t.setLocalRotation(it.value().get<float>());
+                float degrees = 0;
+                if (Codec<float>::load(degrees, it.value(), *this, why))
+                    t.setLocalRotation(degrees);
                 else
-                    error(o,
-                          "transform.rotation: expected a number, got " + jsonKindName(it.value()));
+                    error(o, "transform.rotation: " + why);
             } else if (it.key() == "scale") {
                 float s[3] = {1, 1, 1};
                 if (loadFloats(it.value(), s, 2, 3, why))
@@ -575,6 +573,14 @@ GameObject* LoadOrError(std::string_view path, std::string& error) {
     }
     if (c.loading.count(path)) {
         error = "template \"" + std::string(path) + "\" contains a copy of itself";
+        return nullptr;
+    }
+    // Each template being read waits on the one it copies; a long enough chain of distinct
+    // files would otherwise run out of stack before any tree got deep.
+    if (c.loading.size() >= static_cast<std::size_t>(kMaxObjectDepth)) {
+        error = "template \"" + std::string(path) +
+                "\": templates copied inside each other deeper than " +
+                std::to_string(kMaxObjectDepth) + " levels";
         return nullptr;
     }
     const std::string file = Assets::find("templates/" + std::string(path) + ".json");

@@ -13,7 +13,8 @@
 // where each listed component sets fields on the copy's first component of that type (or is
 // added when the copy has none). A field that refers to an object holds a path in the same file
 // ("/Camp/Exit" from the top, "Arm/Gun" or "../Door" from the object itself), or
-// {"template": "prefabs/..."} for a template. Comments are allowed. Once a file is read, each
+// {"template": "prefabs/..."} for a template. Comments are allowed. Objects nest at most 256
+// levels deep, the trees of the templates they copy included. Once a file is read, each
 // component's required fields must be set and its data checks pass (see ClassBuilder), or the
 // file does not load.
 #include <string>

@@ -138,8 +138,8 @@ Bindings Bindings::fromJson(const nlohmann::json& j, std::vector<std::string>* e
     auto readFloat = [&](const char* key, float& out, float lo, float hi) {
         if (!j.contains(key)) return;
         const auto& v = j[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<float>() < lo ||
-            v.get<float>() > hi) {
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < lo ||
+            v.get<double>() > hi) {
             char range[64];
             std::snprintf(range, sizeof range, "%g to %g", lo, hi);
             err(std::string(key) + ": expected a number from " + range + "; the default is kept");

@@ -85,6 +85,9 @@ void touchDown(int fingerId, Vec2 pixels) {
             t.phase = TouchPhase::Moved;
             return;
         }
+    const auto held = std::count_if(s.touches.begin(), s.touches.end(),
+                                    [](const Touch& t) { return t.phase != TouchPhase::Ended; });
+    if (held >= kMaxTouches) return;
     s.touches.push_back({fingerId, pixels, {}, TouchPhase::Began});
 }
 

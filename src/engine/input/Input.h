@@ -28,6 +28,9 @@ void beginFrame();
 void setKey(std::string_view key, bool down);
 void setMousePosition(Vec2 pixels);
 void setMouseButton(int button, bool down);  // 0 left, 1 right, 2 middle
+// Fingers held at once, as many as a touch screen reports; a further finger is ignored until one
+// is lifted, so that a flood of touches cannot slow every frame down.
+constexpr int kMaxTouches = 10;
 void touchDown(int fingerId, Vec2 pixels);
 void touchMove(int fingerId, Vec2 pixels);
 void touchUp(int fingerId, Vec2 pixels);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Files.h"
@@ -94,7 +96,8 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
                 e.kind = InputEvent::Kind::TouchUp;
             else
                 return fail("expected: touch down|move|up ID X Y");
-            if (w.size() != 6 || !parseInt(w[3], id) || !xy(4))
+            if (w.size() != 6 || !parseInt(w[3], id) || id < std::numeric_limits<int>::min() ||
+                id > std::numeric_limits<int>::max() || !xy(4))
                 return fail("expected: touch down|move|up ID X Y");
             e.id = static_cast<int>(id);
         } else if (dev == "pad" && w[2] == "axis") {
@@ -117,10 +120,23 @@ bool InputScript::parse(const std::string& text, const std::string& fileName, st
         } else {
             return fail("unknown device \"" + dev + "\" (key, mouse, touch or pad)");
         }
+        e.line = lineNo;
         events_.push_back(std::move(e));
     }
     std::stable_sort(events_.begin(), events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    // Played in order, the fingers down at once never exceed what Input tracks; past that the
+    // script would not do what it says.
+    std::set<int> down;
+    for (const InputEvent& e : events_) {
+        if (e.kind == InputEvent::Kind::TouchUp) down.erase(e.id);
+        if (e.kind != InputEvent::Kind::TouchDown || !down.insert(e.id).second) continue;
+        if (static_cast<int>(down.size()) > Input::kMaxTouches) {
+            lineNo = e.line;
+            return fail("more than " + std::to_string(Input::kMaxTouches) +
+                        " fingers down at once");
+        }
+    }
     return true;
 }
 

@@ -14,7 +14,8 @@
 //   2    pad button a down
 //
 // Frames count from 1, like the state dump's frame number. Blank lines and # comments are
-// skipped; anything else that does not parse is an error naming the line.
+// skipped; anything else that does not parse is an error naming the line, and so is a touch that
+// would hold more fingers down at once than Input tracks.
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct InputEvent {
     bool down = false;
     Vec2 position;
     float value = 0;
+    int line = 0;  // in the script, for messages
 };
 
 class InputScript {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace md {
@@ -31,9 +32,9 @@ bool readJson(const std::string& path, json& out, std::string& error) {
         error = readError;
         return false;
     }
-    out = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        error = path + ": not valid JSON";
+    std::string why;
+    if (!parseJson(*text, out, why)) {
+        error = path + ": not valid JSON: " + why;
         return false;
     }
     return true;

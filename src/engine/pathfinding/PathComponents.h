@@ -29,8 +29,8 @@ class PathGrid : public Component {
     int scans = 0;
 
     static void describe(ClassBuilder<PathGrid>& b) {
-        b.field("width", &PathGrid::width)
-            .field("depth", &PathGrid::depth)
+        b.field("width", &PathGrid::width, 1, GridGraph::kMaxSide)
+            .field("depth", &PathGrid::depth, 1, GridGraph::kMaxSide)
             .field("nodeSize", &PathGrid::nodeSize)
             .field("obstacleLayers", &PathGrid::obstacleLayers)
             .field("collisionDiameter", &PathGrid::collisionDiameter)

@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kAppFolder = "marrowdeep";
 
+// The files kept at the top of the folder that are written through a temporary file; a save that
+// is killed between creating that file and renaming it leaves it behind.
+const std::vector<std::string> kAtomicFiles = {"player.data", "player.data.bak", "settings.json",
+                                               "bindings.json"};
+
 struct State {
     std::mutex mutex;
     std::string overridePath;
@@ -66,12 +71,14 @@ std::string persistentDataPath() {
     State& s = state();
     std::string path;
     bool report = false;
+    std::vector<std::string> removed;
     {
         std::lock_guard lock(s.mutex);
         if (!s.created.empty()) return s.created;
         path = resolve(s.overridePath, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         if (files::createDirectories(path)) {
             s.created = path;
+            removed = files::removeStaleTemps(path, kAtomicFiles);
         } else if (s.reported != path) {
             s.reported = path;
             report = true;
@@ -79,6 +86,9 @@ std::string persistentDataPath() {
     }
     if (report)
         Log::error("data folder " + path + " cannot be created; nothing can be saved there");
+    for (const std::string& name : removed)
+        Log::info("removed " + files::join(path, name) +
+                  ", left behind by a save that was stopped before it finished");
     return path;
 }
 

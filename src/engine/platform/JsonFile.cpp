@@ -1,6 +1,7 @@
 #include "engine/platform/JsonFile.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 
 namespace md::jsonfile {
@@ -15,18 +16,15 @@ Result read(const std::string& path, std::size_t maxBytes) {
         result.error = error;
         return result;
     }
-    try {
-        result.value = nlohmann::json::parse(*text);
-        if (result.value.is_object()) {
-            result.status = Status::Loaded;
-        } else {
-            result.status = Status::Damaged;
-            result.error = "not a JSON object";
-            result.value = nullptr;
-        }
-    } catch (const nlohmann::json::parse_error& e) {
+    if (!parseJson(*text, result.value, error)) {
         result.status = Status::Damaged;
-        result.error = e.what();
+        result.error = error;
+    } else if (result.value.is_object()) {
+        result.status = Status::Loaded;
+    } else {
+        result.status = Status::Damaged;
+        result.error = "not a JSON object";
+        result.value = nullptr;
     }
     return result;
 }

@@ -92,6 +92,30 @@ std::string Settings::getString(const std::string& key, const std::string& defau
     return defaultValue;
 }
 
+void Settings::reportOutOfDomain(int localeCount) const {
+    auto outside = [&](const char* key, const std::string& domain) {
+        auto it = values_.find(key);
+        if (it == values_.end() || !reported_.insert(key).second) return;
+        Log::warning(std::string("setting ") + key + " must be " + domain + ", not " + it->dump());
+    };
+    auto number = [&](const char* key) -> const nlohmann::json* {
+        auto it = values_.find(key);
+        return it != values_.end() && it->is_number() ? &*it : nullptr;
+    };
+    // A value of the wrong type is reported by the getter that reads it.
+    if (auto* v = number("volume"); v && !(v->get<double>() >= 0 && v->get<double>() <= 1))
+        outside("volume", "from 0 to 1");
+    if (auto* v = number("langCode"); v && localeCount > 0) {
+        const bool whole = v->is_number_integer();
+        const double d = v->get<double>();
+        if (!whole || d < 0 || d >= localeCount)
+            outside("langCode", "a whole number from 0 to " + std::to_string(localeCount - 1));
+    }
+    if (auto* v = number("frameCap");
+        v && !(v->is_number_integer() && (v->get<double>() == 30 || v->get<double>() == 60)))
+        outside("frameCap", "30 or 60");
+}
+
 void Settings::changed(const std::string& key) {
     reported_.erase(key);
     dirty_ = true;

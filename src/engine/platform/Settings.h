@@ -33,6 +33,12 @@ class Settings {
     void setString(const std::string& key, const std::string& value);
     void deleteKey(const std::string& key);
 
+    // Logs once, for each of the game's own settings, a stored value it will not use as it
+    // stands: "volume" outside 0 to 1, "langCode" that is not the position of one of the
+    // localeCount locales (unchecked when there are none), "frameCap" other than 30 or 60. The
+    // values stay as they are; each reader clamps or falls back on its own.
+    void reportOutOfDomain(int localeCount) const;
+
     // Writes the store atomically. Refused while a damaged file could not be set aside, so that
     // it is never overwritten. The frame loop saves when isDirty(); the game may save at once.
     bool save();

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -61,14 +62,18 @@ void ensureLoaded() {
         builtIn(t);
         return;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false, true);
+    nlohmann::json j;
+    JsonParseOptions comments;
+    comments.comments = true;
+    const bool parsed = parseJson(*text, j, error, comments);
     auto bad = [&](const std::string& why) {
         reportOnce("table", shown + ": " + why + "; using DejaVu Sans only");
         t.faces.clear();
         t.locales.clear();
         builtIn(t);
     };
-    if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+    if (!parsed) return bad(error);
+    if (!j.is_object()) return bad("not a JSON object");
     if (!j.contains("faces") || !j["faces"].is_object()) return bad("\"faces\" must be an object");
     for (auto it = j["faces"].begin(); it != j["faces"].end(); ++it) {
         const auto& f = it.value();

@@ -145,7 +145,11 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
     finished_ = false;
-    for (int i = 0; i < count; ++i) spawnOne();
+    // Past a full pool every further particle would be dropped; stop there rather than loop
+    // through a huge count doing nothing.
+    ensurePool();
+    const int room = static_cast<int>(pool_.size()) - alive_;
+    for (int i = 0; i < std::min(count, room); ++i) spawnOne();
 }
 
 void ParticleSystem::OnEnable() {

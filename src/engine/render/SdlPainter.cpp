@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Files.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Sprites.h"
@@ -448,7 +449,9 @@ TTF_Font* SdlPainter::font(const std::string& file, int index, int pixelSize) {
     auto key = std::make_pair(file, index);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelSize, index);
+        // The font library opens the file itself and would wait forever on a FIFO.
+        TTF_Font* f = files::isRegularFile(file) ? TTF_OpenFontIndex(file.c_str(), pixelSize, index)
+                                                 : nullptr;
         if (!f) {
             Log::error("cannot open the font " + file + ": " + TTF_GetError());
             it = fonts_.emplace(key, nullptr).first;

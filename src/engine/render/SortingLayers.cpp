@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 
@@ -47,9 +48,14 @@ void ensureLoaded() {
         Log::error("sorting layers: " + error);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("sortingLayers") ||
-        !j["sortingLayers"].is_array()) {
+    nlohmann::json j;
+    JsonParseOptions comments;
+    comments.comments = true;
+    if (!parseJson(*text, j, error, comments)) {
+        Log::error(Assets::displayName(path) + ": " + error + "; using the defaults");
+        return;
+    }
+    if (!j.is_object() || !j.contains("sortingLayers") || !j["sortingLayers"].is_array()) {
         Log::error(Assets::displayName(path) +
                    ": expected {\"sortingLayers\": [names, back to front]}; using the defaults");
         return;

@@ -27,7 +27,7 @@ bool Codec<TextAlign>::load(TextAlign& out, const Json& j, LoadContext&, std::st
         err = "unknown alignment \"" + s + "\" (UpperLeft ... LowerRight)";
         return false;
     }
-    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 8) {
+    if (j.is_number_integer() && j.get<long long>() >= 0 && j.get<long long>() <= 8) {
         out = static_cast<TextAlign>(j.get<int>());
         return true;
     }

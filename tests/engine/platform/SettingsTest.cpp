@@ -122,3 +122,46 @@ TEST(Settings, AFloatThatJsonCannotHoldIsRefused) {
     ASSERT_TRUE(s.save());
     EXPECT_EQ(Settings(tmp.file("settings.json")).getFloat("volume"), 0.5f);
 }
+
+// Values of the right type but outside what the game uses are named once in the log and kept.
+TEST(Settings, ValuesOutOfTheirDomainAreReportedOnce) {
+    const struct {
+        const char* json;
+        const char* expected;  // nullptr: nothing to say
+    } cases[] = {
+        {R"({"volume": -1})", "setting volume must be from 0 to 1, not -1"},
+        {R"({"volume": 1000})", "setting volume must be from 0 to 1, not 1000"},
+        {R"({"volume": 1e308})", "setting volume must be from 0 to 1"},
+        {R"({"langCode": 99})", "setting langCode must be a whole number from 0 to 2, not 99"},
+        {R"({"langCode": -1})", "setting langCode must be a whole number from 0 to 2, not -1"},
+        {R"({"langCode": 1.5})", "setting langCode must be a whole number from 0 to 2, not 1.5"},
+        {R"({"frameCap": 7})", "setting frameCap must be 30 or 60, not 7"},
+        {R"({"volume": 0, "langCode": 2, "frameCap": 30})", nullptr},
+        {R"({"volume": 1, "langCode": 0, "frameCap": 60})", nullptr},
+        {R"({"volume": "loud"})", nullptr},  // a wrong type is the getter's to report
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        test::TempDir tmp;
+        const std::string path = tmp.file("settings.json");
+        ASSERT_TRUE(files::writeAtomic(path, c.json));
+        Settings s(path);
+        test::LogRecorder log;
+        s.reportOutOfDomain(3);
+        s.reportOutOfDomain(3);
+        if (c.expected) {
+            EXPECT_EQ(log.count(LogLevel::Warning), 1);
+            EXPECT_TRUE(log.contains(c.expected))
+                << (log.lines().empty() ? "" : log.lines()[0].second);
+        } else {
+            EXPECT_EQ(log.count(LogLevel::Warning), 0);
+        }
+        EXPECT_EQ(readText(path), c.json);  // nothing is rewritten
+    }
+    // Without locale tables there is nothing to hold langCode against.
+    test::TempDir tmp;
+    ASSERT_TRUE(files::writeAtomic(tmp.file("settings.json"), R"({"langCode": 99})"));
+    test::LogRecorder log;
+    Settings(tmp.file("settings.json")).reportOutOfDomain(0);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0);
+}
