@@ -39,8 +39,12 @@ std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
     return std::int32_t(sum);
 }
 
-int at(const SharedIntList& list, int i) { return (*list)[std::size_t(i)]; }
-void put(const SharedIntList& list, int i, int value) { list->set(std::size_t(i), value); }
+int at(const SharedIntList& list, int i) {
+    return (*list)[std::size_t(i)];
+}
+void put(const SharedIntList& list, int i, int value) {
+    list->set(std::size_t(i), value);
+}
 
 // The character whose flag is set on the player, among those that level (Bunny to Captain), in
 // flag order; -1 for none (no player, or the Fox).

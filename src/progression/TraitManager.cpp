@@ -20,21 +20,21 @@ constexpr const char* kCampScene = "0";
 constexpr int kBunny = 0, kMole = 1, kRaccoon = 2;
 
 // Bunny
-constexpr float kSwiftFeet = 0.5f;          // 1: move speed
-constexpr float kSharpEye = 0.05f;          // 2: critical rate of the first gun
-constexpr float kKeenStrikeTaken = 0.15f;   // 3: critical damage, as taken
-constexpr float kKeenStrikeAtStart = 0.25f; // 3: critical damage, on a fresh character
-constexpr float kLongDash = 1;              // 6: dash length
-constexpr float kLongDashCooldown = 0.4f;   // 6
+constexpr float kSwiftFeet = 0.5f;           // 1: move speed
+constexpr float kSharpEye = 0.05f;           // 2: critical rate of the first gun
+constexpr float kKeenStrikeTaken = 0.15f;    // 3: critical damage, as taken
+constexpr float kKeenStrikeAtStart = 0.25f;  // 3: critical damage, on a fresh character
+constexpr float kLongDash = 1;               // 6: dash length
+constexpr float kLongDashCooldown = 0.4f;    // 6
 constexpr float kLongDashInvincTaken = 0.4f;
 constexpr float kLongDashInvincAtStart = 0.7f;
 // Mole
 constexpr float kMoleSwiftFeet = 0.5f;  // 1: move speed
 constexpr float kLongerUlt = 2;         // 4: seconds of ultimate
 // Raccoon
-constexpr int kPocketMoney = 50;       // 1: coins, given by the session at each scene start
-constexpr float kQuickerUlt = 3;       // 3: seconds off the ultimate's cooldown
-constexpr int kToughHide = 1;          // 5: health
+constexpr int kPocketMoney = 50;  // 1: coins, given by the session at each scene start
+constexpr float kQuickerUlt = 3;  // 3: seconds off the ultimate's cooldown
+constexpr int kToughHide = 1;     // 5: health
 
 int addSaturating(int a, int b) {
     const std::int64_t sum = std::int64_t(a) + std::int64_t(b);

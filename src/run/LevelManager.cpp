@@ -167,7 +167,6 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    LevelBridge& bridge = levelBridge();
     CharTracker* profile = CharTracker::instance.get();
     PlayerController* player = PlayerController::instance.get();
     UIController* ui = UIController::instance.get();
