@@ -18,7 +18,6 @@ class LevelBridge {
   public:
     virtual ~LevelBridge() = default;
 
-
     // The wave routines: one mob wave (raid and defense; a defense wave starts its own elite
     // waves) and one raid elite wave. The session starts the returned routine on itself.
     virtual Routine SpawnMob(LevelManager& session) { return {}; }

@@ -7,10 +7,10 @@
 #include <limits>
 
 #include "allies/CompanionController.h"
-#include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
