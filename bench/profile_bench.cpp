@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "progression/CharTracker.h"
 #include "progression/PlayerDataFormat.h"
 #include "progression/SaveSystem.h"

@@ -5,6 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneLoader.h"
@@ -14,7 +15,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
 

@@ -1,6 +1,6 @@
 #include "app/SaveCommand.h"
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/nrbf/Nrbf.h"
 #include "progression/PlayerDataFormat.h"
 

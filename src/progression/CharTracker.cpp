@@ -2,8 +2,8 @@
 
 #include <map>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"
 #include "progression/SaveSystem.h"

@@ -1,9 +1,9 @@
 #include "progression/SaveSystem.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "progression/CharTracker.h"
 #include "progression/PlayerDataFormat.h"
 

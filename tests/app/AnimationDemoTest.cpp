@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/Runner.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

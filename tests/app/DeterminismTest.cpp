@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "app/Runner.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "progression/CharTracker.h"
 #include "progression/PlayerDataFormat.h"
 #include "progression/SaveSystem.h"

@@ -13,8 +13,8 @@
 
 #include "app/Runner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/services/Services.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"

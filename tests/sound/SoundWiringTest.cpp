@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
-#include "enemies/EnemyController.h"
 #include "player/PlayerController.h"
 #include "support/GameTest.h"
 #include "ui/SoundManager.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineGameServices.h"
 #include "engine/platform/services/ServiceSettings.h"

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "engine/animation/AnimationData.h"
+#include "engine/core/Files.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 

@@ -1,7 +1,7 @@
 #include "engine/core/StateDump.h"
 
 #include "engine/core/Engine.h"
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace md {
 namespace {

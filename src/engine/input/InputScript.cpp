@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

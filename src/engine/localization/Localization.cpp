@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md {
 namespace {

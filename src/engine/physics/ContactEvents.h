@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CallList.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/ui/UiEvent.h"
 
 namespace md {
 
 class ContactEvents : public Component {
     MD_COMPONENT(ContactEvents, Component)
     std::vector<std::string> tags;
-    UiEvent onCollisionEnter;  // a solid collider of this object began to touch another
-    UiEvent onTriggerEnter;    // a trigger on either side began to overlap
+    CallList onCollisionEnter;  // a solid collider of this object began to touch another
+    CallList onTriggerEnter;    // a trigger on either side began to overlap
 
     static void describe(ClassBuilder<ContactEvents>& b);
     void OnCollisionEnter2D(const Collision2D& collision) override;

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md::DataFolder {
 namespace {

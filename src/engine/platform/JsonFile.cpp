@@ -1,7 +1,7 @@
 #include "engine/platform/JsonFile.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Files.h"
 
 namespace md::jsonfile {
 

@@ -4,9 +4,9 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
 
 namespace md {

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Files.h"
 #include "engine/render/Presenter.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace md {
 namespace {

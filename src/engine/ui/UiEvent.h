@@ -1,32 +1,14 @@
 #pragma once
 // Interface events (a button's click, a slider's value change) with two kinds of listeners:
-// calls stored in data, each naming a target object and an operation ("Canvas/HUD.Pause", or
-// {"target": "/Canvas/HUD", "operation": "Pause", "component": "UIController", "argument": 2}),
-// and functions added by game code at run time. A copy (Instantiate) keeps the stored calls,
-// pointed into the copy where they named objects inside it, and drops run-time listeners.
+// calls stored in data (engine/core/CallList.h) and functions added by game code at run time. A
+// copy (Instantiate) keeps the stored calls and drops run-time listeners.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/core/CallList.h"
 
 namespace md {
-
-class GameObject;
-
-struct UiCall {
-    Ref<GameObject> target;
-    std::string component;  // class name; empty: the first component that has the operation
-    std::string operation;
-    OpArg argument;  // none: a float event passes its value
-};
-
-template <>
-struct Codec<UiCall> {
-    static bool load(UiCall& out, const Json& j, LoadContext& ctx, std::string& err);
-    static Json dump(const UiCall& v, DumpContext& ctx);
-    static void remap(UiCall& v, const Remapper& r);
-};
 
 class UiEvent {
   public:
@@ -37,7 +19,7 @@ class UiEvent {
         return *this;
     }
 
-    std::vector<UiCall> calls;
+    CallList calls;
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -59,7 +41,7 @@ class UiFloatEvent {
         return *this;
     }
 
-    std::vector<UiCall> calls;
+    CallList calls;  // a call without an argument gets the event's value
 
     void AddListener(std::function<void(float)> listener) {
         listeners_.push_back(std::move(listener));
@@ -75,27 +57,23 @@ class UiFloatEvent {
 template <>
 struct Codec<UiEvent> {
     static bool load(UiEvent& out, const Json& j, LoadContext& ctx, std::string& err) {
-        return Codec<std::vector<UiCall>>::load(out.calls, j, ctx, err);
+        return Codec<CallList>::load(out.calls, j, ctx, err);
     }
     static Json dump(const UiEvent& v, DumpContext& ctx) {
-        return Codec<std::vector<UiCall>>::dump(v.calls, ctx);
+        return Codec<CallList>::dump(v.calls, ctx);
     }
-    static void remap(UiEvent& v, const Remapper& r) {
-        Codec<std::vector<UiCall>>::remap(v.calls, r);
-    }
+    static void remap(UiEvent& v, const Remapper& r) { Codec<CallList>::remap(v.calls, r); }
 };
 
 template <>
 struct Codec<UiFloatEvent> {
     static bool load(UiFloatEvent& out, const Json& j, LoadContext& ctx, std::string& err) {
-        return Codec<std::vector<UiCall>>::load(out.calls, j, ctx, err);
+        return Codec<CallList>::load(out.calls, j, ctx, err);
     }
     static Json dump(const UiFloatEvent& v, DumpContext& ctx) {
-        return Codec<std::vector<UiCall>>::dump(v.calls, ctx);
+        return Codec<CallList>::dump(v.calls, ctx);
     }
-    static void remap(UiFloatEvent& v, const Remapper& r) {
-        Codec<std::vector<UiCall>>::remap(v.calls, r);
-    }
+    static void remap(UiFloatEvent& v, const Remapper& r) { Codec<CallList>::remap(v.calls, r); }
 };
 
 }  // namespace md

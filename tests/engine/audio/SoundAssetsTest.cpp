@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/localization/Localization.h"
-#include "engine/platform/Files.h"
 
 using namespace md;
 

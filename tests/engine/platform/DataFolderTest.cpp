@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/PlatformTestSupport.h"
 
 using namespace md;

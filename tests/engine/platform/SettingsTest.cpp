@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/PlatformTestSupport.h"
 
 using namespace md;

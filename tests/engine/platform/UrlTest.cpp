@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/platform/Settings.h"

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainQueue.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/JsonFile.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineAccount.h"

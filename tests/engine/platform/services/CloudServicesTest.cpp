@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/platform/Files.h"
+#include "engine/core/Files.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineAccount.h"

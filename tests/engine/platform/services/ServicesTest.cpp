@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Files.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/Files.h"
 #include "engine/platform/PlatformTestSupport.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineAdvertising.h"
