@@ -55,6 +55,7 @@ TEST_F(ExpManagerTest, TheBonusAndASkinScaleTheGainRoundingHalvesToEven) {
     for (Case c : {Case{5, true, 0, 6}, Case{15, true, 0, 20}, Case{15, false, 2, 16},
                    Case{5, true, 3, 7}, Case{5, false, 0, 5}, Case{0, true, 3, 0}}) {
         SCOPED_TRACE(testing::Message() << c.points << " bonus " << c.bonus << " skin " << c.skin);
+        Engine::get().reset();
         ExpManager* exp = level();
         ASSERT_TRUE(exp);
         GameObject* skins = Engine::get().createObject("Skins");

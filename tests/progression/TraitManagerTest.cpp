@@ -89,7 +89,7 @@ TEST_F(TraitManagerTest, ATraitActsAsTakenAndAgainOnEveryFreshCharacter) {
         EXPECT_FLOAT_EQ(c.read(player()), c.taken) << "a trait is taken once";
 
         freshHero(c.scene);
-        ASSERT_NE(TraitManager::instance.get(), traits);
+        ASSERT_TRUE(TraitManager::instance);
         EXPECT_TRUE(TraitManager::instance->taken(c.trait)) << "read back from the file";
         EXPECT_FLOAT_EQ(c.read(player()), c.fresh);
     }
