@@ -157,6 +157,12 @@ void ExpManager::LevelUp(int c, int expLeft) {
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
 }
 
+void ExpManager::RefreshLevelBonus() {
+    PlayerController* p = PlayerController::instance.get();
+    const int c = p ? levellingCharacter(*p) : -1;
+    if (c >= 0 && hasCharacter(c)) p->playerDamage = float(at(Levels, c)) * kDamagePerLevel;
+}
+
 // The slider and the level label of the character; at the cap the bar stands empty.
 void ExpManager::showProgress(int c) {
     UIController* ui = UIController::instance.get();

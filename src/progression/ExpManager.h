@@ -30,6 +30,8 @@ class ExpManager : public Component {
     // and resets the damage bonus to the level's.
     void ApplyExp(int expPoints, int charNum);
     void LevelUp(int charNum, int expLeft);
+    // The player's damage bonus becomes the active character's level bonus again.
+    void RefreshLevelBonus();
 
     // The points a gain of expPoints adds once the experience bonus and a worn skin are counted;
     // what a caller shows as the amount gained.
