@@ -4,11 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "player/PlayerController.h"
 #include "progression/ExpManager.h"
 #include "progression/Locker.h"
 #include "progression/TraitManager.h"
 #include "support/GameTest.h"
+#include "ui/SkillButton.h"
 
 namespace md {
 namespace {
@@ -97,6 +99,23 @@ TEST_F(LockerTest, StandingAtTheLockerOpensItAndLeavingClosesIt) {
     locker->OnTriggerEnter2D(body);
     locker->OnTriggerExit2D(body);
     EXPECT_FALSE(locker->Message2->activeSelf()) << "nothing left to take at 10";
+}
+
+// The dash (skill) button answers in a level and stays still in the camp.
+TEST_F(LockerTest, TheSkillButtonDoesNothingInTheCamp) {
+    for (auto [scene, dashes] : {std::pair{"0", false}, {"Level", true}}) {
+        SCOPED_TRACE(scene);
+        Engine::get().reset();
+        std::string error;
+        ASSERT_TRUE(Engine::get().loadSceneNow(scene, &error)) << error;
+        GameObject* o = Engine::get().createObject("Dash Button");
+        o->AddComponent<Image>();
+        SkillButton* button = o->AddComponent<SkillButton>();
+        frames(1);
+        PlayerController::instance->useSkill = false;
+        button->onClick.Invoke("Dash Button");
+        EXPECT_EQ(PlayerController::instance->useSkill, dashes);
+    }
 }
 
 }  // namespace
