@@ -169,6 +169,10 @@ void PlayerHealth::showHealth(bool withMaximum) {
     setText(ui->healthText, std::to_string(currentHealth) + " / " + std::to_string(maxHealth));
 }
 
+void PlayerHealth::ShowOnHud() {
+    showHealth(true);
+}
+
 void PlayerHealth::DamagePlayer() {
     if (invincCount > 0) return;
     PlayerController* player = PlayerController::instance.get();

@@ -20,6 +20,7 @@
 #include "run/LevelBridge.h"
 #include "run/TimerController.h"
 #include "ui/UIController.h"
+#include "world/LevelExit.h"
 
 namespace md {
 
@@ -227,6 +228,9 @@ void LevelManager::Start() {
             }
         }
 
+        // A player who came down an exit meets enemies and their shots again.
+        LevelExit::RestorePlayerContacts();
+
         const bool companionDefends = CompanionController::instance && isDefense;
         Physics2D::IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
 
@@ -264,6 +268,7 @@ void LevelManager::Start() {
                 setText(ui->ammo1, counter(player->Ammo[gun]));
             setText(ui->bomb1, counter(player->bomb1));
         }
+        if (PlayerHealth* health = PlayerHealth::instance.get()) health->ShowOnHud();
     }
 
     // The combo lives in raid and defense scenes; story levels start it from 0 and hide it.

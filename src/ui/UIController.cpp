@@ -251,7 +251,10 @@ void UIController::fadeIn(float dt) {
         fade->color.a = math::moveTowards(fade->color.a, 0, fadeSpeed * dt);
         alpha = fade->color.a;
     }
-    if (alpha <= kControlsBackAlpha && !inCamp() && !tutorial) EnableButtons();
+    // In the camp the character selection screen hands the controls back when it closes; a camp
+    // without that screen up would otherwise keep them hidden, pause button and all, for good.
+    const bool selectionHandsBack = inCamp() && isOpen(selectScreen);
+    if (alpha <= kControlsBackAlpha && !selectionHandsBack && !tutorial) EnableButtons();
     if (alpha == 0) {
         fadeOutBlack = false;
         fadeCount = fadeCountdown;
@@ -390,7 +393,9 @@ void UIController::throwGrenade() {
 }
 
 void UIController::activeUlt() {
-    if (PlayerController* player = PlayerController::instance.get()) player->isUltActive = true;
+    // The button will ask for the character's ultimate once ultimates are in the game. Until then
+    // it sets nothing: `isUltActive` is also the running ultimate's state, and with no ultimate to
+    // end it, it would stay set for the rest of the run (faster dash endings, no slow zones).
 }
 
 void UIController::confirmRevive() {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "enemies/EnemyController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
@@ -38,6 +38,10 @@ void LevelExit::Start() {
     instance = this;
     Invoke("Activate", kClosedSeconds);
     isInvinc = false;
+}
+
+void LevelExit::RestorePlayerContacts() {
+    for (int layer : kStoppedLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
 }
 
 void LevelExit::Activate() {

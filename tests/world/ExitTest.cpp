@@ -73,6 +73,11 @@ TEST_F(ExitTest, TheExitIsClosedForTwoSecondsFromItsActivationThenEndsTheLevel) 
     movePlayer({10, 0});
     EXPECT_FALSE(exit->isInvinc) << "entered 1 s after activation";
     EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
+    // A contact reported while the exit is closed (one from the step it was closed in, or from a
+    // trigger of the player's that never left) is turned away as well.
+    exit->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
+    EXPECT_FALSE(exit->isInvinc) << "a closed exit took the player";
+    EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
     movePlayer({0, 0});
     frames(60);
     movePlayer({10, 0});

@@ -235,7 +235,7 @@ def scene_object(name, at, components=None, template=None, **extra):
 
 
 arena = [
-    {"name": "Level Manager", "components": [{"type": "LevelManager"}]},
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "tutorialCode": 1}]},
     {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
     {"name": "Player Spawn", "transform": {"position": [0, 0]}, "components": [
         {"type": "PlayerSpawn", "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},
