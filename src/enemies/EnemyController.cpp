@@ -25,7 +25,7 @@
 #include "progression/ExpManager.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/TriggerCC.h"
 
 namespace md {
@@ -199,8 +199,7 @@ Vec3 EnemyController::playerPosition() const {
 }
 
 bool EnemyController::fadingIn() const {
-    UIController* ui = UIController::instance.get();
-    return ui && ui->fadeOutBlack;
+    return Hud::get().fadingIn();
 }
 
 // ---- start ----

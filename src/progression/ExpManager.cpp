@@ -4,15 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "progression/SkinManager.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 
 namespace md {
 
@@ -147,8 +144,7 @@ void ExpManager::LevelUp(int c, int expLeft) {
     put(charExp, c, expLeft);
     put(Levels, c, addSaturating(at(Levels, c), 1));
     put(maxExp, c, addSaturating(at(maxExp, c), kRequirementStep));
-    if (UIController* ui = UIController::instance.get())
-        if (Animator* a = ui->anim.get()) a->SetTrigger("Lvlup");
+    Hud::get().showLevelUp();
     showProgress(c);
     if (PlayerController* p = PlayerController::instance.get()) {
         if (GameObject* text = p->lvlUpText.get()) Instantiate(text, p->transform().position(), 0);
@@ -165,14 +161,9 @@ void ExpManager::RefreshLevelBonus() {
 
 // The slider and the level label of the character; at the cap the bar stands empty.
 void ExpManager::showProgress(int c) {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
-    if (Slider* s = ui->expSlider.get()) {
-        // The maximum first, so a value past the old maximum is not cut down to it.
-        s->setMaxValue(float(at(maxExp, c)));
-        s->setValue(at(Levels, c) >= maxLvl ? 0.0f : float(at(charExp, c)));
-    }
-    setText(ui->charLvlText, "Lvl " + std::to_string(at(Levels, c)));
+    Hud& hud = Hud::get();
+    hud.showExp(at(Levels, c) >= maxLvl ? 0 : at(charExp, c), at(maxExp, c));
+    hud.showCharLevel(at(Levels, c));
 }
 
 MD_REGISTER_COMPONENT(ExpManager)

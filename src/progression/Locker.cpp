@@ -6,7 +6,7 @@
 #include "player/PlayerController.h"
 #include "progression/ExpManager.h"
 #include "progression/TraitManager.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 
 namespace md {
 
@@ -56,7 +56,7 @@ void Locker::CheckSkills() {
 void Locker::setOpen(bool open) {
     setActive(Message, open);
     isLocker = open;
-    if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, open);
+    Hud::get().showInteract(open);
     if (SpriteRenderer* look = GetComponent<SpriteRenderer>())
         look->sprite = open ? newSprite : oldSprite;
     setActive(audio1, open);

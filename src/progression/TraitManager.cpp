@@ -8,6 +8,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ExpManager.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 
 namespace md {
@@ -16,7 +17,6 @@ Ref<TraitManager> TraitManager::instance;
 
 namespace {
 
-constexpr const char* kCampScene = "0";
 constexpr int kBunny = 0, kMole = 1, kRaccoon = 2;
 
 // Bunny
@@ -88,7 +88,7 @@ void TraitManager::Start() {
     // The camp starts the run: health is the base plus the bonus the traits gave.
     PlayerController* p = Player.get();
     PlayerHealth* health = PlayerHealth::instance.get();
-    if (p && health && SceneManager::activeSceneName() == kCampScene)
+    if (p && health && rules::isCamp(SceneManager::activeSceneName()))
         health->ChangeHealth(p->playerHealthBonus);
 }
 
