@@ -23,8 +23,6 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progression/ExpManager.h"
-#include "progression/SkinManager.h"
-#include "run/LevelBridge.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
 #include "ui/Hud.h"
@@ -696,19 +694,10 @@ void EnemyController::die(bool full) {
     const Vec3 at = transform().position();
     if (!(level && level->isRaid)) {
         if (expPoints > 0) {
-            if (ExpManager::instance.get()) levelBridge().CollectExp(expPoints);
+            if (ExpManager* exp = ExpManager::instance.get()) exp->CollectExp(expPoints);
             PlayerController* pc = PlayerController::instance.get();
             if (pc && pc->expText.get()) {
-                SkinManager* skins = SkinManager::instance.get();
-                const bool skin = skins && skins->currentSkinCode != 0;
-                const float e = float(expPoints);
-                int shown = expPoints;
-                if (pc->expBuff && skin)
-                    shown = int(math::roundHalfEven(e * 1.4f));
-                else if (pc->expBuff)
-                    shown = int(math::roundHalfEven(e * 1.3f));
-                else if (skin)
-                    shown = int(math::roundHalfEven(e * 1.1f));
+                const int shown = ExpManager::ScaledExp(expPoints);
                 GameObject* label = Instantiate(pc->expText.get(), at, 0);
                 if (Text* t = firstLabel(label)) t->text = "+" + std::to_string(shown) + "xp";
             }

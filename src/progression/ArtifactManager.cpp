@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "player/PlayerController.h"
+#include "progression/ExpManager.h"
 #include "run/GameRules.h"
 #include "ui/Hud.h"
 
@@ -66,6 +67,9 @@ void ArtifactManager::ResetArtifacts() {
     if (hasDmg) {
         hasDmg = false;
         if (p) p->playerDamage -= kDmgBonus;
+        // Experience rewrites the damage bonus to the character level's, which may already have
+        // dropped the charm's share: what is left is the level's bonus either way.
+        if (ExpManager* exp = ExpManager::instance.get()) exp->RefreshLevelBonus();
     }
     if (!p) return;
     if (p->expBuff) {

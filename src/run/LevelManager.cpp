@@ -4,6 +4,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "allies/CompanionController.h"
 #include "engine/core/Engine.h"
@@ -15,6 +16,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "progression/ExpManager.h"
 #include "run/GameRules.h"
 #include "run/LevelBridge.h"
 #include "run/TimerController.h"
@@ -58,6 +60,21 @@ GameObject* drawFrom(const std::vector<Ref<GameObject>>& array) {
 bool playerAlive() {
     PlayerHealth* health = PlayerHealth::instance.get();
     return health && health->currentHealth > 0;
+}
+
+constexpr int kRaccoonSceneCoins = 50;
+
+// Trait n of the Raccoon, read from the profile's list: the player's trait manager may not
+// have started yet when the session does.
+bool raccoonTraitTaken(const CharTracker& profile, int n) {
+    const SharedIntList& list = profile.raccTrait;
+    return list && std::size_t(n) <= list->size() && (*list)[std::size_t(n - 1)] == 1;
+}
+
+int addSaturating(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -241,6 +258,9 @@ void LevelManager::Start() {
         currentParts = profile->currentParts;
         currentBuys = profile->currentBuys;
     }
+    // The Raccoon's first trait: every scene of a run starts with pocket money.
+    if (profile && player && player->isRaccoon && raccoonTraitTaken(*profile, 1))
+        currentCoins = addSaturating(currentCoins, kRaccoonSceneCoins);
 
     // Only now, after placement: start hooks before this still see the previous session.
     instance = this;
@@ -360,7 +380,7 @@ void LevelManager::grantFinalReward() {
                           : totalExp;
     Hud::get().showComboExp(shown);
     // The experience manager applies its own multipliers to the plain amount.
-    levelBridge().CollectExp(totalExp);
+    if (ExpManager* exp = ExpManager::instance.get()) exp->CollectExp(totalExp);
     setActive(levelExit, true);
 }
 

@@ -54,6 +54,8 @@ class Hud {
     // Progress towards the next character level, and the level itself.
     virtual void showExp(int exp, int expToNextLevel) {}
     virtual void showCharLevel(int level) {}
+    // The HUD's flourish for a character level just gained.
+    virtual void showLevelUp() {}
     virtual void showExpBonus(bool shown) {}
     virtual void showPartsBonus(bool shown) {}
     // With both bonuses up the two markers stack.

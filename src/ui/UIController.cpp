@@ -684,6 +684,10 @@ void UIController::showCharLevel(int level) {
     setText(charLvlText, hud::charLevel(level));
 }
 
+void UIController::showLevelUp() {
+    if (Animator* a = anim.get()) a->SetTrigger("Lvlup");
+}
+
 void UIController::showExpBonus(bool shown) {
     setActive(expPlusText, shown);
 }

@@ -171,6 +171,7 @@ class UIController : public Component, public Hud {
     void showDeathScreen(int revivesLeft) override;
     void showExp(int exp, int expToNextLevel) override;
     void showCharLevel(int level) override;
+    void showLevelUp() override;
     void showExpBonus(bool shown) override;
     void showPartsBonus(bool shown) override;
     void stackBonusMarkers() override;

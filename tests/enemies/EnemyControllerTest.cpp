@@ -44,7 +44,6 @@ class EnemyTest : public test::GameTest {
     void fresh() {
         Engine::get().reset();
         Random::seed(1);
-        bridge.expGiven.clear();
         Physics2D::setGravity({0, 0});
         GameObject* p = Engine::get().createObject("Player");
         p->setTag("Player");
@@ -516,7 +515,13 @@ TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
     GameObject* t = Engine::get().createObject("Timer");
     TimerController::instance = t->AddComponent<TimerController>();
     GameObject* x = Engine::get().createObject("Exp");
-    ExpManager::instance = x->AddComponent<ExpManager>();
+    ExpManager* exp = x->AddComponent<ExpManager>();
+    frames(1);
+    exp->charExp = std::make_shared<IntList>(IntList::fromItems({0, 0, 0, 0, 0}));
+    exp->Levels = std::make_shared<IntList>(IntList::fromItems({1, 1, 1, 1, 1}));
+    exp->maxExp = std::make_shared<IntList>(IntList::fromItems({100, 100, 100, 100, 100}));
+    exp->maxLvl = 30;
+    player->isBunny = true;
     EnemyController* e = enemy();
     e->health = 20;
     e->expPoints = 5;
@@ -532,14 +537,14 @@ TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
     EXPECT_EQ(spawned("Coin").size(), 1u);
     EXPECT_EQ(spawned("Gem").size(), 1u);
     EXPECT_EQ(spawned("ExpLabel").size(), 1u);
-    EXPECT_EQ(bridge.expGiven, std::vector<int>{5});
+    EXPECT_EQ((*exp->charExp)[0], 5);
     EXPECT_EQ(level->comboCount, 1);
     e->DamagePop(15);  // later hits still show their number
     EXPECT_EQ(spawned("DamageNumber").size(), 1u);
     e->DamageEnemy(-20000);  // a heal lifts the corpse above 0; the next hit is no new death
     e->DamageEnemy(20000);
     EXPECT_EQ(spawned("Coin").size(), 1u);
-    EXPECT_EQ(bridge.expGiven, std::vector<int>{5});
+    EXPECT_EQ((*exp->charExp)[0], 5) << "one death, one gain";
     frames(61);
     EXPECT_TRUE(spawned("Enemy").empty());
 }
@@ -660,7 +665,6 @@ TEST_F(EnemyTest, ExperienceLabelRoundsTheBonusHalfToEven) {
         std::vector<GameObject*> labels = spawned("ExpLabel");
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0]->GetComponentInChildren<Text>()->text, c.label);
-        EXPECT_TRUE(bridge.expGiven.empty());  // no experience manager in the scene
     }
 }
 

@@ -509,7 +509,8 @@ TEST_F(ItemPickupsTest, EachArtifactIsTakenOnceAndTheCampTakesItBackWithItsBonus
     EXPECT_FLOAT_EQ(pc->moveSpeed, start.moveSpeed);
     EXPECT_FLOAT_EQ(pc->playerCritRate, start.playerCritRate);
     EXPECT_FLOAT_EQ(pc->critDmg1, start.critDmg1);
-    EXPECT_FLOAT_EQ(pc->playerDamage, start.playerDamage);
+    // The camp's damage bonus is the character level's (level 1), never below it.
+    EXPECT_FLOAT_EQ(pc->playerDamage, 0.01f);
     EXPECT_FALSE(pc->expBuff);
     EXPECT_FALSE(pc->partsBuff);
 }

@@ -14,6 +14,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "progression/ExpManager.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "run/RecordingBridge.h"
@@ -368,15 +369,25 @@ TEST_F(LevelManagerTest, ASingleRoundSpawnsTheEliteAndEndsWithTheRewardAndTheExi
     for (bool buff : {false, true}) {
         SCOPED_TRACE(buff);
         Engine::get().reset();
-        bridge.expGiven.clear();
         GameObject* exit = nullptr;
+        ExpManager* exp = nullptr;
         LevelManager* s = start("Level", [&](LevelManager& m) {
             m.isRounds = true;
+            exp = Engine::get().createObject("Exp")->AddComponent<ExpManager>();
             exit = Engine::get().createObject("Round Exit");
             exit->SetActive(false);
             m.levelExit = exit;
             PlayerController::instance->expBuff = buff;
         });
+        // A Bunny far from its next level, so that the reward only adds up.
+        auto list = [](std::vector<std::int32_t> v) {
+            return std::make_shared<IntList>(IntList::fromItems(std::move(v)));
+        };
+        exp->charExp = list({0, 0, 0, 0, 0});
+        exp->Levels = list({1, 1, 1, 1, 1});
+        exp->maxExp = list({1000, 1000, 1000, 1000, 1000});
+        exp->maxLvl = 30;
+        PlayerController::instance->isBunny = true;
         ASSERT_EQ(spawned("Elite").size(), 1u) << "the last round spawns an elite";
         EXPECT_TRUE(spawned("Mob").empty());
         EXPECT_EQ(spawned("Elite")[0]->transform().position(), Vec3(10, 0));
@@ -390,12 +401,13 @@ TEST_F(LevelManagerTest, ASingleRoundSpawnsTheEliteAndEndsWithTheRewardAndTheExi
         EXPECT_TRUE(exit->activeSelf());
         EXPECT_EQ(text("Combo EXP"), buff ? "EXP +13" : "EXP +10");
         EXPECT_TRUE(find("/HUD/Combo EXP")->activeSelf());
-        EXPECT_EQ(bridge.expGiven, std::vector<int>{10}) << "the plain amount";
+        // The label shows the bonus; the manager is handed the plain amount and scales it itself.
+        EXPECT_EQ((*exp->charExp)[0], buff ? 13 : 10);
 
         frames(20 * 60);
         EXPECT_TRUE(spawned("Elite").empty() && spawned("Mob").empty())
             << "no round after the last";
-        EXPECT_EQ(bridge.expGiven.size(), 1u);
+        EXPECT_EQ((*exp->charExp)[0], buff ? 13 : 10) << "the reward is given once";
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A level bridge that remembers what the session asked of the parts not built yet: the waves
-// and experience it handed out. Installed for as long as it lives.
+// asked for. Installed for as long as it lives.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,6 @@ class RecordingBridge : public LevelBridge {
 
     std::vector<float> mobWaves;  // the run timer's time left at each wave
     std::vector<float> eliteWaves;
-    std::vector<int> expGiven;
 
     Routine SpawnMob(LevelManager&) override {
         mobWaves.push_back(timeLeft());
@@ -26,7 +25,6 @@ class RecordingBridge : public LevelBridge {
         eliteWaves.push_back(timeLeft());
         co_return;
     }
-    void CollectExp(int exp) override { expGiven.push_back(exp); }
 
   private:
     static float timeLeft() {

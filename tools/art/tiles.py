@@ -473,6 +473,29 @@ def gun_rack():
     return img.outline("k")
 
 
+def locker(opened):
+    """The camp's steel locker: closed with vents and a handle, or open on its shelves."""
+    img = Img(16, 28)
+    img.rect(0, 0, 15, 27, "u")
+    img.rect(0, 0, 15, 1, "a")
+    img.rect(14, 0, 15, 27, "B")
+    img.rect(0, 26, 15, 27, "B")
+    if opened:
+        img.rect(2, 2, 13, 25, "q")
+        for y in (9, 17):
+            img.rect(2, y, 13, y, "2")
+        img.rect(4, 12, 6, 16, "h")
+        img.rect(9, 5, 11, 8, "3")
+        img.rect(0, 1, 2, 26, "a")
+        img.rect(2, 1, 2, 26, "u")
+    else:
+        img.rect(1, 13, 14, 13, "N")
+        for y in (4, 6, 8, 18, 20, 22):
+            img.rect(4, y, 11, y, "N")
+        img.rect(12, 10, 12, 16, "3")
+    return img.outline("k")
+
+
 def vending_machine(lit):
     img = Img(20, 30)
     img.rect(0, 0, 19, 29, "r")
@@ -592,6 +615,8 @@ def build(folder):
     p.frame("Tent", tent())
     p.frame("Bench", bench())
     p.frame("GunRack", gun_rack())
+    p.frame("Locker_Closed", locker(False))
+    p.frame("Locker_Open", locker(True))
     p.frame("VendingMachine_0", vending_machine(False))
     p.frame("VendingMachine_1", vending_machine(True))
     for i in range(3):

@@ -69,6 +69,13 @@ w(f'{R}/templates/{P}DamageNumber.json',floating("DamageNumber",0.8,
     [label("Normal","#f5f1e6",22),label("Crit","#ffb02e",30)],
     [{"type":"DamageUI","damageNumber":"Canvas/Normal","critNumber":"Canvas/Crit"}]))
 w(f'{R}/templates/{P}ExpLabel.json',floating("ExpLabel",1,[label("Label","#7fe0ff",20)],rise=2.4))
+# The words a level-up leaves over the hero, in the player's language.
+level_up=label("Label","#ffe45c",30)
+level_up["components"].append({"type":"LocalizedText","key":"hud.levelUp"})
+level_up_text=floating("LevelUpText",1.5,[level_up],rise=1.6)
+level_up_text["children"].append(T(S+'Level Up'))
+w(f'{R}/templates/prefabs/Player/LevelUpText.json',level_up_text,
+  'The "level up" words a hero leaves where it stood as its character gains a level, with its chime.')
 
 # ---- recoloured art ----
 # The fire beetle is the beetle's drawing with its shell repainted in embers: the frames are

@@ -49,6 +49,9 @@ LEGEND = {
 # Brightness of the rings of rock drawn round a level, from the bedrock outwards.
 MARGIN_SHADES = [0.62, 0.38, 0.2]
 
+# The character level cap of every scene unless its map sets `maxLvl`.
+MAX_LEVEL = 30
+
 # Enemy letters shared by every level (a map may add more with `enemy X: prefabs/...`).
 ENEMIES = {
     "L": "prefabs/Enemies/Slime",
@@ -314,6 +317,7 @@ class SceneWriter:
             {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
             {"name": "Timer", "components": [{"type": "TimerController"}]},
             {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+            {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": s.get("maxLvl", MAX_LEVEL)}]},
             {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
              "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
                              "profile": {"template": "prefabs/Profile"}}]},
