@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include <cmath>
+#include <cstdio>
+#include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/SceneLoader.h"
@@ -14,7 +17,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
@@ -236,6 +241,187 @@ TEST_F(RouteTest, EscapePausesTheCampAndItsMenuQuitsToTheTitle) {
     press("/HUD/Pause Menu/Window/Quit");
     EXPECT_TRUE(reach("Title Scene", 4)) << "the pause menu's quit did not lead to the title";
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// The exit's arrow: hidden while the open exit is in plain view, shown at the edge of the view
+// or beside the plate that hides it, pointing from the hero to the exit.
+TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("1", &error)) << error;
+    step();
+    PlayerController* player = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    LevelExit* exit = LevelExit::instance.get();
+    GameObject* arrow = find("/HUD/Exit Arrow/Arrow");
+    GameObject* plate = find("/HUD/Stats Plate");
+    ASSERT_TRUE(player && health && exit && arrow && plate);
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const Vec3 hatch = exit->transform().position();
+
+    // The hero stands at `offset` from the hatch, long enough for the camera to settle there.
+    auto standAt = [&](Vec2 offset) {
+        for (int i = 0; i < 120; ++i) {
+            health->invincCount = 10;
+            player->transform().setPosition(hatch + Vec3(offset.x, offset.y, 0));
+            step();
+        }
+    };
+    auto screenBox = [](GameObject* o) {
+        Vec3 c[4];
+        o->GetComponent<RectTransform>()->GetWorldCorners(c);
+        return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    };
+
+    standAt({20, 0});
+    EXPECT_FALSE(arrow->activeInHierarchy()) << "the arrow points to an exit that is still closed";
+
+    seconds(LevelExit::kClosedSeconds);
+    struct Case {
+        const char* where;
+        Vec2 heroFromHatch;
+        bool hidden;
+    } cases[] = {
+        {"a step beside the hatch", {1.5f, 0}, false},
+        {"4 right of and 2 below it: the hatch under the stats plate", {4.1f, -2}, true},
+        {"far to its right", {20, 0}, true},
+        {"far above it", {0, 14}, true},
+        {"back beside the hatch", {-1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        standAt(c.heroFromHatch);
+        const Vec2 exitOnScreen = camera->WorldToScreenPoint(hatch).xy();
+        const Vec2 heroOnScreen = camera->WorldToScreenPoint(player->transform().position()).xy();
+        const Rect view = camera->pixelRect();
+        const Rect plateBox = screenBox(plate);
+        // What the case stands for: the hatch really is hidden, or really in plain view.
+        const bool underPlate =
+            plateBox.contains(exitOnScreen + Vec2(32, 0)) || plateBox.contains(exitOnScreen);
+        ASSERT_EQ(c.hidden, !view.contains(exitOnScreen) || underPlate)
+            << "the case does not stand for itself";
+
+        ASSERT_EQ(arrow->activeInHierarchy(), c.hidden);
+        if (!c.hidden) continue;
+        const Rect arrowBox = screenBox(arrow);
+        const Vec2 at = arrow->GetComponent<RectTransform>()->screenPosition();
+        EXPECT_TRUE(view.contains(at)) << "the arrow is off the view";
+        EXPECT_FALSE(plateBox.contains(at)) << "the arrow is under the plate itself";
+        (void)arrowBox;
+        const Vec2 towards = (exitOnScreen - heroOnScreen).normalized();
+        const float turn = arrow->transform().rotation() / 57.29578f;
+        EXPECT_GT(towards.x * std::cos(turn) + towards.y * std::sin(turn), 0.99f)
+            << "the arrow does not point to the exit";
+    }
+
+    // Once the hero is in, the way is found: no arrow while the level ends.
+    player->transform().setPosition(hatch);
+    step();
+    step();
+    EXPECT_TRUE(exit->isInvinc);
+    EXPECT_FALSE(arrow->activeInHierarchy());
+}
+
+// PROBE (temporary): the ad revive as a player in a window meets it.
+TEST_F(RouteTest, ProbeAdReviveLikeAPlayer) {
+    services::install(
+        nullptr, nullptr,
+        std::make_unique<services::OfflineAdvertising>(services::AdvertisingConfig{}));
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
+    step();
+    CharTracker::instance->tutorialCode = 1;
+    ASSERT_TRUE(SaveSystem::SaveProgress(*CharTracker::instance));
+    tap("e");
+    ASSERT_TRUE(reach("0", 2));
+    step();
+    awaitFadeIn();
+    takeTheHatchTo("1");
+    awaitFadeIn();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    PlayerController* player = PlayerController::instance.get();
+    // Into the thick of the enemies.
+    GameObject* nearest = nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && o->activeInHierarchy() && o->GetComponent<EnemyController>()) {
+            nearest = o;
+            break;
+        }
+    ASSERT_TRUE(nearest);
+    std::uint32_t seed = 12345;
+    auto dt = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        const double choices[] = {1.0 / 60, 1.0 / 59, 1.0 / 61, 1.0 / 30, 1.0 / 144, 0.021, 0.013};
+        return choices[(seed >> 16) % 7];
+    };
+    auto vstep = [&] {
+        Input::beginFrame();
+        frames(1, dt());
+    };
+    auto click = [&](const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+        Vec2 p = o->GetComponent<RectTransform>()->screenPosition();
+        Vec2 win{p.x, 720 - p.y};
+        Input::beginFrame();
+        Input::setMousePosition(win);
+        Input::setMouseButton(0, true);
+        frames(1, dt());
+        Input::beginFrame();
+        Input::setMouseButton(0, false);
+        frames(1, dt());
+    };
+    int deaths = 0;
+    double t = 0;
+    bool wasDead = false, screen = false;
+    auto watch = [&](const char* phase) {
+        const bool dead = health->currentHealth <= 0;
+        if (dead != wasDead) {
+            std::printf("[%s] t=%.2f %s health=%d revives=%d\n", phase, t, dead ? "DIED" : "ALIVE",
+                        health->currentHealth, player->reviveCount);
+            if (dead) ++deaths;
+            wasDead = dead;
+        }
+        if (shown("/HUD/Death Screen") != screen) {
+            screen = !screen;
+            std::printf("[%s] t=%.2f death screen %s (gems1 %d gems2 %d) health=%d/%d inv=%.2f\n",
+                        phase, t, screen ? "UP" : "down",
+                        shown("/HUD/Death Screen/Window/Revive Gems 1"),
+                        shown("/HUD/Death Screen/Window/Revive Gems 2"), health->currentHealth,
+                        health->maxHealth, health->invincCount);
+        }
+    };
+    player->transform().setPosition(nearest->transform().position() + Vec3(0.5f, 0, 0));
+    for (int i = 0; i < 60 * 40 && !shown("/HUD/Death Screen"); ++i) {
+        vstep();
+        t += 1.0 / 60;
+        watch("dying");
+    }
+    ASSERT_TRUE(shown("/HUD/Death Screen")) << "not killed";
+    click("/HUD/Death Screen/Window/Revive Ad");
+    for (int i = 0; i < 60 * 8; ++i) {
+        vstep();
+        t += 1.0 / 60;
+        watch("ad");
+        if (find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>()->text == "Reward earned!")
+            break;
+    }
+    std::printf("countdown text: %s, panel %d\n",
+                find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>()->text.c_str(),
+                shown("/HUD/Ad Panel/Screen"));
+    for (int i = 0; i < 60; ++i) {
+        vstep();
+        t += 1.0 / 60;
+        watch("reading");
+    }
+    click("/HUD/Ad Panel/Screen/Close");
+    for (int i = 0; i < 60 * 15; ++i) {
+        vstep();
+        t += 1.0 / 60;
+        watch("after");
+    }
+    std::printf("end: deaths=%d revives=%d health=%d screen=%d\n", deaths, player->reviveCount,
+                health->currentHealth, screen);
 }
 
 }  // namespace
