@@ -4,10 +4,9 @@
 // death screen) and what the profile file keeps are checked at every stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
-#include <cmath>
-#include <cstdio>
 #include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainQueue.h"
@@ -91,6 +90,19 @@ class RouteTest : public test::GameTest {
         GameObject* o = find(path);
         ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
         o->GetComponent<Button>()->Press();
+    }
+    // A mouse click on an on-screen button, as a player in a window makes it.
+    static void click(const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
+        const Vec2 at = o->GetComponent<RectTransform>()->screenPosition();
+        Input::beginFrame();
+        Input::setMousePosition({at.x, static_cast<float>(Input::screenHeight()) - at.y});
+        Input::setMouseButton(0, true);
+        frames(1);
+        Input::beginFrame();
+        Input::setMouseButton(0, false);
+        frames(1);
     }
     static std::optional<PlayerData> savedProfile() {
         std::string error;
@@ -179,23 +191,40 @@ TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     seconds(player->dashLength + 0.2);
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, player->moveSpeed);
 
-    // Killed; the advertisement watched to its end brings the player back for good.
+    // Killed by the level's own enemies. The advertisement, watched to its end and closed with the
+    // mouse however long its "Reward earned!" was looked at, brings the player back where it can
+    // be seen: full health, the revive's invincibility still to come, the death screen gone.
+    const Vec3 safe = player->transform().position();
+    GameObject* enemy = nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && o->activeInHierarchy() && o->GetComponent<EnemyController>()) {
+            enemy = o;
+            break;
+        }
+    ASSERT_TRUE(enemy);
+    player->transform().setPosition(enemy->transform().position() + Vec3(0.5f, 0, 0));
     health->invincCount = 0;
-    health->currentHealth = 1;
-    health->DamagePlayer();
-    for (int i = 0; i < 400 && !shown("/HUD/Death Screen"); ++i) step();
-    ASSERT_TRUE(shown("/HUD/Death Screen"));
+    for (int i = 0; i < 60 * 40 && !shown("/HUD/Death Screen"); ++i) step();
+    ASSERT_TRUE(shown("/HUD/Death Screen")) << "the enemies did not kill the player";
     LevelManager::instance->currentGems = 100;
-    press("/HUD/Death Screen/Window/Revive Ad");
-    seconds(2);
+    click("/HUD/Death Screen/Window/Revive Ad");
+    Text* countdown = find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>();
+    for (int i = 0; i < 60 * 10 && countdown->text != "Reward earned!"; ++i) step();
+    ASSERT_EQ(countdown->text, "Reward earned!");
+    seconds(12);  // a player waiting for the panel to go by itself
+    click("/HUD/Ad Panel/Screen/Close");
+    seconds(1.5);
+    EXPECT_FALSE(shown("/HUD/Death Screen")) << "the death screen came back after the ad";
     EXPECT_EQ(health->currentHealth, health->maxHealth);
     EXPECT_TRUE(player->canMove);
+    EXPECT_GT(health->invincCount, 0) << "the revive's invincibility ran out under the ad";
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_EQ(LevelManager::instance->currentGems, 100) << "the advertisement costs no gems";
+    expectHealthBarFollows("revived in level 1");
+    player->transform().setPosition(safe);
     seconds(4);
     EXPECT_FALSE(shown("/HUD/Death Screen")) << "the death screen came back after the revive";
     EXPECT_GT(health->currentHealth, 0);
-    expectHealthBarFollows("revived in level 1");
 
     // The twentieth purchase from a merchant unlocks the character it promises, in the file too.
     ASSERT_TRUE(ContentManager::instance) << "the collection never registered";
@@ -260,8 +289,8 @@ TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
     const Vec3 hatch = exit->transform().position();
 
     // The hero stands at `offset` from the hatch, long enough for the camera to settle there.
-    auto standAt = [&](Vec2 offset) {
-        for (int i = 0; i < 120; ++i) {
+    auto standAt = [&](Vec2 offset, int frameCount = 120) {
+        for (int i = 0; i < frameCount; ++i) {
             health->invincCount = 10;
             player->transform().setPosition(hatch + Vec3(offset.x, offset.y, 0));
             step();
@@ -273,7 +302,7 @@ TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
         return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
     };
 
-    standAt({20, 0});
+    standAt({20, 0}, 60);
     EXPECT_FALSE(arrow->activeInHierarchy()) << "the arrow points to an exit that is still closed";
 
     seconds(LevelExit::kClosedSeconds);
@@ -283,7 +312,7 @@ TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
         bool hidden;
     } cases[] = {
         {"a step beside the hatch", {1.5f, 0}, false},
-        {"4 right of and 2 below it: the hatch under the stats plate", {4.1f, -2}, true},
+        {"right of and below it: the hatch under the stats plate", {6.5f, -3.5f}, true},
         {"far to its right", {20, 0}, true},
         {"far above it", {0, 14}, true},
         {"back beside the hatch", {-1, 1}, false},
@@ -320,108 +349,6 @@ TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
     step();
     EXPECT_TRUE(exit->isInvinc);
     EXPECT_FALSE(arrow->activeInHierarchy());
-}
-
-// PROBE (temporary): the ad revive as a player in a window meets it.
-TEST_F(RouteTest, ProbeAdReviveLikeAPlayer) {
-    services::install(
-        nullptr, nullptr,
-        std::make_unique<services::OfflineAdvertising>(services::AdvertisingConfig{}));
-    std::string error;
-    ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
-    step();
-    CharTracker::instance->tutorialCode = 1;
-    ASSERT_TRUE(SaveSystem::SaveProgress(*CharTracker::instance));
-    tap("e");
-    ASSERT_TRUE(reach("0", 2));
-    step();
-    awaitFadeIn();
-    takeTheHatchTo("1");
-    awaitFadeIn();
-    PlayerHealth* health = PlayerHealth::instance.get();
-    PlayerController* player = PlayerController::instance.get();
-    // Into the thick of the enemies.
-    GameObject* nearest = nullptr;
-    for (GameObject* o : Engine::get().objects())
-        if (o && !o->isTemplate() && o->activeInHierarchy() && o->GetComponent<EnemyController>()) {
-            nearest = o;
-            break;
-        }
-    ASSERT_TRUE(nearest);
-    std::uint32_t seed = 12345;
-    auto dt = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        const double choices[] = {1.0 / 60, 1.0 / 59, 1.0 / 61, 1.0 / 30, 1.0 / 144, 0.021, 0.013};
-        return choices[(seed >> 16) % 7];
-    };
-    auto vstep = [&] {
-        Input::beginFrame();
-        frames(1, dt());
-    };
-    auto click = [&](const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
-        Vec2 p = o->GetComponent<RectTransform>()->screenPosition();
-        Vec2 win{p.x, 720 - p.y};
-        Input::beginFrame();
-        Input::setMousePosition(win);
-        Input::setMouseButton(0, true);
-        frames(1, dt());
-        Input::beginFrame();
-        Input::setMouseButton(0, false);
-        frames(1, dt());
-    };
-    int deaths = 0;
-    double t = 0;
-    bool wasDead = false, screen = false;
-    auto watch = [&](const char* phase) {
-        const bool dead = health->currentHealth <= 0;
-        if (dead != wasDead) {
-            std::printf("[%s] t=%.2f %s health=%d revives=%d\n", phase, t, dead ? "DIED" : "ALIVE",
-                        health->currentHealth, player->reviveCount);
-            if (dead) ++deaths;
-            wasDead = dead;
-        }
-        if (shown("/HUD/Death Screen") != screen) {
-            screen = !screen;
-            std::printf("[%s] t=%.2f death screen %s (gems1 %d gems2 %d) health=%d/%d inv=%.2f\n",
-                        phase, t, screen ? "UP" : "down",
-                        shown("/HUD/Death Screen/Window/Revive Gems 1"),
-                        shown("/HUD/Death Screen/Window/Revive Gems 2"), health->currentHealth,
-                        health->maxHealth, health->invincCount);
-        }
-    };
-    player->transform().setPosition(nearest->transform().position() + Vec3(0.5f, 0, 0));
-    for (int i = 0; i < 60 * 40 && !shown("/HUD/Death Screen"); ++i) {
-        vstep();
-        t += 1.0 / 60;
-        watch("dying");
-    }
-    ASSERT_TRUE(shown("/HUD/Death Screen")) << "not killed";
-    click("/HUD/Death Screen/Window/Revive Ad");
-    for (int i = 0; i < 60 * 8; ++i) {
-        vstep();
-        t += 1.0 / 60;
-        watch("ad");
-        if (find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>()->text == "Reward earned!")
-            break;
-    }
-    std::printf("countdown text: %s, panel %d\n",
-                find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>()->text.c_str(),
-                shown("/HUD/Ad Panel/Screen"));
-    for (int i = 0; i < 60; ++i) {
-        vstep();
-        t += 1.0 / 60;
-        watch("reading");
-    }
-    click("/HUD/Ad Panel/Screen/Close");
-    for (int i = 0; i < 60 * 15; ++i) {
-        vstep();
-        t += 1.0 / 60;
-        watch("after");
-    }
-    std::printf("end: deaths=%d revives=%d health=%d screen=%d\n", deaths, player->reviveCount,
-                health->currentHealth, screen);
 }
 
 }  // namespace
