@@ -17,6 +17,7 @@
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
 #include "support/GameTest.h"
+#include "ui/Hud.h"
 #include "world/LevelExit.h"
 #include "world/Triggers.h"
 
@@ -254,8 +255,8 @@ TEST_F(ExitTest, TheEnvironmentZoneFiresOnce) {
 }
 
 TEST_F(ExitTest, TheClearTimeIsHoursMinutesSecondsAndTheScoreIsWholeMilliseconds) {
-    EXPECT_EQ(ObjectAnimation::clearTimeText(3725.8), "01:02:05");
-    EXPECT_EQ(ObjectAnimation::clearTimeText(59.99), "00:00:59");
+    EXPECT_EQ(hud::clearTime(3725.8), "01:02:05");
+    EXPECT_EQ(hud::clearTime(59.99), "00:00:59");
     EXPECT_EQ(ObjectAnimation::clearTimeScore(3725.8), 3725000);
     // Past 24.8 days the count no longer fits in 32 bits.
     EXPECT_EQ(ObjectAnimation::clearTimeScore(3000000.5), 3000000000LL);

@@ -16,7 +16,7 @@ generated.start("tools/items/make_pickups.py")
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 A = os.path.join(ROOT, "assets")
-PICKUP_LAYER = 14  # meets only the player (PickupManager::kPickupLayer): bullets fly over pickups
+PICKUP_LAYER = 14  # meets only the player (rules::kPickupLayer): bullets fly over pickups
 
 
 def write(path, data, comment):
