@@ -151,7 +151,10 @@ TEST_F(PlayerHealthReviveTest, AnAdWatchedToTheEndRevivesForNoGems) {
     awaitDeathScreen();
     session->currentGems = 100;
     press("Revive Ad");
-    seconds(1);  // the advertisement's countdown, then its reward
+    seconds(1);  // the advertisement's countdown
+    ASSERT_TRUE(shown("/HUD/Ad Panel/Screen/Close"));
+    find("/HUD/Ad Panel/Screen/Close")->GetComponent<Button>()->Press();
+    frames(1);  // the reward, handed over as the panel goes
     EXPECT_FALSE(shown("/HUD/Death Screen"));
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_EQ(session->currentGems, 100);

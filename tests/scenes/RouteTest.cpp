@@ -4,8 +4,10 @@
 // death screen) and what the profile file keeps are checked at every stop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/SceneLoader.h"
@@ -14,7 +16,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
@@ -86,6 +90,19 @@ class RouteTest : public test::GameTest {
         GameObject* o = find(path);
         ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
         o->GetComponent<Button>()->Press();
+    }
+    // A mouse click on an on-screen button, as a player in a window makes it.
+    static void click(const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
+        const Vec2 at = o->GetComponent<RectTransform>()->screenPosition();
+        Input::beginFrame();
+        Input::setMousePosition({at.x, static_cast<float>(Input::screenHeight()) - at.y});
+        Input::setMouseButton(0, true);
+        frames(1);
+        Input::beginFrame();
+        Input::setMouseButton(0, false);
+        frames(1);
     }
     static std::optional<PlayerData> savedProfile() {
         std::string error;
@@ -174,23 +191,40 @@ TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     seconds(player->dashLength + 0.2);
     EXPECT_FLOAT_EQ(player->activeMoveSpeed, player->moveSpeed);
 
-    // Killed; the advertisement watched to its end brings the player back for good.
+    // Killed by the level's own enemies. The advertisement, watched to its end and closed with the
+    // mouse however long its "Reward earned!" was looked at, brings the player back where it can
+    // be seen: full health, the revive's invincibility still to come, the death screen gone.
+    const Vec3 safe = player->transform().position();
+    GameObject* enemy = nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && o->activeInHierarchy() && o->GetComponent<EnemyController>()) {
+            enemy = o;
+            break;
+        }
+    ASSERT_TRUE(enemy);
+    player->transform().setPosition(enemy->transform().position() + Vec3(0.5f, 0, 0));
     health->invincCount = 0;
-    health->currentHealth = 1;
-    health->DamagePlayer();
-    for (int i = 0; i < 400 && !shown("/HUD/Death Screen"); ++i) step();
-    ASSERT_TRUE(shown("/HUD/Death Screen"));
+    for (int i = 0; i < 60 * 40 && !shown("/HUD/Death Screen"); ++i) step();
+    ASSERT_TRUE(shown("/HUD/Death Screen")) << "the enemies did not kill the player";
     LevelManager::instance->currentGems = 100;
-    press("/HUD/Death Screen/Window/Revive Ad");
-    seconds(2);
+    click("/HUD/Death Screen/Window/Revive Ad");
+    Text* countdown = find("/HUD/Ad Panel/Screen/Countdown")->GetComponent<Text>();
+    for (int i = 0; i < 60 * 10 && countdown->text != "Reward earned!"; ++i) step();
+    ASSERT_EQ(countdown->text, "Reward earned!");
+    seconds(12);  // a player waiting for the panel to go by itself
+    click("/HUD/Ad Panel/Screen/Close");
+    seconds(1.5);
+    EXPECT_FALSE(shown("/HUD/Death Screen")) << "the death screen came back after the ad";
     EXPECT_EQ(health->currentHealth, health->maxHealth);
     EXPECT_TRUE(player->canMove);
+    EXPECT_GT(health->invincCount, 0) << "the revive's invincibility ran out under the ad";
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_EQ(LevelManager::instance->currentGems, 100) << "the advertisement costs no gems";
+    expectHealthBarFollows("revived in level 1");
+    player->transform().setPosition(safe);
     seconds(4);
     EXPECT_FALSE(shown("/HUD/Death Screen")) << "the death screen came back after the revive";
     EXPECT_GT(health->currentHealth, 0);
-    expectHealthBarFollows("revived in level 1");
 
     // The twentieth purchase from a merchant unlocks the character it promises, in the file too.
     ASSERT_TRUE(ContentManager::instance) << "the collection never registered";
@@ -236,6 +270,85 @@ TEST_F(RouteTest, EscapePausesTheCampAndItsMenuQuitsToTheTitle) {
     press("/HUD/Pause Menu/Window/Quit");
     EXPECT_TRUE(reach("Title Scene", 4)) << "the pause menu's quit did not lead to the title";
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// The exit's arrow: hidden while the open exit is in plain view, shown at the edge of the view
+// or beside the plate that hides it, pointing from the hero to the exit.
+TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("1", &error)) << error;
+    step();
+    PlayerController* player = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    LevelExit* exit = LevelExit::instance.get();
+    GameObject* arrow = find("/HUD/Exit Arrow/Arrow");
+    GameObject* plate = find("/HUD/Stats Plate");
+    ASSERT_TRUE(player && health && exit && arrow && plate);
+    Camera* camera = Camera::main();
+    ASSERT_TRUE(camera);
+    const Vec3 hatch = exit->transform().position();
+
+    // The hero stands at `offset` from the hatch, long enough for the camera to settle there.
+    auto standAt = [&](Vec2 offset, int frameCount = 120) {
+        for (int i = 0; i < frameCount; ++i) {
+            health->invincCount = 10;
+            player->transform().setPosition(hatch + Vec3(offset.x, offset.y, 0));
+            step();
+        }
+    };
+    auto screenBox = [](GameObject* o) {
+        Vec3 c[4];
+        o->GetComponent<RectTransform>()->GetWorldCorners(c);
+        return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+    };
+
+    standAt({20, 0}, 60);
+    EXPECT_FALSE(arrow->activeInHierarchy()) << "the arrow points to an exit that is still closed";
+
+    seconds(LevelExit::kClosedSeconds);
+    struct Case {
+        const char* where;
+        Vec2 heroFromHatch;
+        bool hidden;
+    } cases[] = {
+        {"a step beside the hatch", {1.5f, 0}, false},
+        {"right of and below it: the hatch under the stats plate", {6.5f, -3.5f}, true},
+        {"far to its right", {20, 0}, true},
+        {"far above it", {0, 14}, true},
+        {"back beside the hatch", {-1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        standAt(c.heroFromHatch);
+        const Vec2 exitOnScreen = camera->WorldToScreenPoint(hatch).xy();
+        const Vec2 heroOnScreen = camera->WorldToScreenPoint(player->transform().position()).xy();
+        const Rect view = camera->pixelRect();
+        const Rect plateBox = screenBox(plate);
+        // What the case stands for: the hatch really is hidden, or really in plain view.
+        const bool underPlate =
+            plateBox.contains(exitOnScreen + Vec2(32, 0)) || plateBox.contains(exitOnScreen);
+        ASSERT_EQ(c.hidden, !view.contains(exitOnScreen) || underPlate)
+            << "the case does not stand for itself";
+
+        ASSERT_EQ(arrow->activeInHierarchy(), c.hidden);
+        if (!c.hidden) continue;
+        const Rect arrowBox = screenBox(arrow);
+        const Vec2 at = arrow->GetComponent<RectTransform>()->screenPosition();
+        EXPECT_TRUE(view.contains(at)) << "the arrow is off the view";
+        EXPECT_FALSE(plateBox.contains(at)) << "the arrow is under the plate itself";
+        (void)arrowBox;
+        const Vec2 towards = (exitOnScreen - heroOnScreen).normalized();
+        const float turn = arrow->transform().rotation() / 57.29578f;
+        EXPECT_GT(towards.x * std::cos(turn) + towards.y * std::sin(turn), 0.99f)
+            << "the arrow does not point to the exit";
+    }
+
+    // Once the hero is in, the way is found: no arrow while the level ends.
+    player->transform().setPosition(hatch);
+    step();
+    step();
+    EXPECT_TRUE(exit->isInvinc);
+    EXPECT_FALSE(arrow->activeInHierarchy());
 }
 
 }  // namespace

@@ -78,42 +78,69 @@ class HudTemplateTest : public test::GameTest {
 
 TEST_F(HudTemplateTest, EveryElementALevelUsesIsWired) {
     const std::pair<const char*, bool> wired[] = {
-        {"healthSlider", bool(ui->healthSlider)},     {"bossHealthSlider", bool(ui->bossHealthSlider)},
-        {"expSlider", bool(ui->expSlider)},           {"shieldSlider", bool(ui->shieldSlider)},
-        {"ammo1", bool(ui->ammo1)},                   {"ammo2", bool(ui->ammo2)},
-        {"bomb1", bool(ui->bomb1)},                   {"coins", bool(ui->coins)},
-        {"gems", bool(ui->gems)},                     {"parts", bool(ui->parts)},
-        {"healthText", bool(ui->healthText)},         {"levelText", bool(ui->levelText)},
-        {"charLvlText", bool(ui->charLvlText)},       {"expPlusText", bool(ui->expPlusText)},
-        {"partsPlusText", bool(ui->partsPlusText)},   {"shieldText", bool(ui->shieldText)},
-        {"autosaveText", bool(ui->autosaveText)},     {"deathScreen", bool(ui->deathScreen)},
-        {"pauseMenu", bool(ui->pauseMenu)},           {"partsUI", bool(ui->partsUI)},
-        {"timer", bool(ui->timer)},                   {"buffTimer", bool(ui->buffTimer)},
-        {"ultTimer", bool(ui->ultTimer)},             {"ultCooldown", bool(ui->ultCooldown)},
-        {"dashTimer", bool(ui->dashTimer)},           {"comboText", bool(ui->comboText)},
-        {"comboNumber", bool(ui->comboNumber)},       {"comboEXP", bool(ui->comboEXP)},
-        {"bigAmmo", bool(ui->bigAmmo)},               {"fadeScreen", bool(ui->fadeScreen)},
-        {"Infinite", bool(ui->Infinite)},             {"dualGun", bool(ui->dualGun)},
-        {"Disabled", bool(ui->Disabled)},             {"healthBar", bool(ui->healthBar)},
-        {"Ult", bool(ui->Ult)},                       {"expBar", bool(ui->expBar)},
-        {"shieldBar", bool(ui->shieldBar)},           {"joyStick", bool(ui->joyStick)},
-        {"joyStick2", bool(ui->joyStick2)},           {"currentGun", bool(ui->currentGun)},
-        {"nextGun", bool(ui->nextGun)},               {"interactButton", bool(ui->interactButton)},
-        {"switchGunButton", bool(ui->switchGunButton)}, {"defaultButton", bool(ui->defaultButton)},
-        {"grenadeButton", bool(ui->grenadeButton)},   {"ultButton", bool(ui->ultButton)},
-        {"ultButtonGlow", bool(ui->ultButtonGlow)},   {"dashButton", bool(ui->dashButton)},
-        {"pauseButton", bool(ui->pauseButton)},       {"notEnoughWindow", bool(ui->notEnoughWindow)},
-        {"noAdWindow", bool(ui->noAdWindow)},         {"anim", bool(ui->anim)},
-        {"adsScript", bool(ui->adsScript)},           {"noDual", bool(ui->noDual)},
+        {"healthSlider", bool(ui->healthSlider)},
+        {"bossHealthSlider", bool(ui->bossHealthSlider)},
+        {"expSlider", bool(ui->expSlider)},
+        {"shieldSlider", bool(ui->shieldSlider)},
+        {"ammo1", bool(ui->ammo1)},
+        {"ammo2", bool(ui->ammo2)},
+        {"bomb1", bool(ui->bomb1)},
+        {"coins", bool(ui->coins)},
+        {"gems", bool(ui->gems)},
+        {"parts", bool(ui->parts)},
+        {"healthText", bool(ui->healthText)},
+        {"levelText", bool(ui->levelText)},
+        {"charLvlText", bool(ui->charLvlText)},
+        {"expPlusText", bool(ui->expPlusText)},
+        {"partsPlusText", bool(ui->partsPlusText)},
+        {"shieldText", bool(ui->shieldText)},
+        {"autosaveText", bool(ui->autosaveText)},
+        {"deathScreen", bool(ui->deathScreen)},
+        {"pauseMenu", bool(ui->pauseMenu)},
+        {"partsUI", bool(ui->partsUI)},
+        {"timer", bool(ui->timer)},
+        {"buffTimer", bool(ui->buffTimer)},
+        {"ultTimer", bool(ui->ultTimer)},
+        {"ultCooldown", bool(ui->ultCooldown)},
+        {"dashTimer", bool(ui->dashTimer)},
+        {"comboText", bool(ui->comboText)},
+        {"comboNumber", bool(ui->comboNumber)},
+        {"comboEXP", bool(ui->comboEXP)},
+        {"bigAmmo", bool(ui->bigAmmo)},
+        {"fadeScreen", bool(ui->fadeScreen)},
+        {"Infinite", bool(ui->Infinite)},
+        {"dualGun", bool(ui->dualGun)},
+        {"Disabled", bool(ui->Disabled)},
+        {"healthBar", bool(ui->healthBar)},
+        {"Ult", bool(ui->Ult)},
+        {"expBar", bool(ui->expBar)},
+        {"shieldBar", bool(ui->shieldBar)},
+        {"joyStick", bool(ui->joyStick)},
+        {"joyStick2", bool(ui->joyStick2)},
+        {"currentGun", bool(ui->currentGun)},
+        {"nextGun", bool(ui->nextGun)},
+        {"interactButton", bool(ui->interactButton)},
+        {"switchGunButton", bool(ui->switchGunButton)},
+        {"defaultButton", bool(ui->defaultButton)},
+        {"grenadeButton", bool(ui->grenadeButton)},
+        {"ultButton", bool(ui->ultButton)},
+        {"ultButtonGlow", bool(ui->ultButtonGlow)},
+        {"dashButton", bool(ui->dashButton)},
+        {"pauseButton", bool(ui->pauseButton)},
+        {"notEnoughWindow", bool(ui->notEnoughWindow)},
+        {"noAdWindow", bool(ui->noAdWindow)},
+        {"anim", bool(ui->anim)},
+        {"adsScript", bool(ui->adsScript)},
+        {"noDual", bool(ui->noDual)},
         {"noLoginWindow", bool(ui->noLoginWindow)},
     };
     for (const auto& [field, set] : wired) EXPECT_TRUE(set) << field;
     ASSERT_EQ(ui->reviveButtons.size(), 3u);
     for (const Ref<GameObject>& b : ui->reviveButtons) EXPECT_TRUE(b);
     // Hidden until something shows them: the shield row, the boss bar, the parts counter.
-    for (const char* hidden : {"Stats Plate/Shield Slider", "Stats Plate/Shield Text", "Boss Bar",
-                               "Stats Plate/Parts Panel",
-                               "Interact Button", "Death Screen", "Pause Menu"})
+    for (const char* hidden :
+         {"Stats Plate/Shield Slider", "Stats Plate/Shield Text", "Boss Bar",
+          "Stats Plate/Parts Panel", "Interact Button", "Death Screen", "Pause Menu"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_TRUE(shown("Fade")) << "a level starts black";
     EXPECT_EQ(ui->levelText->text, "Test Burrow  ·  Depth 1") << "the scene's own title";
@@ -247,10 +274,12 @@ TEST_F(HudTemplateTest, AWatchedAdRevivesForNoGems) {
     EXPECT_TRUE(shown("Ad Panel/Screen")) << "the ad is up";
     EXPECT_TRUE(shown("Death Screen")) << "no reward yet";
     frames(6 * 60);  // the offline ad's countdown
-    EXPECT_FALSE(shown("Death Screen"));
+    EXPECT_TRUE(shown("Death Screen")) << "revived under the ad's panel";
     click("Ad Panel/Screen/Close");
     frames(12);
     EXPECT_FALSE(shown("Ad Panel/Screen"));
+    EXPECT_FALSE(shown("Death Screen"));
+    frames(60);  // back on its feet a second after the revive
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_EQ(LevelManager::instance->currentGems, 7);
     EXPECT_EQ(health->currentHealth, health->maxHealth);
@@ -280,13 +309,29 @@ TEST_F(HudTemplateTest, HideUIClearsTheScreenButLeavesTheInfiniteMarkersObject) 
     finishFade();
     ui->Infinite->gameObject()->SetActive(true);
     ui->HideUI();
-    for (const char* gone : {"Stats Plate/Health Bar", "Stats Plate/Health Bar/Health Text",
-                             "Stats Plate", "Stats Plate/Exp Plus", "Stats Plate/Exp Bar/Exp Slider",
-                             "Gun Panel/Ammo", "Gun Panel/Ammo 2", "Gun Panel", "Grenade Button/Bombs",
-                             "Stats Plate/Coins", "Stats Plate/Gems", "Move Stick", "Aim Stick",
-                             "Dash Button", "Ult Button/Ult", "Ult Button", "Grenade Button",
-                             "Switch Button", "Gun Panel/Current Gun", "Gun Panel/Next Gun",
-                             "Pause Button", "Ult Button/Ult Timer", "Ult Button/Ult Cooldown",
+    for (const char* gone : {"Stats Plate/Health Bar",
+                             "Stats Plate/Health Bar/Health Text",
+                             "Stats Plate",
+                             "Stats Plate/Exp Plus",
+                             "Stats Plate/Exp Bar/Exp Slider",
+                             "Gun Panel/Ammo",
+                             "Gun Panel/Ammo 2",
+                             "Gun Panel",
+                             "Grenade Button/Bombs",
+                             "Stats Plate/Coins",
+                             "Stats Plate/Gems",
+                             "Move Stick",
+                             "Aim Stick",
+                             "Dash Button",
+                             "Ult Button/Ult",
+                             "Ult Button",
+                             "Grenade Button",
+                             "Switch Button",
+                             "Gun Panel/Current Gun",
+                             "Gun Panel/Next Gun",
+                             "Pause Button",
+                             "Ult Button/Ult Timer",
+                             "Ult Button/Ult Cooldown",
                              "Dash Button/Dash Timer"})
         EXPECT_FALSE(find("/HUD/" + std::string(gone))->activeSelf()) << gone;
     EXPECT_TRUE(ui->Infinite->gameObject()->activeSelf());

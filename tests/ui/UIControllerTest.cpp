@@ -316,10 +316,13 @@ TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
     EXPECT_TRUE(shown("Death Screen"));
     ASSERT_TRUE(manager->hasAd());
 
-    // Watched: the reward callback revives, for no gems.
+    // Watched: the reward callback revives, for no gems, once the player is back from the ad.
     Time::setTimeScale(0);
     ui->playAdLife();
     frames(60);
+    EXPECT_EQ(player->reviveCount, 2) << "revived under the ad's panel";
+    panel->Close();
+    frames(1);
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_FALSE(shown("Death Screen"));
     EXPECT_EQ(Time::timeScale(), 1);
@@ -383,6 +386,9 @@ TEST_F(UIControllerTest, TheBuffAdSetsTheMerchantsRequestThroughItsReward) {
     frames(2);
     EXPECT_FALSE(player->confirmAdBuy) << "not before the ad is watched";
     frames(60);
+    EXPECT_FALSE(player->confirmAdBuy) << "granted under the ad's panel";
+    find("/HUD/Ad Panel")->GetComponent<AdPanelView>()->Close();
+    frames(1);
     EXPECT_TRUE(player->confirmAdBuy);
     EXPECT_EQ(Time::timeScale(), 1);
 }
@@ -416,8 +422,9 @@ TEST_F(UIControllerTest, CloseWindowServesTheCampsShopWindowsOrALevelsWarnings) 
             EXPECT_FALSE(shown("No Ad"));
             continue;
         }
-        for (const Ref<GameObject>* w : {&ui->warningWindow, &ui->confirmWindow, &ui->confirmWindow2,
-                                         &ui->confirmWindow3, &ui->confirmWindow4, &ui->notEnoughWindow2})
+        for (const Ref<GameObject>* w :
+             {&ui->warningWindow, &ui->confirmWindow, &ui->confirmWindow2, &ui->confirmWindow3,
+              &ui->confirmWindow4, &ui->notEnoughWindow2})
             EXPECT_FALSE((*w)->activeSelf()) << (*w)->name;
         EXPECT_TRUE(shown("Not Enough")) << "the camp's layout leaves the level's warnings alone";
         EXPECT_EQ(Time::timeScale(), 1);
@@ -488,6 +495,9 @@ TEST_F(UIControllerTest, TheGunAdClosesItsWindowOnlyOnceWatched) {
     frames(2);
     EXPECT_TRUE(ui->confirmAdWindow->activeSelf()) << "not before the ad is watched";
     frames(60);
+    EXPECT_TRUE(ui->confirmAdWindow->activeSelf()) << "not while the ad's panel is still up";
+    find("/HUD/Ad Panel")->GetComponent<AdPanelView>()->Close();
+    frames(1);
     EXPECT_FALSE(ui->confirmAdWindow->activeSelf());
     EXPECT_TRUE(player->canMove);
     EXPECT_TRUE(shown("Aim Stick"));

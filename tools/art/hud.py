@@ -234,6 +234,25 @@ def ultimate_glow(step):
     return img
 
 
+def exit_arrow():
+    """12x12, pointing right (the game turns it): the exit beacon's cool light, so the arrow and
+    the shaft over the open hatch read as one sign. The pivot is the centre."""
+    img = Img(10, 10)
+    for y in range(10):
+        for x in range(10):
+            head = x >= 5 and x - 5 <= y <= 14 - x
+            shaft = x < 5 and 3 <= y <= 6
+            if head or shaft:
+                img.set(x, y, "w")
+    # Light from above, shade below, as on the buttons.
+    for x in range(10):
+        column = [y for y in range(10) if img.get(x, y) == "w"]
+        if column:
+            img.set(x, column[0], "a")
+            img.set(x, column[-1], "u")
+    return outlined(img)
+
+
 def joystick_base():
     img = Img(48, 48)
     img.ellipse(24, 24, 23.5, 23.5, "x")
@@ -313,6 +332,7 @@ def build(folder):
         f.frame("Button_%s_Pressed" % name, button(name, pressed=True, size=size))
     for i in range(2):
         f.frame("Button_Ultimate_Glow_%d" % i, ultimate_glow(i))
+    f.frame("Arrow_Exit", exit_arrow())
     f.frame("Joystick_Base", joystick_base())
     f.frame("Joystick_Handle", joystick_handle())
     f.frame("Panel", panel("1", "2", "3", "q"))

@@ -333,6 +333,12 @@ def hud(showcase):
     # the ones round the aiming stick would otherwise take the clicks of a player aiming that way.
     touch_only(controls)
     fade = node("Fade", stretch(), image(color=[0, 0, 0, 0 if s else 1]), active=not s)
+    # Points the way to the open exit while it is off the view or under a plate; the game places
+    # and turns the arrow, so its own rectangle only gives its size.
+    exit_arrow = node("Exit Arrow", stretch(),
+                      {"type": "ExitArrow", "arrow": "Arrow", "covers": ["/HUD/Stats Plate", "/HUD/Gun Panel"]},
+                      children=[node("Arrow", rect(BL, [0, 0], [48, 48]), image("Arrow_Exit"),
+                                     active=False)])
     death = window("Death Screen", "YOU FELL", "Get back up and keep the run going?",
                    [window_button("Revive Ad", [-245, 34], "Watch ad", "playAdLife", "#2f55a4", 200),
                     window_button("Revive Gems 1", [0, 34], "Revive 30", "confirmRevive", "#8b4fc7", 250,
@@ -405,7 +411,7 @@ def hud(showcase):
         # Drawn in this order: the HUD, the black of the fades, the level's title over that black
         # (fading as it lifts), then the panels and windows, which stay usable over anything.
         "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
-                    + combo + controls + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
+                    + combo + controls + [exit_arrow] + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
                     + panels + [node("Ads", {"type": "AdsManager"})],
     }
     return root

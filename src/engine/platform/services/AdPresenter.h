@@ -12,7 +12,8 @@ class AdPanel {
     virtual double secondsLeft() const = 0;
     virtual bool rewardEarned() const = 0;
 
-    // The close button. Before the countdown ends it forfeits the reward.
+    // The close button. Before the countdown ends it forfeits the reward; after it, it hands the
+    // reward over.
     virtual void close() = 0;
     // A press on the ad itself.
     virtual void click() = 0;

@@ -49,7 +49,8 @@ class RewardedAd {
 
     // True until the ad is shown or destroyed: an ad is shown once.
     virtual bool canShowAd() const = 0;
-    // onUserEarnedReward runs only when the user watched the ad to its end.
+    // onUserEarnedReward runs only when the user watched the ad to its end, once the game is
+    // back from the ad (just before the closed event).
     virtual void show(std::function<void(const Reward&)> onUserEarnedReward) = 0;
     // Takes the ad down if it is up; no event or reward arrives after this.
     virtual void destroy() = 0;

@@ -92,8 +92,16 @@ class OfflineRewardedAd : public RewardedAd,
         if (phase_ != Phase::Showing) return;
         phase_ = Phase::Closed;
         dismissPanel();
-        later(ads_->config.callbackDelay,
-              [](OfflineRewardedAd& ad) { fire(ad.events.onAdFullScreenContentClosed); });
+        // The reward reaches the game when the player is back from the ad, not while the panel
+        // still covers the screen: a phone's game stands behind a full-screen ad until it is
+        // closed, and a reward taken under the panel (a revive) would play out unseen.
+        std::function<void(const Reward&)> reward;
+        if (rewardEarned_) reward = std::move(onReward_);
+        onReward_ = nullptr;
+        later(ads_->config.callbackDelay, [reward](OfflineRewardedAd& ad) {
+            if (reward) reward(Reward{"Reward", 1});
+            if (ad.phase_ != Phase::Destroyed) fire(ad.events.onAdFullScreenContentClosed);
+        });
     }
 
     void click() override {
@@ -159,12 +167,10 @@ class OfflineRewardedAd : public RewardedAd,
     }
 
     void countdownEnded() {
-        // Closed early, failed or destroyed: the reward is forfeit.
+        // Closed early, failed or destroyed: the reward is forfeit. Otherwise it is earned now
+        // (the panel says so) and handed over when the panel is closed.
         if (phase_ != Phase::Showing || rewardEarned_) return;
         rewardEarned_ = true;
-        auto reward = std::move(onReward_);
-        onReward_ = nullptr;
-        if (reward) reward(Reward{"Reward", 1});
     }
 
     void dismissPanel() {

@@ -1,7 +1,7 @@
 #pragma once
 // Rewarded ads without a network: a loaded ad is shown on our own full-screen panel (AdPresenter)
-// with a countdown and a close button. Watching to the end of the countdown earns the reward;
-// closing earlier earns nothing.
+// with a countdown and a close button. Watching to the end of the countdown earns the reward, which
+// is handed over when the panel is closed; closing earlier earns nothing.
 #include <memory>
 #include <string>
 

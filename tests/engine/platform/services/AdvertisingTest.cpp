@@ -52,6 +52,7 @@ struct EventLog {
         return [this](const Reward& r) {
             EXPECT_GT(r.amount, 0);
             ++rewards;
+            events.push_back("reward");
         };
     }
 };
@@ -122,12 +123,14 @@ TEST_F(AdvertisingTest, WatchingTheWholeCountdownEarnsTheRewardOnce) {
     EXPECT_LE(presenter.panel->secondsLeft(), 1.0);
     presenter.panel->click();
     test::advance(1.5);
-    EXPECT_EQ(log.rewards, 1);
     EXPECT_TRUE(presenter.panel->rewardEarned());
     EXPECT_EQ(presenter.panel->secondsLeft(), 0.0);
+    // Earned, but the game is still behind the panel: nothing is handed over while it is up.
+    test::advance(20);
+    EXPECT_EQ(log.rewards, 0);
 
-    // Closing afterwards keeps the reward; the game reloads from the closed event, dropping and
-    // destroying this ad inside its own handler.
+    // Closing hands the reward over, before the closed event; the game reloads from that event,
+    // dropping and destroying this ad inside its own handler.
     ad->events.onAdFullScreenContentClosed = [&] {
         log.events.push_back("closed");
         ad->destroy();
@@ -135,9 +138,10 @@ TEST_F(AdvertisingTest, WatchingTheWholeCountdownEarnsTheRewardOnce) {
     };
     presenter.panel->close();
     EXPECT_EQ(presenter.dismissed, 1);
+    EXPECT_EQ(log.rewards, 0) << "the reward waits for the main loop";
     test::advance(1);
-    EXPECT_EQ(log.events,
-              (std::vector<std::string>{"opened", "impression", "paid", "clicked", "closed"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"opened", "impression", "paid", "clicked",
+                                                    "reward", "closed"}));
     EXPECT_EQ(ad, nullptr);
     test::advance(10);
     EXPECT_EQ(log.rewards, 1);
