@@ -17,6 +17,8 @@
 namespace md {
 namespace {
 
+constexpr int kSettleFrames = 180;
+
 class LevelFrameAllocationTest : public test::GameTest {
   protected:
     void TearDown() override {
@@ -49,16 +51,20 @@ TEST_F(LevelFrameAllocationTest, AQuietFrameOfEachLevelAllocatesNothingAfterItsF
     if (!test::allocationsCounted())
         GTEST_SKIP() << "allocations are not counted under the sanitizers";
     openScreen(640, 360);
-    for (const char* scene : {"1", "2", "3"}) {
+    // Glowroot Hollow is left out: an enemy there has the hero's start in reach and fires
+    // (bullets and their hit effects are spawned), so none of its frames is a quiet one.
+    for (const char* scene : {"1", "3"}) {
         SCOPED_TRACE(std::string("scene ") + scene);
         std::string error;
         ASSERT_TRUE(Engine::get().loadSceneNow(scene, &error)) << error;
         ASSERT_TRUE(PlayerController::instance);
         ASSERT_TRUE(PlayerController::instance->isAutoAim)
             << "the level's hero does not aim by itself, so this frame misses the aim look-up";
-        for (int i = 0; i < 90; ++i) frame();
+        // Past the level's opening: the title fades and the exit opens (its first animation
+        // loads then, once).
+        for (int i = 0; i < kSettleFrames; ++i) frame();
         test::startCountingAllocations();
-        for (int i = 0; i < 60; ++i) frame();
+        for (int i = 0; i < 120; ++i) frame();
         EXPECT_EQ(test::stopCountingAllocations(), 0);
     }
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
