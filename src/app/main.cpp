@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     auto* seedOpt = app.add_option("--seed", seed, "Random seed (headless runs default to 0)");
     app.add_flag("--headless", o.headless, "Run without a window or sound device");
+    app.add_flag("--no-draw", o.noDraw, "With --headless: draw only the frames a screenshot needs");
     app.add_option("--frames", o.frames, "Run this many frames (1/60 s each when headless), then exit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--input", o.inputFile, "Play a timed input script (see README)")
