@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "run/GameRules.h"
 #include "weapons/Gun.h"
 #include "weapons/PlayerBullet.h"
 
@@ -145,7 +146,7 @@ struct Arena {
         }
 
         proto = dormant("Bullet");
-        proto->setLayer(PlayerBullet::kLayer);
+        proto->setLayer(rules::kPlayerBulletLayer);
         auto* rb = proto->AddComponent<Rigidbody2D>();
         rb->setGravityScale(0);
         rb->setProjectile(true);

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "run/GameRules.h"
+
 namespace md {
 
 struct RunOptions {
-    std::string scene = "Title Scene";
+    std::string scene = rules::kTitleScene;
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     bool headless = false;

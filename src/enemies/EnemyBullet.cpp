@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "run/GameRules.h"
 #include "world/DestructibleTile.h"
 
 namespace md {
@@ -24,8 +25,6 @@ constexpr int kObjectDamage = 20;
 constexpr float kMinAim = 1e-5f;
 // Half of the draws 0..9 restyle in the second phase.
 constexpr int kRestyleAbove = 4;
-// The enemies' bullets fly on their own layer and pass one another.
-constexpr int kBulletLayer = 8;
 
 Vec3 aimFrom(Vec3 from, Vec3 target) {
     Vec3 d = target - from;
@@ -59,7 +58,7 @@ void EnemyBullet::describe(ClassBuilder<EnemyBullet>& b) {
 
 void EnemyBullet::Start() {
     instance = this;
-    Physics2D::IgnoreLayerCollision(kBulletLayer, kBulletLayer, true);
+    Physics2D::IgnoreLayerCollision(rules::kEnemyBulletLayer, rules::kEnemyBulletLayer, true);
     const Vec3 here = transform().position();
     // A decoy that vanished before the bullet started leaves the player as the target.
     GameObject* target = nullptr;

@@ -27,7 +27,7 @@
 #include "run/LevelBridge.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/TriggerCC.h"
 
 namespace md {
@@ -201,8 +201,7 @@ Vec3 EnemyController::playerPosition() const {
 }
 
 bool EnemyController::fadingIn() const {
-    UIController* ui = UIController::instance.get();
-    return ui && ui->fadeOutBlack;
+    return Hud::get().fadingIn();
 }
 
 // ---- start ----

@@ -7,18 +7,16 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "player/CameraController.h"
 #include "player/GhostEffect.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "progression/PickupManager.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
+#include "ui/Hud.h"
 #include "ui/SkillButton.h"
-#include "ui/UIController.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -27,48 +25,23 @@ Ref<PlayerController> PlayerController::instance;
 
 namespace {
 
-constexpr int kPlayerLayer = 6;
-// Layers the dash passes through; burrowing and spinning pass through the last two as well.
-constexpr int kDashLayers[] = {8, 9, 16, 15, 17};
-constexpr int kBurrowLayers[] = {3, 20};
-constexpr float kDegPerRad = 57.29578f;
 constexpr float kMaxFloat = 3.4028235e38f;
 constexpr float kAutoAimRange = 2;
 constexpr float kPenetrateAimRange = 3;
 constexpr int kAmmoCap = 1000;
 constexpr int kBandolierAmmoCap = 1500;
 
-template <typename R>
-void setInteractable(const R& o, bool on) {
-    if (GameObject* g = objectOf(o))
-        if (Button* button = g->GetComponent<Button>()) button->interactable = on;
-}
-
-template <typename R>
-void showSprite(const R& image, const std::string& sprite) {
-    if (GameObject* g = objectOf(image))
-        if (Image* i = g->GetComponent<Image>()) i->sprite = sprite;
-}
-
 // The HUD's next-gun image shows the gun the switch button would take in hand: slot 1 from the
-// default gun, else `nextGun`; blank (the image off, not an empty white box) while there is none.
+// default gun, else `nextGun`; blank while there is none.
 void showNextGun(const std::vector<Ref<Gun>>& guns, int current, int next) {
-    UIController* ui = UIController::instance.get();
-    GameObject* g = ui ? objectOf(ui->nextGun) : nullptr;
-    Image* image = g ? g->GetComponent<Image>() : nullptr;
-    if (!image) return;
     const int slot = current == 0 ? 1 : next;
     Gun* gun = slot > 0 && slot != current && slot < static_cast<int>(guns.size())
                    ? guns[static_cast<std::size_t>(slot)].get()
                    : nullptr;
-    if (gun) image->sprite = gun->gunUI;
-    image->setEnabled(gun != nullptr);
-}
-
-Vec2 stickDirection(Ref<Joystick> UIController::*which) {
-    UIController* ui = UIController::instance.get();
-    Joystick* stick = ui ? (ui->*which).get() : nullptr;
-    return stick ? stick->Direction() : Vec2{};
+    if (gun)
+        Hud::get().showNextGun(gun->gunUI);
+    else
+        Hud::get().hideNextGun();
 }
 
 bool inCamp() {
@@ -228,12 +201,10 @@ void PlayerController::Start() {
     theCam = Camera::main();
     InvokeRepeating("OldPosition", 0.2f, 0.2f);
     activeMoveSpeed = moveSpeed;
-    if (UIController* ui = UIController::instance.get()) {
-        setAmmoLabel();
-        setText(ui->bomb1, "x" + std::to_string(bomb1));
-        if (Gun* g = gunInHand()) showSprite(ui->currentGun, g->gunUI);
-        showNextGun(availableGuns, currentGun, nextGun);
-    }
+    setAmmoLabel();
+    Hud::get().showGrenades(bomb1);
+    if (Gun* g = gunInHand()) Hud::get().showCurrentGun(g->gunUI);
+    showNextGun(availableGuns, currentGun, nextGun);
     useSkill = false;
     initCooldown = dashCooldown;
     LevelManager* session = LevelManager::instance.get();
@@ -249,18 +220,16 @@ Gun* PlayerController::gunInHand() const {
 }
 
 void PlayerController::setAmmoLabel() {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
     if (currentGun >= 0 && currentGun < static_cast<int>(Ammo.size()))
-        setText(ui->ammo1, "x" + std::to_string(Ammo[static_cast<std::size_t>(currentGun)]));
+        Hud::get().showAmmo(Ammo[static_cast<std::size_t>(currentGun)]);
 }
 
 void PlayerController::Update() {
-    UIController* ui = UIController::instance.get();
+    const Hud& hud = Hud::get();
     Rigidbody2D* body = theRB.get();
 
     // A locked or paused avatar stands still, and so do its dash and ultimate counters.
-    if (!canMove || (ui && ui->isPaused)) {
+    if (!canMove || hud.paused()) {
         if (body) body->setVelocity({0, 0});
         setAnimBool(anim.get(), "isMoving", false);
         return;
@@ -269,11 +238,11 @@ void PlayerController::Update() {
     if (!inCamp()) playTime += Time::deltaTime();
 
     // However far the stick is pushed, the avatar walks at full speed.
-    const Vec2 stick = stickDirection(&UIController::joyStick);
+    const Vec2 stick = hud.moveStick().value_or(Vec2{});
     moveInput = stick.magnitude() > 0.00001f ? stick.normalized() : Vec2{0, 0};
     if (body) body->setVelocity(moveInput * activeMoveSpeed);
 
-    const Vec2 d = stickDirection(&UIController::joyStick2);
+    const Vec2 d = hud.aimStick().value_or(Vec2{});
     if (d.x < 0) {
         transform().setLocalScale({-1, 1, 1});
         if (GameObject* arm = gunArm.get()) arm->transform().setLocalScale({-1, -1, 1});
@@ -287,7 +256,7 @@ void PlayerController::Update() {
     }
 
     // A released stick reads (0, 0) and leaves the arm where it was.
-    const float a = std::atan2(d.y, d.x) * kDegPerRad;
+    const float a = std::atan2(d.y, d.x) * kRad2Deg;
     if (a != 0)
         if (GameObject* arm = gunArm.get()) arm->transform().setRotation(a);
 
@@ -352,7 +321,7 @@ void PlayerController::autoAim(Vec2 d, float a) {
         Vec3 to = there - here;
         const float len = to.magnitude();
         const Vec2 u = len > 0.00001f ? Vec2{to.x / len, to.y / len} : Vec2{};
-        const float b = std::atan2(u.y, u.x) * kDegPerRad;
+        const float b = std::atan2(u.y, u.x) * kRad2Deg;
         best = dist;
         if (penetrate && best <= kPenetrateAimRange && b != last) {
             faceTarget(u, b);
@@ -422,7 +391,7 @@ void PlayerController::SwitchGun() {
         hand->canShoot = false;
         setAnimBool(hand->anim.get(), "isSpin", false);
     }
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
     for (const Ref<Gun>& ref : availableGuns) {
         Gun* g = ref.get();
         if (!g) continue;
@@ -432,7 +401,7 @@ void PlayerController::SwitchGun() {
         if (hand) setAnimBool(hand->anim.get(), "isSpin", false);
         if (isDual)
             if (GameObject* twin = g->gun2.get()) twin->SetActive(false);
-        if (ui && hand) showSprite(ui->currentGun, hand->gunUI);
+        if (hand) hud.showCurrentGun(hand->gunUI);
     }
     showNextGun(availableGuns, currentGun, nextGun);
     if (!hand) return;
@@ -510,14 +479,14 @@ void PlayerController::dashRequest(Vec2 d) {
     activeMoveSpeed = dashSpeed;
     dashCounter = dashLength;
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->invincCount = dashInvinc;
-    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+    for (int layer : rules::kDashLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
     // The character dash variants (Bunny, Mole, Raccoon) run here.
 }
 
 void PlayerController::dashCountdown() {
-    UIController* ui = UIController::instance.get();
     dashCounter -= Time::deltaTime();
-    if (ui) setInteractable(ui->dashButton, false);
+    Hud::get().lockDash();
     if (dashCounter > 0) return;
     if (!isMole) {
         Invoke("CollideAgain", 0.5f);
@@ -531,18 +500,11 @@ void PlayerController::dashCountdown() {
 }
 
 void PlayerController::dashCooldownStep() {
-    UIController* ui = UIController::instance.get();
     dashCoolCounter -= Time::deltaTime();
     if (SkillButton* button = SkillButton::instance.get()) button->setEnabled(true);
-    if (ui) {
-        setActive(ui->dashTimer, true);
-        setText(ui->dashTimer, std::to_string(math::roundHalfEven(dashCoolCounter)));
-    }
+    Hud::get().showDashCooldown(dashCoolCounter);
     if (dashCoolCounter > 0) return;
-    if (ui) {
-        setInteractable(ui->dashButton, true);
-        setActive(ui->dashTimer, false);
-    }
+    Hud::get().showDashReady();
 }
 
 void PlayerController::OldPosition() {
@@ -550,8 +512,10 @@ void PlayerController::OldPosition() {
 }
 
 void PlayerController::CollideAgain() {
-    for (int layer : kDashLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
-    for (int layer : kBurrowLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+    for (int layer : rules::kDashLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
+    for (int layer : rules::kBurrowLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
 }
 
 void PlayerController::MoveAgain() {
@@ -561,10 +525,7 @@ void PlayerController::MoveAgain() {
             a->SetBool("isSpin", false);
         }
         last->canShoot = true;
-        UIController* ui = UIController::instance.get();
-        if (last->canShoot && ui)
-            if (GameObject* disabled = objectOf(ui->Disabled))
-                if (disabled->activeInHierarchy()) disabled->SetActive(false);
+        if (last->canShoot) Hud::get().hideGunDisabled();
     }
     setActive(gunArm, true);
     Gun* hand = gunInHand();
@@ -640,7 +601,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     if (o->CompareTag("Shop Item")) {
         if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = true;
-        if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, true);
+        Hud::get().showInteract(true);
     } else if (o->CompareTag("Pickups")) {
         StartCoroutine(flashColor(), "flashColor");
     }
@@ -649,7 +610,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
 void PlayerController::OnTriggerExit2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Shop Item")) return;
     if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = false;
-    if (UIController* ui = UIController::instance.get()) setActive(ui->interactButton, false);
+    Hud::get().showInteract(false);
 }
 
 MD_REGISTER_COMPONENT(PlayerController)

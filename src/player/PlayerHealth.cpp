@@ -13,9 +13,10 @@
 #include "player/LightController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -24,24 +25,13 @@ Ref<PlayerHealth> PlayerHealth::instance;
 
 namespace {
 
-constexpr const char* kCampScene = "0";
-constexpr int kPlayerLayer = 6;
-// Layers whose contacts with the player a new avatar turns back on, and the ones an invincible
-// player passes through (enemy bodies and their attacks).
-constexpr int kRestoredLayers[] = {8, 9};
-constexpr int kInvincibleLayers[] = {9, 15};
 constexpr float kDeathScreenDelay = 3;
 constexpr float kReviveDelay = 1;
 constexpr float kReviveInvincibility = 3;
 // ChangeHealth's traits add to the five points every character starts with.
 constexpr int kBaseHealth = 5;
-constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kHalfSeen{1, 1, 1, 0.5f};
-
-void setColor(const Ref<Image>& image, Color c) {
-    if (Image* i = image.get()) i->color = c;
-}
 
 SpriteRenderer* body() {
     PlayerController* player = PlayerController::instance.get();
@@ -94,11 +84,6 @@ void enableAnimatorAndCollider(PlayerController& player, bool on) {
     if (CircleCollider2D* c = player.GetComponent<CircleCollider2D>()) c->setEnabled(on);
 }
 
-void setGrenadeButton(bool on) {
-    if (UIController* ui = UIController::instance.get())
-        if (Button* b = ui->grenadeButton.get()) b->setEnabled(on);
-}
-
 void setLevelLight(bool on) {
     if (LightController* light = LightController::instance.get())
         light->gameObject()->SetActive(on);
@@ -134,7 +119,8 @@ void PlayerHealth::Awake() {
 }
 
 void PlayerHealth::Start() {
-    for (int layer : kRestoredLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, false);
+    for (int layer : rules::kAvatarStartLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
     if (CharTracker* profile = CharTracker::instance.get()) {
         // A profile that was never given health (no maximum) would start the player dead: it
         // takes the avatar's own values instead.
@@ -146,7 +132,7 @@ void PlayerHealth::Start() {
         }
         // The camp is where a run begins: the character's health bonus joins the profile there
         // once, and every later level takes the carried values as they are.
-        if (SceneManager::activeSceneName() == kCampScene) {
+        if (rules::isCamp(SceneManager::activeSceneName())) {
             const int bonus =
                 PlayerController::instance ? PlayerController::instance->playerHealthBonus : 0;
             profile->maxHealth += bonus;
@@ -160,42 +146,31 @@ void PlayerHealth::Start() {
 }
 
 void PlayerHealth::showHealth(bool withMaximum) {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
-    if (Slider* s = ui->healthSlider.get()) {
-        if (withMaximum) s->setMaxValue(static_cast<float>(maxHealth));
-        s->setValue(static_cast<float>(currentHealth));
-    }
-    setText(ui->healthText, std::to_string(currentHealth) + " / " + std::to_string(maxHealth));
+    Hud::get().showHealth(currentHealth, maxHealth, withMaximum);
+}
+
+void PlayerHealth::ShowOnHud() {
+    showHealth(true);
 }
 
 void PlayerHealth::DamagePlayer() {
     if (invincCount > 0) return;
     PlayerController* player = PlayerController::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
 
     if (SpriteRenderer* b = body()) b->material = player->flashEffect;
     if (player) setActive(player->redScreen, true);
-    if (ui) setColor(ui->healthBar, kRed);
+    hud.tintHealthBar(true);
     Invoke("Transparent", flashTime);
 
     const bool wasAlive = currentHealth > 0;
     if (shieldActive) {
         if (currentShield > 0) {
             currentShield -= 1;
-            if (ui) {
-                if (Slider* s = ui->shieldSlider.get())
-                    s->setValue(static_cast<float>(currentShield));
-                setText(ui->shieldText, std::to_string(currentShield));
-            }
+            hud.showShield(currentShield);
         }
         if (currentShield <= 0) {
-            if (ui) {
-                setActive(ui->shieldBar, false);
-                setActive(ui->shieldSlider, false);
-                setActive(ui->shieldText, false);
-                setActive(ui->healthText, true);
-            }
+            hud.lowerShield();
             shieldActive = false;
         }
     } else if (currentHealth > 0) {
@@ -215,16 +190,16 @@ void PlayerHealth::die() {
         if (session->isRaid || session->isDefense) setRunTimer(false);
     setLevelLight(false);
     PlayerController* player = PlayerController::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
     if (player) {
         freezeAvatar(*player, true);
         enableAnimatorAndCollider(*player, false);
         holdGun(*player, false);
     }
-    if (ui) setActive(ui->dualGun, false);
-    setGrenadeButton(false);
+    hud.showDualGun(false);
+    hud.enableGrenadeButton(false);
     setBodySprite(&PlayerController::deathSprite);
-    if (ui) ui->DisableButtons();
+    hud.DisableButtons();
     StartCoroutine(DeathScreen(), "DeathScreen");
 }
 
@@ -234,19 +209,7 @@ Routine PlayerHealth::DeathScreen() {
     if (!self) co_return;
     setBodySprite(&PlayerController::ogSprite);
     PlayerController* player = PlayerController::instance.get();
-    if (UIController* ui = UIController::instance.get()) {
-        setActive(ui->deathScreen, true);
-        auto button = [&](std::size_t i) -> GameObject* {
-            return i < ui->reviveButtons.size() ? ui->reviveButtons[i].get() : nullptr;
-        };
-        const int revives = player ? player->reviveCount : 0;
-        if (revives == 1) {
-            setActive(button(1), false);
-            setActive(button(2), true);
-        } else if (revives == 0) {
-            for (std::size_t i = 0; i < 3; ++i) setActive(button(i), false);
-        }
-    }
+    Hud::get().showDeathScreen(player ? player->reviveCount : 0);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
 }
 
@@ -257,16 +220,16 @@ void PlayerHealth::Transparent() {
         b->material = player->currentMaterial;
         b->color = kHalfSeen;
     }
-    if (UIController* ui = UIController::instance.get()) setColor(ui->healthBar, kWhite);
+    Hud::get().tintHealthBar(false);
 }
 
 void PlayerHealth::Update() {
-    if (UIController* ui = UIController::instance.get())
-        setColor(ui->healthBar, currentHealth >= maxHealth / 2 ? kWhite : kRed);
+    // The bar stays red while the player is down to less than half.
+    Hud::get().tintHealthBar(currentHealth < maxHealth / 2);
 
     if (invincCount > 0) {
-        for (int layer : kInvincibleLayers)
-            Physics2D::IgnoreLayerCollision(kPlayerLayer, layer, true);
+        for (int layer : rules::kInvincibleLayers)
+            Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
         invincCount -= Time::deltaTime();
         if (invincCount <= 0) {
             if (SpriteRenderer* b = body()) b->color = kWhite;
@@ -291,7 +254,7 @@ void PlayerHealth::HealthUp() {
 }
 
 void PlayerHealth::ChangeHealth(int hp) {
-    if (SceneManager::activeSceneName() != kCampScene) return;
+    if (!rules::isCamp(SceneManager::activeSceneName())) return;
     maxHealth = currentHealth = hp + kBaseHealth;
     showHealth(true);
 }
@@ -311,8 +274,7 @@ void PlayerHealth::Revive() {
 }
 
 void PlayerHealth::EnablePlayer() {
-    UIController* ui = UIController::instance.get();
-    if (ui) ui->EnableButtons();
+    Hud::get().EnableButtons();
     // Full health, whatever was left: a revive never leaves more than the maximum.
     currentHealth = std::min(maxHealth, currentHealth + maxHealth);
     showHealth(true);
@@ -321,7 +283,7 @@ void PlayerHealth::EnablePlayer() {
         holdGun(*player, true);
         enableAnimatorAndCollider(*player, true);
     }
-    setGrenadeButton(true);
+    Hud::get().enableGrenadeButton(true);
     if (LevelManager* session = LevelManager::instance.get())
         if (session->isRaid) setRunTimer(true);
     Invoke("Transparent", flashTime);

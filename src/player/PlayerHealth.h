@@ -34,6 +34,9 @@ class PlayerHealth : public Component {
     void EnablePlayer();
     void Transparent();
     Routine DeathScreen();
+    // Shows the health, maximum included, on the running scene's HUD. A player carried into a
+    // new scene keeps its values, but that scene's HUD starts from its own defaults.
+    void ShowOnHud();
 
   private:
     void die();

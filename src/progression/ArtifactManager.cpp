@@ -1,15 +1,11 @@
 #include "progression/ArtifactManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Text.h"
 #include "player/PlayerController.h"
-#include "ui/UIController.h"
+#include "run/GameRules.h"
+#include "ui/Hud.h"
 
 namespace md {
-
-namespace {
-constexpr const char* kCampScene = "0";
-}
 
 Ref<ArtifactManager> ArtifactManager::instance;
 
@@ -38,7 +34,7 @@ void ArtifactManager::Update() {
 
 void ArtifactManager::enterScene() {
     seenScene_ = SceneManager::activeSceneName();
-    if (seenScene_ == kCampScene) ResetArtifacts();
+    if (rules::isCamp(seenScene_)) ResetArtifacts();
 }
 
 void ArtifactManager::ResetArtifacts() {
@@ -72,16 +68,13 @@ void ArtifactManager::ResetArtifacts() {
         if (p) p->playerDamage -= kDmgBonus;
     }
     if (!p) return;
-    UIController* ui = UIController::instance.get();
     if (p->expBuff) {
         p->expBuff = false;
-        if (ui)
-            if (Text* t = ui->expPlusText.get()) t->gameObject()->SetActive(false);
+        Hud::get().showExpBonus(false);
     }
     if (p->partsBuff) {
         p->partsBuff = false;
-        if (ui)
-            if (Text* t = ui->partsPlusText.get()) t->gameObject()->SetActive(false);
+        Hud::get().showPartsBonus(false);
     }
 }
 

@@ -4,21 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/Text.h"
 #include "player/PlayerController.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 
 namespace md {
 
 namespace {
 
 constexpr float kZeroLength = 0.00001f;
-
-void setLabel(const Ref<Text>& label, int value) {
-    if (Text* t = label.get()) t->text = "x" + std::to_string(value);
-}
 
 }  // namespace
 
@@ -74,7 +69,6 @@ void CoinPickup::OnTriggerEnter2D(Collider2D* other) {
 
 void CoinPickup::collect() {
     LevelManager* session = LevelManager::instance.get();
-    UIController* ui = UIController::instance.get();
     if (isGem) {
         if (session) session->GetGems(gemValue);
     } else if (isKey) {
@@ -86,12 +80,12 @@ void CoinPickup::collect() {
         const int amount = partsFor(partsValue, player && player->partsBuff);
         if (session) {
             session->GetParts(amount);
-            if (ui) setLabel(ui->parts, session->currentParts);
+            Hud::get().showParts(session->currentParts);
         }
     } else {
         if (session) {
             session->GetCoins(coinValue);
-            if (ui) setLabel(ui->coins, session->currentCoins);
+            Hud::get().showCoins(session->currentCoins);
         }
     }
     if (GameObject* fx = impactEffect.get())

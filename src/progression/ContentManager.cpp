@@ -11,6 +11,11 @@ void ContentManager::describe(ClassBuilder<ContentManager>& b) {
     b.field("unlockedChars", &ContentManager::unlockedChars);
 }
 
+void ContentManager::Start() {
+    instance = this;
+    if (CharTracker* profile = CharTracker::instance.get()) unlockedChars = profile->unlockedChars;
+}
+
 void ContentManager::saveGun(int gunCode) {
     CharTracker* profile = CharTracker::instance.get();
     if (!profile) return;

@@ -1,7 +1,8 @@
 #pragma once
-// The collection of guns and characters. Only the character list that the level session and the
-// profile read is here yet; registering `instance` and taking the profile's lists at its start,
-// finding, unlocking and changing characters arrive with its own issue.
+// The collection of guns and characters. It rides on the profile and registers at its start,
+// taking the profile's character list, so that unlocks made anywhere in the run (the merchant's
+// twentieth purchase among them) land in the list the profile saves. Finding, unlocking and
+// changing characters through the camp's stands arrive with their own work.
 #include "engine/core/GameObject.h"
 #include "engine/core/SharedList.h"
 
@@ -14,6 +15,9 @@ class ContentManager : public Component {
     SharedIntList unlockedChars;
 
     static void describe(ClassBuilder<ContentManager>& b);
+    // Registers and takes the profile's lists; the profile's creation hook has read them from
+    // the save file by then.
+    void Start() override;
 
     // Records a gun as found in the profile (`unlockedGuns[gunCode]` = 1) and saves it. A code
     // outside the profile's list records nothing.

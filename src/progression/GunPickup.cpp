@@ -8,7 +8,7 @@
 #include "player/PlayerController.h"
 #include "progression/ContentManager.h"
 #include "progression/PickupManager.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/Gun.h"
 #include "world/LevelExit.h"
 
@@ -20,11 +20,6 @@ constexpr const char* kDefaultGun = "Pistol";
 
 void setActive(const Ref<GameObject>& o, bool active) {
     if (GameObject* g = o.get()) g->SetActive(active);
-}
-
-void showInteract(bool shown) {
-    if (UIController* ui = UIController::instance.get())
-        if (Button* b = ui->interactButton.get()) b->gameObject()->SetActive(shown);
 }
 
 // Whether any gun pickup still has the player in its zone.
@@ -179,7 +174,7 @@ void GunPickup::setZone(bool inside) {
     PickupManager* manager = PickupManager::instance.get();
     const bool anywhere = inside || anyInZone();
     if (manager) manager->inGunZone = anywhere;
-    showInteract(anywhere);
+    Hud::get().showInteract(anywhere);
 }
 
 void GunPickup::OnTriggerEnter2D(Collider2D* other) {

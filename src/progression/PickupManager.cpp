@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneLoader.h"
 #include "engine/physics/Physics2D.h"
+#include "run/GameRules.h"
 
 namespace md {
 
@@ -17,9 +18,8 @@ void PickupManager::describe(ClassBuilder<PickupManager>& b) {
 }
 
 void PickupManager::setUpLayers() {
-    constexpr int kPlayerLayer = 6;
     for (int layer = 0; layer < 32; ++layer)
-        Physics2D::IgnoreLayerCollision(kPickupLayer, layer, layer != kPlayerLayer);
+        Physics2D::IgnoreLayerCollision(rules::kPickupLayer, layer, layer != rules::kPlayerLayer);
 }
 
 void PickupManager::Start() {

@@ -21,9 +21,6 @@ class PickupManager : public Component {
     Ref<GameObject> spawnEffect;
 
     static constexpr const char* kGunPickupFolder = "prefabs/Items/Weapon Pickups/";
-    // Pickups lie on a layer of their own that meets only the player: bullets fly over them and
-    // nothing else is stopped or pushed by them.
-    static constexpr int kPickupLayer = 14;
     static void setUpLayers();
 
     static void describe(ClassBuilder<PickupManager>& b);

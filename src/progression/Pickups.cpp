@@ -5,12 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
-#include "progression/PickupManager.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
-#include "ui/UIController.h"
+#include "progression/PickupManager.h"
+#include "ui/Hud.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -112,23 +111,13 @@ void Pickups::OnTriggerEnter2D(Collider2D* other) {
     PlayerController* p = PlayerController::instance.get();
     PlayerHealth* health = PlayerHealth::instance.get();
     ArtifactManager* art = ArtifactManager::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
     if (!p) return;
 
     if (isShield && health) {
         health->shieldActive = true;
         health->currentShield = shieldCount;
-        if (ui) {
-            if (Slider* s = ui->shieldSlider.get()) {
-                s->setMaxValue(static_cast<float>(shieldCount));
-                s->setValue(static_cast<float>(shieldCount));
-            }
-            if (Text* t = ui->shieldText.get()) t->text = std::to_string(shieldCount);
-            show(ui->shieldBar, true);
-            show(ui->shieldSlider, true);
-            show(ui->shieldText, true);
-            show(ui->healthText, false);
-        }
+        hud.raiseShield(shieldCount);
         showEffect(upgradeEffect);
         show(statUpMsg, true);
         endQuietly();
@@ -160,8 +149,7 @@ void Pickups::OnTriggerEnter2D(Collider2D* other) {
             Instantiate(fx, transform().position(), transform().rotation());
         p->AddAmmo(ammoCount);
         if (p->bomb1 <= kGrenadeTopUpLimit) p->bomb1 += bombCount;
-        if (ui)
-            if (Text* t = ui->bomb1.get()) t->text = "x" + std::to_string(p->bomb1);
+        hud.showGrenades(p->bomb1);
         ended_ = true;
         md::Destroy(gameObject());
     }
@@ -215,25 +203,17 @@ void Pickups::OnTriggerEnter2D(Collider2D* other) {
         for (bool k : {isKey1, isKey2, isKey3, isKey4})
             if (k) endWithMessage();
     }
-    auto dropBonusMarker = [ui] {
-        if (!ui) return;
-        if (Text* t = ui->partsPlusText.get())
-            if (auto* rt = t->GetComponent<RectTransform>()) {
-                Vec2 at = rt->anchoredPosition();
-                rt->setAnchoredPosition({at.x, at.y - kBonusMarkerDrop});
-            }
-    };
     if (isExp && !p->expBuff) {
         p->expBuff = true;
-        if (p->partsBuff) dropBonusMarker();
-        if (ui) show(ui->expPlusText, true);
+        if (p->partsBuff) hud.stackBonusMarkers();
+        hud.showExpBonus(true);
         showEffect(upgradeEffect);
         endWithMessage();
     }
     if (isPartsBuff && !p->partsBuff) {
         p->partsBuff = true;
-        if (p->expBuff) dropBonusMarker();
-        if (ui) show(ui->partsPlusText, true);
+        if (p->expBuff) hud.stackBonusMarkers();
+        hud.showPartsBonus(true);
         showEffect(upgradeEffect);
         endWithMessage();
     }

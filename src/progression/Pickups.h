@@ -33,7 +33,6 @@ class Pickups : public Component {
 
     static constexpr float kDestroyDelay = 2.0f;
     static constexpr float kDualBuffSeconds = 30.0f;
-    static constexpr float kBonusMarkerDrop = 32.0f;
     static constexpr int kGrenadeTopUpLimit = 4;
 
     static void describe(ClassBuilder<Pickups>& b);

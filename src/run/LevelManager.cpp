@@ -6,18 +6,20 @@
 #include <algorithm>
 
 #include "allies/CompanionController.h"
-#include "engine/render/Screen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "run/GameRules.h"
 #include "run/LevelBridge.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
+#include "world/LevelExit.h"
 
 namespace md {
 
@@ -25,8 +27,6 @@ Ref<LevelManager> LevelManager::instance;
 
 namespace {
 
-constexpr const char* kTitleScene = "Title Scene";
-constexpr const char* kCampScene = "0";
 constexpr int kTargetFrameRate = 60;
 constexpr float kPathScanDelay = 0.01f;
 // An end point closer than this to the player gives way to the next one.
@@ -48,20 +48,6 @@ constexpr float kBuffedExpFactor = 1.3f;
 constexpr int kUnlockPurchase = 20;
 constexpr std::size_t kUnlockedCharEntry = 1;
 constexpr int kCharFound = 1, kCharUnlocked = 2;
-constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
-constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
-constexpr Color kComboRed{1, 0, 0, 1};
-// Layer pairs whose collisions the session sets up at every scene start.
-constexpr int kLayerA = 8, kLayerB = 7, kLayerCamp = 15, kLayerCompanion = 19;
-
-std::string counter(int value) {
-    return "x" + std::to_string(value);
-}
-
-// Switches a button's component on or off; its look stays, only its clicks stop.
-void setButtonEnabled(const Ref<Button>& button, bool enabled) {
-    if (Button* b = button.get()) b->setEnabled(enabled);
-}
 
 // A random entry of a designer array, or nothing when the array is empty.
 GameObject* drawFrom(const std::vector<Ref<GameObject>>& array) {
@@ -153,13 +139,12 @@ void LevelManager::Start() {
     LevelBridge& bridge = levelBridge();
     CharTracker* profile = CharTracker::instance.get();
     PlayerController* player = PlayerController::instance.get();
-    UIController* ui = UIController::instance.get();
+    Hud& hud = Hud::get();
 
     // The story flag comes from the profile; the tutorial flag is the scene's own.
     if (profile) storyCode = profile->storyCode;
 
-    // Whatever the last scene ignored, these two layers collide again in every scene.
-    Physics2D::IgnoreLayerCollision(kLayerA, kLayerB, false);
+    Physics2D::IgnoreLayerCollision(rules::kSceneStartPair.a, rules::kSceneStartPair.b, false);
 
     // The scan waits a moment so that rooms built in other start hooks are on the grid.
     if (dontScan)
@@ -169,18 +154,16 @@ void LevelManager::Start() {
 
     // Coins are a run's: the camp starts the run from nothing.
     const std::string& scene = SceneManager::activeSceneName();
-    if (scene != kTitleScene) {
-        if (scene == kCampScene) {
+    if (!rules::isTitle(scene)) {
+        if (rules::isCamp(scene)) {
             currentCoins = 0;
             if (profile) profile->currentCoins = 0;
-            if (ui) {
-                setButtonEnabled(ui->grenadeButton, false);
-                setButtonEnabled(ui->ultButton, false);
-            }
-            Physics2D::IgnoreLayerCollision(kLayerA, kLayerCamp, false);
-        } else if (ui) {
-            setButtonEnabled(ui->grenadeButton, !isCamp);
-            setButtonEnabled(ui->ultButton, !isCamp);
+            hud.enableGrenadeButton(false);
+            hud.enableUltButton(false);
+            Physics2D::IgnoreLayerCollision(rules::kCampPair.a, rules::kCampPair.b, false);
+        } else {
+            hud.enableGrenadeButton(!isCamp);
+            hud.enableUltButton(!isCamp);
         }
     }
 
@@ -211,8 +194,12 @@ void LevelManager::Start() {
             }
         }
 
+        // A player who came down an exit meets enemies and their shots again.
+        LevelExit::RestorePlayerContacts();
+
         const bool companionDefends = CompanionController::instance && isDefense;
-        Physics2D::IgnoreLayerCollision(kLayerCompanion, kLayerA, !companionDefends);
+        Physics2D::IgnoreLayerCollision(rules::kDefendingCompanionPair.a,
+                                        rules::kDefendingCompanionPair.b, !companionDefends);
 
         player->canMove = true;
     }
@@ -235,32 +222,22 @@ void LevelManager::Start() {
     instance = this;
 
     // The HUD's counters.
-    if (ui) {
-        setText(ui->coins, counter(currentCoins));
-        setText(ui->gems, counter(currentGems));
-        setText(ui->parts, counter(currentParts));
-        if (player) {
-            const auto gun = static_cast<std::size_t>(player->currentGun);
-            if (player->currentGun >= 0 && gun < player->Ammo.size())
-                setText(ui->ammo1, counter(player->Ammo[gun]));
-            setText(ui->bomb1, counter(player->bomb1));
-        }
+    hud.showCoins(currentCoins);
+    hud.showGems(currentGems);
+    hud.showParts(currentParts);
+    if (player) {
+        const auto gun = static_cast<std::size_t>(player->currentGun);
+        if (player->currentGun >= 0 && gun < player->Ammo.size()) hud.showAmmo(player->Ammo[gun]);
+        hud.showGrenades(player->bomb1);
     }
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->ShowOnHud();
 
     // The combo lives in raid and defense scenes; story levels start it from 0 and hide it.
-    if (ui) {
-        if (isRaid || isDefense) {
-            setActive(ui->comboText, true);
-            setActive(ui->comboNumber, true);
-        } else if (!isCamp && !isTitle) {
-            comboCount = 0;
-            setText(ui->comboNumber, "0");
-            setActive(ui->comboText, false);
-            setActive(ui->comboNumber, false);
-            setActive(ui->comboEXP, false);
-        }
-    } else if (!isRaid && !isDefense && !isCamp && !isTitle) {
+    if (isRaid || isDefense) {
+        hud.openCombo();
+    } else if (!isCamp && !isTitle) {
         comboCount = 0;
+        hud.closeCombo();
     }
 
     // The dual-gun buff never carries into a new scene.
@@ -318,9 +295,7 @@ void LevelManager::waveCadence() {
 }
 
 void LevelManager::roundsCadence() {
-    UIController* ui = UIController::instance.get();
-    Image* fade = ui ? ui->fadeScreen.get() : nullptr;
-    if (fade && fade->gameObject()->activeInHierarchy()) return;
+    if (Hud::get().fadeScreenShown()) return;
 
     if (spawnTimeSeconds > 0) {
         spawnTimeSeconds -= Time::deltaTime();
@@ -359,10 +334,7 @@ void LevelManager::grantFinalReward() {
     const int shown = player && player->expBuff
                           ? math::roundHalfEven(static_cast<float>(totalExp) * kBuffedExpFactor)
                           : totalExp;
-    if (UIController* ui = UIController::instance.get()) {
-        setText(ui->comboEXP, "EXP +" + std::to_string(shown));
-        setActive(ui->comboEXP, true);
-    }
+    Hud::get().showComboExp(shown);
     // The experience manager applies its own multipliers to the plain amount.
     levelBridge().CollectExp(totalExp);
     setActive(levelExit, true);
@@ -378,7 +350,7 @@ void LevelManager::GetKeys(int amount) {
 
 void LevelManager::GetGems(int amount) {
     currentGems += amount;
-    if (UIController* ui = UIController::instance.get()) setText(ui->gems, counter(currentGems));
+    Hud::get().showGems(currentGems);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
 }
 
@@ -388,7 +360,7 @@ void LevelManager::GetParts(int amount) {
     Seconds = kPartsPanelSeconds;
     currentParts += amount;
     if (!isCamp) {
-        if (UIController* ui = UIController::instance.get()) setActive(ui->partsUI, true);
+        Hud::get().showPartsPanel(true);
         Invoke("HidePartsUI", kPartsPanelSeconds);
     }
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
@@ -418,25 +390,14 @@ void LevelManager::SpendGems(int amount) {
     currentGems = std::max(0, currentGems - amount);
 }
 
-// The colour marks the combo's tiers and is never reset within the scene.
 void LevelManager::AddCombo(int exp) {
-    UIController* ui = UIController::instance.get();
-    if (ui)
-        if (Animator* anim = ui->anim.get()) anim->SetTrigger("ComboUp");
     comboCount += exp;
-    if (!ui) return;
-    setText(ui->comboNumber, std::to_string(comboCount));
-    Text* number = ui->comboNumber.get();
-    if (!number) return;
-    if (comboCount >= kComboRedFrom)
-        number->color = kComboRed;
-    else if (comboCount >= kComboYellowFrom)
-        number->color = kComboYellow;
+    Hud::get().showCombo(comboCount);
 }
 
 void LevelManager::HidePartsUI() {
     if (Seconds > kCountdownSlack) return;
-    if (UIController* ui = UIController::instance.get()) setActive(ui->partsUI, false);
+    Hud::get().showPartsPanel(false);
 }
 
 void LevelManager::CreatePathfind() {
@@ -451,7 +412,7 @@ void LevelManager::CreateExit() {
 
 void LevelManager::restart() {
     Time::setTimeScale(1);
-    SceneManager::LoadScene(kCampScene);
+    SceneManager::LoadScene(rules::kCampScene);
     if (PlayerController* player = PlayerController::instance.get()) Destroy(player->gameObject());
 }
 

@@ -1,7 +1,6 @@
 #include "run/LevelTitle.h"
 
-#include "engine/ui/Text.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 
 namespace md {
 
@@ -10,9 +9,7 @@ void LevelTitle::describe(ClassBuilder<LevelTitle>& b) {
 }
 
 void LevelTitle::Start() {
-    UIController* ui = UIController::instance.get();
-    Text* label = ui ? ui->levelText.get() : nullptr;
-    if (label) label->text = title;
+    Hud::get().showLevelTitle(title);
 }
 
 MD_REGISTER_COMPONENT(LevelTitle)

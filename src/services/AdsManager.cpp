@@ -4,6 +4,8 @@
 #include "engine/platform/Settings.h"
 #include "engine/platform/services/ServiceSettings.h"
 #include "engine/platform/services/Services.h"
+#include "ui/Hud.h"
+// For the `uiScript` handle's field description only; the HUD is reached through Hud.
 #include "ui/UIController.h"
 
 namespace md {
@@ -60,26 +62,26 @@ void AdsManager::LoadRewardedAd() {
 }
 
 void AdsManager::ShowRewardedAdGun() {
-    show(&UIController::adRewardGun);
+    show(&Hud::adRewardGun);
 }
 void AdsManager::ShowRewardedAdBuff() {
-    show(&UIController::adRewardBuff);
+    show(&Hud::adRewardBuff);
 }
 void AdsManager::ShowRewardedAdLife() {
-    show(&UIController::adRewardLife);
+    show(&Hud::adRewardLife);
 }
 
-void AdsManager::show(void (UIController::*reward)()) {
+void AdsManager::show(void (Hud::*reward)()) {
     if (rewardedAd_ && rewardedAd_->canShowAd()) {
         Ref<AdsManager> self(this);
         rewardedAd_->show([self, reward](const services::Reward&) {
             AdsManager* m = self.get();
             if (!m) return;
-            if (UIController* ui = m->uiScript.get()) (ui->*reward)();
+            (Hud::of(m->uiScript).*reward)();
         });
         return;
     }
-    if (UIController* ui = uiScript.get()) ui->NoAdWarning();
+    Hud::of(uiScript).NoAdWarning();
     LoadRewardedAd();
 }
 

@@ -10,6 +10,7 @@
 
 namespace md {
 
+class Hud;
 class UIController;
 
 class AdsManager : public Component {
@@ -30,7 +31,7 @@ class AdsManager : public Component {
     bool hasAd() const { return rewardedAd_ != nullptr; }
 
   private:
-    void show(void (UIController::*reward)());
+    void show(void (Hud::*reward)());
     std::shared_ptr<services::RewardedAd> rewardedAd_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "player/PlayerController.h"
+#include "run/GameRules.h"
 
 namespace md {
 
@@ -20,7 +21,7 @@ void SkillButton::Start() {
 }
 
 void SkillButton::Dash() {
-    if (SceneManager::activeSceneName() == "0") return;
+    if (rules::isCamp(SceneManager::activeSceneName())) return;
     if (PlayerController* p = PlayerController::instance.get()) p->useSkill = true;
 }
 

@@ -8,6 +8,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/VendingMachine2.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
@@ -17,8 +18,6 @@ namespace md {
 
 namespace {
 
-constexpr const char* kTitleScene = "Title Scene";
-constexpr const char* kTutorialScene = "Tutorial";
 // The movement stick is never deactivated (that would drop the finger holding it): it is parked
 // this far to the left instead.
 constexpr float kStickParkOffset = 1000;
@@ -30,6 +29,11 @@ constexpr float kQuitDelay = 2;
 constexpr float kMarkerStackOffset = 32;
 constexpr float kGrenadeLift = 0.3f;
 constexpr int kFirstReviveGems = 30, kSecondReviveGems = 50;
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kHurtTint{1, 0, 0, 1};
+constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
+constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
+constexpr Color kComboRed{1, 0, 0, 1};
 
 template <class T>
 bool isOpen(const Ref<T>& c) {
@@ -45,11 +49,28 @@ bool inCamp() {
 }
 
 bool inTutorial() {
-    return SceneManager::activeSceneName() == kTutorialScene;
+    return rules::isTutorial(SceneManager::activeSceneName());
 }
 
 void setTimeScale(float scale) {
     Time::setTimeScale(scale);
+}
+
+template <typename R>
+void setInteractable(const R& o, bool on) {
+    if (GameObject* g = objectOf(o))
+        if (Button* button = g->GetComponent<Button>()) button->interactable = on;
+}
+
+template <typename R>
+Image* imageOn(const R& widget) {
+    GameObject* g = objectOf(widget);
+    return g ? g->GetComponent<Image>() : nullptr;
+}
+
+template <typename R>
+void showSprite(const R& widget, const std::string& sprite) {
+    if (Image* i = imageOn(widget)) i->sprite = sprite;
 }
 
 void allowMove(bool can) {
@@ -204,8 +225,7 @@ void UIController::Start() {
     fadeToBlack = false;
     fadeOutBlack = true;
     fadeCount = fadeCountdown;
-    if (!levelTitle.empty())
-        if (Text* title = levelText.get()) title->text = levelTitle;
+    if (!levelTitle.empty()) showLevelTitle(levelTitle);
 
     PlayerController* player = PlayerController::instance.get();
     if (!player) return;
@@ -214,13 +234,9 @@ void UIController::Start() {
         if (player->currentGun >= 0 && player->currentGun < static_cast<int>(guns.size()))
             if (Gun* gun = guns[player->currentGun].get()) icon->sprite = gun->gunUI;
     }
-    setActive(expPlusText, player->expBuff);
-    setActive(partsPlusText, player->partsBuff);
-    if (player->expBuff && player->partsBuff && partsPlusText)
-        if (auto* rect = partsPlusText->gameObject()->GetComponent<RectTransform>()) {
-            Vec2 p = rect->anchoredPosition();
-            rect->setAnchoredPosition({p.x, p.y - kMarkerStackOffset});
-        }
+    showExpBonus(player->expBuff);
+    showPartsBonus(player->partsBuff);
+    if (player->expBuff && player->partsBuff) stackBonusMarkers();
     if (player->ultCoolCounter <= 0 && ultButtonGlow) ultButtonGlow->SetActive(true);
 }
 
@@ -251,7 +267,10 @@ void UIController::fadeIn(float dt) {
         fade->color.a = math::moveTowards(fade->color.a, 0, fadeSpeed * dt);
         alpha = fade->color.a;
     }
-    if (alpha <= kControlsBackAlpha && !inCamp() && !tutorial) EnableButtons();
+    // In the camp the character selection screen hands the controls back when it closes; a camp
+    // without that screen up would otherwise keep them hidden, pause button and all, for good.
+    const bool selectionHandsBack = inCamp() && isOpen(selectScreen);
+    if (alpha <= kControlsBackAlpha && !selectionHandsBack && !tutorial) EnableButtons();
     if (alpha == 0) {
         fadeOutBlack = false;
         fadeCount = fadeCountdown;
@@ -372,7 +391,7 @@ void UIController::Quit() {
 }
 
 void UIController::Menu() {
-    SceneManager::LoadScene(kTitleScene);
+    SceneManager::LoadScene(rules::kTitleScene);
 }
 
 void UIController::throwGrenade() {
@@ -386,11 +405,13 @@ void UIController::throwGrenade() {
     if (GameObject* pin = player->grenadePin.get()) Instantiate(pin, at, rotation);
     if (GameObject* grenade = player->Grenade.get()) Instantiate(grenade, at, rotation);
     player->bomb1 -= 1;
-    if (Text* label = bomb1.get()) label->text = "x" + std::to_string(player->bomb1);
+    showGrenades(player->bomb1);
 }
 
 void UIController::activeUlt() {
-    if (PlayerController* player = PlayerController::instance.get()) player->isUltActive = true;
+    // The button will ask for the character's ultimate once ultimates are in the game. Until then
+    // it sets nothing: `isUltActive` is also the running ultimate's state, and with no ultimate to
+    // end it, it would stay set for the rest of the run (faster dash endings, no slow zones).
 }
 
 void UIController::confirmRevive() {
@@ -413,7 +434,7 @@ void UIController::Revive() {
         return;
     }
     session->currentGems -= price;
-    if (Text* label = gems.get()) label->text = "x" + std::to_string(session->currentGems);
+    showGems(session->currentGems);
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->Revive();
     setActive(deathScreen, false);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
@@ -560,6 +581,243 @@ void UIController::spawnConfirm() {
     GameObject* effect = buttonConfirm.get();
     if (!effect) return;
     Instantiate(effect, transform().position(), transform().rotation(), &transform());
+}
+
+// ---- the HUD facade ----
+
+void UIController::showAmmo(int count) {
+    setText(ammo1, hud::counter(count));
+}
+
+void UIController::showInfiniteAmmo(bool infinite) {
+    GameObject* marker = objectOf(Infinite);
+    if (marker) marker->SetActive(infinite);
+    if (infinite) setText(ammo1, "");
+}
+
+bool UIController::showsInfiniteAmmo() const {
+    GameObject* marker = objectOf(Infinite);
+    return marker && marker->activeInHierarchy();
+}
+
+void UIController::showGrenades(int count) {
+    setText(bomb1, hud::counter(count));
+}
+
+void UIController::showCoins(int count) {
+    setText(coins, hud::counter(count));
+}
+
+void UIController::showGems(int count) {
+    setText(gems, hud::counter(count));
+}
+
+void UIController::showParts(int count) {
+    setText(parts, hud::counter(count));
+}
+
+void UIController::showPartsPanel(bool shown) {
+    setActive(partsUI, shown);
+}
+
+void UIController::showHealth(int current, int maximum, bool withMaximum) {
+    if (Slider* s = healthSlider.get()) {
+        if (withMaximum) s->setMaxValue(static_cast<float>(maximum));
+        s->setValue(static_cast<float>(current));
+    }
+    setText(healthText, hud::health(current, maximum));
+}
+
+void UIController::tintHealthBar(bool hurt) {
+    if (Image* bar = healthBar.get()) bar->color = hurt ? kHurtTint : kWhite;
+}
+
+void UIController::raiseShield(int points) {
+    if (Slider* s = shieldSlider.get()) {
+        s->setMaxValue(static_cast<float>(points));
+        s->setValue(static_cast<float>(points));
+    }
+    setText(shieldText, std::to_string(points));
+    setActive(shieldBar, true);
+    setActive(shieldSlider, true);
+    setActive(shieldText, true);
+    setActive(healthText, false);
+}
+
+void UIController::showShield(int points) {
+    if (Slider* s = shieldSlider.get()) s->setValue(static_cast<float>(points));
+    setText(shieldText, std::to_string(points));
+}
+
+void UIController::lowerShield() {
+    setActive(shieldBar, false);
+    setActive(shieldSlider, false);
+    setActive(shieldText, false);
+    setActive(healthText, true);
+}
+
+// Two revives left shows every option the scene set up; one hides the first paid revive in
+// favour of the second; none leaves only the restart.
+void UIController::showDeathScreen(int revivesLeft) {
+    setActive(deathScreen, true);
+    auto button = [&](std::size_t i) -> GameObject* {
+        return i < reviveButtons.size() ? reviveButtons[i].get() : nullptr;
+    };
+    if (revivesLeft == 1) {
+        setActive(button(1), false);
+        setActive(button(2), true);
+    } else if (revivesLeft == 0) {
+        for (std::size_t i = 0; i < 3; ++i) setActive(button(i), false);
+    }
+}
+
+void UIController::showExp(int exp, int expToNextLevel) {
+    if (Slider* s = expSlider.get()) {
+        // The maximum first, so a value past the old maximum is not cut down to it.
+        s->setMaxValue(static_cast<float>(expToNextLevel));
+        s->setValue(static_cast<float>(exp));
+    }
+}
+
+void UIController::showCharLevel(int level) {
+    setText(charLvlText, hud::charLevel(level));
+}
+
+void UIController::showExpBonus(bool shown) {
+    setActive(expPlusText, shown);
+}
+
+void UIController::showPartsBonus(bool shown) {
+    setActive(partsPlusText, shown);
+}
+
+void UIController::stackBonusMarkers() {
+    if (Text* marker = partsPlusText.get())
+        if (auto* rect = marker->GetComponent<RectTransform>()) {
+            Vec2 p = rect->anchoredPosition();
+            rect->setAnchoredPosition({p.x, p.y - kMarkerStackOffset});
+        }
+}
+
+void UIController::openCombo() {
+    setActive(comboText, true);
+    setActive(comboNumber, true);
+}
+
+void UIController::closeCombo() {
+    setText(comboNumber, "0");
+    setActive(comboText, false);
+    setActive(comboNumber, false);
+    setActive(comboEXP, false);
+}
+
+// The colour marks the combo's tiers and is never reset within the scene.
+void UIController::showCombo(int count) {
+    if (Animator* a = anim.get()) a->SetTrigger("ComboUp");
+    setText(comboNumber, std::to_string(count));
+    Text* number = comboNumber.get();
+    if (!number) return;
+    if (count >= kComboRedFrom)
+        number->color = kComboRed;
+    else if (count >= kComboYellowFrom)
+        number->color = kComboYellow;
+}
+
+void UIController::showComboExp(int exp) {
+    setText(comboEXP, hud::expGain(exp));
+    setActive(comboEXP, true);
+}
+
+void UIController::showRunTimer(float seconds) {
+    setText(timer, hud::clock(seconds));
+}
+
+void UIController::showBuffTimer(float seconds) {
+    setActive(buffTimer, true);
+    setText(buffTimer, hud::clock(seconds));
+}
+
+void UIController::showUltTimer(float seconds) {
+    setActive(ultTimer, true);
+    setText(ultTimer, hud::clock(seconds));
+}
+
+void UIController::showCurrentGun(const std::string& sprite) {
+    showSprite(currentGun, sprite);
+}
+
+// Blank means the image is off, not an empty white box.
+void UIController::showNextGun(const std::string& sprite) {
+    if (Image* image = imageOn(nextGun)) {
+        image->sprite = sprite;
+        image->setEnabled(true);
+    }
+}
+
+void UIController::hideNextGun() {
+    if (Image* image = imageOn(nextGun)) image->setEnabled(false);
+}
+
+void UIController::showDualGun(bool shown) {
+    setActive(dualGun, shown);
+}
+
+void UIController::hideGunDisabled() {
+    if (GameObject* marker = objectOf(Disabled))
+        if (marker->activeInHierarchy()) marker->SetActive(false);
+}
+
+void UIController::lockDash() {
+    setInteractable(dashButton, false);
+}
+
+void UIController::showDashCooldown(float secondsLeft) {
+    setActive(dashTimer, true);
+    setText(dashTimer, hud::cooldown(secondsLeft));
+}
+
+void UIController::showDashReady() {
+    setInteractable(dashButton, true);
+    setActive(dashTimer, false);
+}
+
+void UIController::enableGrenadeButton(bool enabled) {
+    if (Button* b = grenadeButton.get()) b->setEnabled(enabled);
+}
+
+void UIController::enableUltButton(bool enabled) {
+    if (Button* b = ultButton.get()) b->setEnabled(enabled);
+}
+
+void UIController::showInteract(bool shown) {
+    setActive(interactButton, shown);
+}
+
+void UIController::showLevelTitle(const std::string& title) {
+    setText(levelText, title);
+}
+
+bool UIController::fadingIn() const {
+    return fadeOutBlack;
+}
+
+bool UIController::fadeScreenShown() const {
+    Image* fade = fadeScreen.get();
+    return fade && fade->gameObject()->activeInHierarchy();
+}
+
+bool UIController::paused() const {
+    return isPaused;
+}
+
+std::optional<Vec2> UIController::moveStick() const {
+    if (Joystick* stick = joyStick.get()) return stick->Direction();
+    return std::nullopt;
+}
+
+std::optional<Vec2> UIController::aimStick() const {
+    if (Joystick* stick = joyStick2.get()) return stick->Direction();
+    return std::nullopt;
 }
 
 MD_REGISTER_COMPONENT(UIController)

@@ -1,10 +1,10 @@
 #pragma once
 // The in-run interface of a playable scene (levels and the camp): every HUD element and panel,
-// which gameplay code writes directly through `instance`, plus the interface's own behaviours:
-// the fades from and to black, the fading level title, hiding and showing the touch controls,
-// pause and quit, the grenade button, the revive offer, the rewarded-advertisement handlers and
-// the warning windows. The camp panels' fields live here too so the class is declared once; their
-// behaviour belongs to the camp's own code.
+// which gameplay reaches through the `Hud` operations it implements, plus the interface's own
+// behaviours: the fades from and to black, the fading level title, hiding and showing the touch
+// controls, pause and quit, the grenade button, the revive offer, the rewarded-advertisement
+// handlers and the warning windows. The camp panels' fields live here too so the class is
+// declared once; their behaviour belongs to the camp's own code.
 #include <array>
 #include <string>
 #include <vector>
@@ -16,12 +16,13 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "ui/Hud.h"
 
 namespace md {
 
 class AdsManager;
 
-class UIController : public Component {
+class UIController : public Component, public Hud {
     MD_COMPONENT(UIController, Component)
     static Ref<UIController> instance;
 
@@ -124,9 +125,9 @@ class UIController : public Component {
     void Start() override;
     void Update() override;
 
-    void startFadeToBlack();
-    void DisableButtons();
-    void EnableButtons();
+    void startFadeToBlack() override;
+    void DisableButtons() override;
+    void EnableButtons() override;
     void Pause();
     void Resume();
     void Quit();
@@ -138,10 +139,10 @@ class UIController : public Component {
     void playAdGun();
     void playAdBuff();
     void playAdLife();
-    void adRewardGun();
-    void adRewardBuff();
-    void adRewardLife();
-    void NoAdWarning();
+    void adRewardGun() override;
+    void adRewardBuff() override;
+    void adRewardLife() override;
+    void NoAdWarning() override;
     void closeAdConfirm();
     void CloudWarning();
     void CloseWarning();
@@ -152,6 +153,51 @@ class UIController : public Component {
     // The death screen's way back to the camp: the HUD is a template of its own, so its button
     // reaches the session through the HUD.
     void restart();
+
+    // The facade gameplay writes through.
+    void showAmmo(int count) override;
+    void showInfiniteAmmo(bool infinite) override;
+    bool showsInfiniteAmmo() const override;
+    void showGrenades(int count) override;
+    void showCoins(int count) override;
+    void showGems(int count) override;
+    void showParts(int count) override;
+    void showPartsPanel(bool shown) override;
+    void showHealth(int current, int maximum, bool withMaximum) override;
+    void tintHealthBar(bool hurt) override;
+    void raiseShield(int points) override;
+    void showShield(int points) override;
+    void lowerShield() override;
+    void showDeathScreen(int revivesLeft) override;
+    void showExp(int exp, int expToNextLevel) override;
+    void showCharLevel(int level) override;
+    void showExpBonus(bool shown) override;
+    void showPartsBonus(bool shown) override;
+    void stackBonusMarkers() override;
+    void openCombo() override;
+    void closeCombo() override;
+    void showCombo(int count) override;
+    void showComboExp(int exp) override;
+    void showRunTimer(float seconds) override;
+    void showBuffTimer(float seconds) override;
+    void showUltTimer(float seconds) override;
+    void showCurrentGun(const std::string& sprite) override;
+    void showNextGun(const std::string& sprite) override;
+    void hideNextGun() override;
+    void showDualGun(bool shown) override;
+    void hideGunDisabled() override;
+    void lockDash() override;
+    void showDashCooldown(float secondsLeft) override;
+    void showDashReady() override;
+    void enableGrenadeButton(bool enabled) override;
+    void enableUltButton(bool enabled) override;
+    void showInteract(bool shown) override;
+    void showLevelTitle(const std::string& title) override;
+    bool fadingIn() const override;
+    bool fadeScreenShown() const override;
+    bool paused() const override;
+    std::optional<Vec2> moveStick() const override;
+    std::optional<Vec2> aimStick() const override;
 
   private:
     void fadeIn(float dt);

@@ -1,17 +1,17 @@
 #include "weapons/Gun.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Joystick.h"
-#include "engine/ui/Text.h"
 #include "player/PlayerController.h"
+#include "run/GameRules.h"
 #include "ui/FireButton.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "weapons/PlayerBullet.h"
 
 namespace md {
@@ -20,7 +20,6 @@ Ref<Gun> Gun::instance;
 
 namespace {
 
-constexpr float kDegPerRad = 57.29578f;
 constexpr float kLongTwinDelay = 0.5f;
 constexpr float kSmallTwinDelay = 0.15f;
 constexpr float kTwinDelay = 0.05f;
@@ -36,12 +35,6 @@ PlayerController* player() {
 bool active(const Ref<GameObject>& o) {
     GameObject* g = o.get();
     return g && g->activeInHierarchy();
-}
-
-// The HUD's per-frame ammunition step stays out of the camp, the tutorial and the title.
-bool hudSceneSkipped() {
-    const std::string& scene = SceneManager::activeSceneName();
-    return scene == "0" || scene == "Tutorial" || scene == "Title Scene";
 }
 
 }  // namespace
@@ -193,30 +186,20 @@ void Gun::Update() {
     if (isRapidCharged && p && p->isMole && p->activeMoveSpeed == p->dashSpeed) canShoot = false;
 
     if (isHoming) {
-        UIController* ui = UIController::instance.get();
-        Joystick* stick = ui ? ui->joyStick2.get() : nullptr;
-        if (GameObject* fp = firePoint.get(); fp && stick) {
-            const Vec2 d = stick->Direction();
-            fp->transform().setRotation(std::atan2(d.y, d.x) * kDegPerRad - 90);
-        }
+        const std::optional<Vec2> aim = Hud::get().aimStick();
+        if (GameObject* fp = firePoint.get(); fp && aim)
+            fp->transform().setRotation(std::atan2(aim->y, aim->x) * kRad2Deg - 90);
     }
 
     if (isDual)
         if (GameObject* twin = gun2.get()) twin->SetActive(true);
 
-    if (!hudSceneSkipped() && p) {
-        UIController* ui = UIController::instance.get();
-        Gun* hand = p->gunInHand();
-        if (ui && hand) {
-            GameObject* infinite = objectOf(ui->Infinite);
-            Text* label = ui->ammo1.get();
-            if (hand->infiniteAmmo) {
-                if (infinite) infinite->SetActive(true);
-                if (label) label->text = "";
-            } else {
-                if (infinite) infinite->SetActive(false);
-                if (label) label->text = "x" + std::to_string(ammo());
-            }
+    // The HUD's per-frame ammunition step stays out of the camp, the tutorial and the title.
+    if (rules::isTimedScene(SceneManager::activeSceneName()) && p) {
+        if (Gun* hand = p->gunInHand()) {
+            Hud& hud = Hud::get();
+            hud.showInfiniteAmmo(hand->infiniteAmmo);
+            if (!hand->infiniteAmmo) hud.showAmmo(ammo());
         }
     }
 
@@ -562,11 +545,9 @@ bool Gun::ammoOk() const {
 }
 
 void Gun::ammoText() {
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
-    GameObject* infinite = objectOf(ui->Infinite);
-    if (infinite && infinite->activeInHierarchy()) return;
-    if (Text* label = ui->ammo1.get()) label->text = "x" + std::to_string(ammo());
+    // While the infinite-ammunition marker is up the count stays blank.
+    Hud& hud = Hud::get();
+    if (!hud.showsInfiniteAmmo()) hud.showAmmo(ammo());
 }
 
 void Gun::clamp() {

@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
+#include "run/GameRules.h"
 #include "weapons/Gun.h"
 #include "world/DestructibleTile.h"
 
@@ -26,7 +27,6 @@ Ref<PlayerBullet> PlayerBullet::instance;
 
 namespace {
 
-constexpr int kPlayerLayer = 6;
 constexpr float kReturnDistance = 1;
 constexpr float kTriggerDelay = 0.1f;
 constexpr float kDamageArtifactBonus = 0.15f;
@@ -125,8 +125,8 @@ bool PlayerBullet::isCritical(float bulletRate, float playerRate, int r) {
 }
 
 void PlayerBullet::setUpLayers() {
-    Physics2D::IgnoreLayerCollision(kLayer, kLayer);
-    Physics2D::IgnoreLayerCollision(kLayer, kPlayerLayer);
+    Physics2D::IgnoreLayerCollision(rules::kPlayerBulletLayer, rules::kPlayerBulletLayer);
+    Physics2D::IgnoreLayerCollision(rules::kPlayerBulletLayer, rules::kPlayerLayer);
 }
 
 // ---- start and flight ----

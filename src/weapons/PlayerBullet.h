@@ -96,7 +96,6 @@ class PlayerBullet : public Component {
     static bool isCritical(float bulletRate, float playerRate, int r);
     // Player bullets neither meet each other nor the player.
     static void setUpLayers();
-    static constexpr int kLayer = 12;
 
   private:
     enum class Hook { Collision, Trigger, Stay, Particle };

@@ -2,26 +2,22 @@
 
 #include <vector>
 
+#include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
-#include "enemies/EnemyController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
-#include "ui/UIController.h"
+#include "ui/Hud.h"
 #include "world/LaterParts.h"
 
 namespace md {
 
 Ref<LevelExit> LevelExit::instance;
-
-namespace {
-constexpr int kPlayerLayer = 6;
-constexpr int kStoppedLayers[] = {9, 8, 10};
-}  // namespace
 
 void LevelExit::describe(ClassBuilder<LevelExit>& b) {
     b.field("isBonus", &LevelExit::isBonus)
@@ -38,6 +34,11 @@ void LevelExit::Start() {
     instance = this;
     Invoke("Activate", kClosedSeconds);
     isInvinc = false;
+}
+
+void LevelExit::RestorePlayerContacts() {
+    for (int layer : rules::kExitStoppedLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
 }
 
 void LevelExit::Activate() {
@@ -60,10 +61,10 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
     isInvinc = true;
 
     LevelManager* session = LevelManager::instance.get();
-    if (Engine::get().activeSceneName() == "Tutorial") {
+    if (rules::isTutorial(Engine::get().activeSceneName())) {
         world::setBoolField(world::findComponentNamed("TutorialController"), "cantMove", true);
         Invoke("DestroyPlayer", kDestroyPlayerDelay);
-    } else if (session && session->nextLevel == "0") {
+    } else if (session && rules::isCamp(session->nextLevel)) {
         Invoke("DestroyPlayer", kDestroyPlayerDelay);
     }
 
@@ -76,13 +77,14 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
     }
 
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
-    if (UIController* ui = UIController::instance.get()) ui->startFadeToBlack();
+    Hud::get().startFadeToBlack();
 
     if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = false;
     if (player) player->canMove = false;
     if (EnemyController* enemy = EnemyController::instance.get()) enemy->canMove = false;
 
-    for (int layer : kStoppedLayers) Physics2D::IgnoreLayerCollision(kPlayerLayer, layer);
+    for (int layer : rules::kExitStoppedLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer);
 
     std::vector<GameObject*> bullets;
     Engine::get().findAllWithTag("Bullets", bullets);

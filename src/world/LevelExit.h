@@ -20,6 +20,10 @@ class LevelExit : public Component {
     void OnTriggerEnter2D(Collider2D* other) override;
     void Activate();
     void DestroyPlayer();
+
+    // Entering an exit stops the player meeting enemies and their shots; the player object
+    // survives into the next scene, so that scene's placement of it turns them back on.
+    static void RestorePlayerContacts();
 };
 
 }  // namespace md

@@ -1,7 +1,6 @@
 #include "world/Triggers.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/DateTime.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -14,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
+#include "ui/Hud.h"
 #include "world/LaterParts.h"
 
 namespace md {
@@ -120,12 +120,6 @@ void ObjectAnimation::describe(ClassBuilder<ObjectAnimation>& b) {
         .op("EnableUI", &ObjectAnimation::EnableUI);
 }
 
-std::string ObjectAnimation::clearTimeText(double seconds) {
-    const TimeSpan span = TimeSpan::fromSeconds(seconds);
-    return twoDigits(span.hours()) + ":" + twoDigits(span.minutes()) + ":" +
-           twoDigits(span.seconds());
-}
-
 std::int64_t ObjectAnimation::clearTimeScore(double seconds) {
     return static_cast<std::int64_t>(seconds) * 1000;
 }
@@ -138,7 +132,7 @@ void ObjectAnimation::OnTriggerEnter2D(Collider2D* other) {
     if (LevelManager* session = LevelManager::instance.get()) session->storyCode = 1;
 
     timeRecord = player ? player->playTime : 0;
-    if (Text* label = text1.get()) label->text = clearTimeText(timeRecord);
+    if (Text* label = text1.get()) label->text = hud::clearTime(timeRecord);
     const std::int64_t score = clearTimeScore(timeRecord);
     Log::info(std::to_string(score));
 

@@ -66,8 +66,6 @@ class ObjectAnimation : public Component {
     void EnableUI();
     void LeaderboardUpdate(bool success);
 
-    // "hh:mm:ss" of a play time (the hours, minutes and seconds components).
-    static std::string clearTimeText(double seconds);
     // The leaderboard score: whole seconds times 1000.
     static std::int64_t clearTimeScore(double seconds);
     double recordedTime() const { return timeRecord; }

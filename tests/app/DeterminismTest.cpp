@@ -1,8 +1,14 @@
 // Same seed and same input give the same world, frame for frame; another seed does not.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "app/Runner.h"
 #include "engine/core/Files.h"
@@ -52,6 +58,99 @@ TEST(Determinism, TwoHeadlessRunsWithTheSameSeedAndInputMatch) {
             EXPECT_EQ(o["components"][0]["spawned"], 15);
         }
     Log::setConsoleLevel(LogLevel::Info);
+}
+
+// The runs above are compared with each other inside one process; these are compared with what
+// the same runs gave when the golden file was last written, so a change that moves the simulation
+// (physics, the random draws, the frame order, a behaviour) shows even when it is deterministic.
+// When a change is meant to move it, rewrite the file and commit it with the change:
+//     MD_UPDATE_GOLDEN=1 build/tests/game_tests --gtest_filter='Determinism.*'
+struct GoldenRun {
+    const char* name;  // the key in the golden file
+    const char* scene;
+    std::uint64_t seed;
+    long frames;
+    const char* input;  // below tests/
+};
+const GoldenRun kGoldenRuns[] = {
+    {"core-demo", "CoreDemo", 7, 240, "app/golden-walk.input"},
+    {"player-tour", "test/Player", 3, 175, "player/tour.input"},
+};
+const char* const kGoldenFile = "app/determinism.golden";
+
+// FNV-1a over the state dump's text: short enough to read in a diff, and any changed byte shows.
+std::string hashOf(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+// "name hash" lines; '#' starts a comment.
+std::map<std::string, std::string> readGolden(const std::string& file) {
+    std::map<std::string, std::string> golden;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, hash;
+        if (fields >> name >> hash) golden[name] = hash;
+    }
+    return golden;
+}
+
+TEST(Determinism, FixedRunsStillGiveTheirStoredStateHash) {
+    Log::setConsoleLevel(LogLevel::Error);
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-determinism-golden";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string goldenPath = std::string(MD_TEST_DIR) + "/" + kGoldenFile;
+    const std::map<std::string, std::string> golden = readGolden(goldenPath);
+
+    std::map<std::string, std::string> now;
+    for (const GoldenRun& run : kGoldenRuns) {
+        RunOptions o;
+        o.scene = run.scene;
+        o.headless = true;
+        o.frames = run.frames;
+        o.seed = run.seed;
+        o.dataDir = dir + "/data-" + run.name;
+        o.inputFile = std::string(MD_TEST_DIR) + "/" + run.input;
+        o.dumpState = dir + "/" + run.name + ".json";
+        ASSERT_EQ(runGame(o), 0) << run.name;
+        auto text = files::read(o.dumpState, 64u << 20);
+        ASSERT_TRUE(text) << run.name;
+        now[run.name] = hashOf(*text);
+    }
+    Log::setConsoleLevel(LogLevel::Info);
+
+    const char* update = std::getenv("MD_UPDATE_GOLDEN");
+    if (update && *update && std::string(update) != "0") {
+        std::ofstream out(goldenPath);
+        out << "# State hashes of fixed headless runs (scene, seed, input: tests/app/"
+               "DeterminismTest.cpp).\n"
+               "# Rewritten by MD_UPDATE_GOLDEN=1 build/tests/game_tests "
+               "--gtest_filter='Determinism.*'\n";
+        for (const auto& [name, hash] : now) out << name << " " << hash << "\n";
+        ASSERT_TRUE(out.good()) << "cannot write " << goldenPath;
+        GTEST_SKIP() << "rewrote " << goldenPath;
+    }
+    for (const GoldenRun& run : kGoldenRuns) {
+        auto it = golden.find(run.name);
+        EXPECT_TRUE(it != golden.end() && it->second == now[run.name])
+            << run.name << " (" << run.scene << ", seed " << run.seed << ", " << run.frames
+            << " frames, " << run.input << "): the state hash is " << now[run.name]
+            << ", the golden file says " << (it == golden.end() ? "nothing" : it->second)
+            << ".\nIf the change is meant to move the simulation, rewrite tests/" << kGoldenFile
+            << " with\n    MD_UPDATE_GOLDEN=1 build/tests/game_tests "
+               "--gtest_filter='Determinism.*'\nand commit it; the dumps are in "
+            << dir;
+    }
 }
 
 // Skipping the frames nobody looks at changes nothing in the world (visibility included), and

@@ -544,6 +544,26 @@ TEST_F(EnemyTest, OnlyTheKillingHitOfAStepRunsTheDeath) {
     EXPECT_TRUE(spawned("Enemy").empty());
 }
 
+// Alive means above 0: the hit that takes the health to exactly 0 is the killing one, for the
+// ordinary and the light hit alike, and one point short of it is not.
+TEST_F(EnemyTest, AHitForExactlyTheRemainingHealthKills) {
+    for (bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light hit" : "ordinary hit");
+        fresh();
+        EnemyController* e = enemy();
+        e->health = 30;
+        placePlayer({50, 0, 0});
+        frames(1);
+        auto hit = [&](int d) { light ? e->DamageEnemyNoBlood(d) : e->DamageEnemy(d); };
+        hit(29);
+        EXPECT_EQ(e->health, 1);
+        EXPECT_FALSE(e->deathRan());
+        hit(1);
+        EXPECT_EQ(e->health, 0);
+        EXPECT_TRUE(e->deathRan()) << "an enemy at 0 health stayed alive";
+    }
+}
+
 TEST_F(EnemyTest, TheLightHitSpillsNoBloodAndItsDeathLeavesTheAnimatorAndSecondBody) {
     for (bool light : {false, true}) {
         fresh();

@@ -1,5 +1,6 @@
 // Walking over the game's pickup templates with the real avatar: currency drops, hearts,
 // ammunition boxes and guns, through the physics contacts of the running engine.
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -109,6 +110,38 @@ TEST_F(PickupsTest, ADropLandingOnThePlayerIsTakenOnlyOnceItsDelayIsOver) {
     frames(20);
     EXPECT_FALSE(alive(parts)) << "the player never left it, and it is taken all the same";
     EXPECT_EQ(session->currentParts, 1);
+}
+
+// The player's second collider reaches a drop in the same step as the first: two contacts, one
+// pickup. Once for a coin (the run's count) and once for a heart (the health it gives).
+TEST_F(PickupsTest, TwoOfThePlayersCollidersTouchingADropInOneStepTakeItOnce) {
+    CircleCollider2D* second = player->AddComponent<CircleCollider2D>();
+    second->setRadius(0.4f);
+    second->setOffset({0.2f, 0});
+    frames(1);
+    PlayerHealth* health = PlayerHealth::instance.get();
+    ASSERT_TRUE(health);
+    health->maxHealth = 6;
+    health->currentHealth = 2;
+    struct Case {
+        const char* name;
+        std::function<int()> count;
+    } cases[] = {
+        {"Coin", [&] { return session->currentCoins; }},
+        {"Heart", [&] { return health->currentHealth; }},
+    };
+    float x = 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<GameObject> drop(spawn(std::string("prefabs/Items/Pickups/") + c.name, {x, 30, 0}));
+        frames(30);  // the pickup delay runs out
+        ASSERT_TRUE(alive(drop));
+        const int before = c.count();
+        stepTo({x, 30, 0});
+        EXPECT_EQ(c.count(), before + 1) << "taken once per collider";
+        stepTo({0, 0, 0});
+        x += 3;
+    }
 }
 
 TEST_F(PickupsTest, CoinsAndGemsOnScreenSlideToANearbyPlayerButPartsStay) {

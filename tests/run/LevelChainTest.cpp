@@ -1,6 +1,8 @@
 // Two headless runs of the game over the scene pair test/ChainA -> test/ChainB with one data
 // folder: the level change carries coins and health through the profile, the gems are in the
-// file and survive the restart of the program, and `save dump` shows the saved record.
+// file and survive the restart of the program, and `save dump` shows the saved record. The two
+// scenes and their exit use the stand-ins below, so they live beside this test (tests/run/chain)
+// and not among the scenes the game can load.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/DataFolder.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
@@ -82,6 +85,10 @@ const Json& component(const Json& dump, const std::string& path, const std::stri
 
 TEST(LevelChain, CoinsAndHealthCrossTheLevelChangeAndGemsSurviveARestart) {
     Log::setConsoleLevel(LogLevel::Error);
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
+    struct DropOverlay {
+        ~DropOverlay() { Assets::setOverlay(""); }
+    } dropOverlay;
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-level-chain";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

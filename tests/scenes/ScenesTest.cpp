@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/platform/services/Services.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
@@ -118,6 +119,41 @@ TEST(Scenes, TheGeneratedScenesMatchTheirMaps) {
     const std::string script = std::string(MD_TEST_DIR) + "/../tools/levels/make_levels.py";
     EXPECT_EQ(std::system(("python3 '" + script + "' --check").c_str()), 0)
         << "run tools/levels/make_levels.py";
+}
+
+// Every save copies the session's tutorial flag into the profile, so a scene a player reaches
+// after the tutorial (the camp, the levels, the playable test rooms) must carry it as done, or
+// its first save forgets that the player finished the tutorial.
+TEST(Scenes, EverySceneAfterTheTutorialCarriesTheTutorialAsDone) {
+    const std::filesystem::path root = std::filesystem::path(Assets::root()) / "scenes";
+    int sessions = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name =
+            std::filesystem::relative(entry.path(), root).replace_extension().string();
+        if (name == "Tutorial" || name == "Cutscene1") continue;  // before the tutorial ends
+        SCOPED_TRACE(name);
+        auto text = files::read(entry.path().string(), 64u << 20);
+        ASSERT_TRUE(text);
+        Json scene;
+        std::string error;
+        ASSERT_TRUE(Assets::parseJsonText(*text, name, scene, error)) << error;
+        std::vector<const Json*> objects;
+        for (const Json& o : scene["objects"]) objects.push_back(&o);
+        while (!objects.empty()) {
+            const Json& o = *objects.back();
+            objects.pop_back();
+            if (o.contains("children"))
+                for (const Json& child : o["children"]) objects.push_back(&child);
+            if (!o.contains("components")) continue;
+            for (const Json& c : o["components"]) {
+                if (c.value("type", "") != "LevelManager" || c.value("isTitle", false)) continue;
+                ++sessions;
+                EXPECT_EQ(c.value("tutorialCode", 0), 1) << "its saves mark the tutorial undone";
+            }
+        }
+    }
+    EXPECT_GE(sessions, 4) << "the camp and the three levels at least";
 }
 
 // The player walks the run: at every scene the exit is reached as soon as it opens.

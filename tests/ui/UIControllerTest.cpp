@@ -91,21 +91,24 @@ class UIControllerTest : public test::GameTest {
 TEST_F(UIControllerTest, TheSceneStartFadeHidesAndReturnsTheControlsByScene) {
     struct Case {
         const char* scene;
-        bool camp, cutscene;
+        bool camp, cutscene, selectionScreen;
         bool hiddenWhileBlack;  // the fade hides the controls
         bool shownAfter;        // the fade brings them back
     } cases[] = {
-        {"Level", false, false, true, true},
-        {"Level", true, false, true, false},  // the camp leaves them to the selection screen
-        {"Tutorial", false, false, false, false},
-        {"Level", false, true, false, true},  // a cutscene does not hide, but still shows
+        {"Level", false, false, false, true, true},
+        {"Level", true, false, true, true, false},  // the camp leaves them to the selection screen
+        {"Level", true, false, false, true, true},  // a camp without one shows them (pause too)
+        {"Tutorial", false, false, false, false, false},
+        {"Level", false, true, false, false, true},  // a cutscene does not hide, but still shows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + (c.camp ? " camp" : "") +
-                     (c.cutscene ? " cutscene" : ""));
+                     (c.cutscene ? " cutscene" : "") +
+                     (c.selectionScreen ? " with the selection screen" : ""));
         start(c.scene, [&](LevelManager& s, PlayerController&) {
             s.isCamp = c.camp;
             s.isCutscene = c.cutscene;
+            if (c.selectionScreen) UIController::instance->selectScreen = window("Select", true);
         });
         EXPECT_TRUE(ui->fadeOutBlack);
         EXPECT_EQ(shown("Pause Button"), !c.hiddenWhileBlack);

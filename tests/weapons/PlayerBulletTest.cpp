@@ -12,6 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "progression/ArtifactManager.h"
+#include "run/GameRules.h"
 #include "weapons/PlayerBullet.h"
 #include "weapons/WeaponTest.h"
 #include "world/DestructibleTile.h"
@@ -411,7 +412,7 @@ TEST_F(PlayerBulletTest, ShotsFiredAfterThePlayersDeathVanishAtOnce) {
 TEST_F(PlayerBulletTest, ASolidBulletFliesAlongItsAxisAndHitsAnEnemyThroughThePhysics) {
     EnemyController* e = enemy({3, 0});
     GameObject* o = Engine::get().createObject("Bullet");
-    o->setLayer(PlayerBullet::kLayer);
+    o->setLayer(rules::kPlayerBulletLayer);
     auto* rb = o->AddComponent<Rigidbody2D>();
     rb->setGravityScale(0);
     rb->setProjectile(true);

@@ -17,6 +17,7 @@
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
 #include "support/GameTest.h"
+#include "ui/Hud.h"
 #include "world/LevelExit.h"
 #include "world/Triggers.h"
 
@@ -72,6 +73,11 @@ TEST_F(ExitTest, TheExitIsClosedForTwoSecondsFromItsActivationThenEndsTheLevel) 
     auto* exit = exitObject->GetComponent<LevelExit>();
     movePlayer({10, 0});
     EXPECT_FALSE(exit->isInvinc) << "entered 1 s after activation";
+    EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
+    // A contact reported while the exit is closed (one from the step it was closed in, or from a
+    // trigger of the player's that never left) is turned away as well.
+    exit->OnTriggerEnter2D(player()->GetComponent<BoxCollider2D>());
+    EXPECT_FALSE(exit->isInvinc) << "a closed exit took the player";
     EXPECT_TRUE(player()->GetComponent<PlayerController>()->canMove);
     movePlayer({0, 0});
     frames(60);
@@ -249,8 +255,8 @@ TEST_F(ExitTest, TheEnvironmentZoneFiresOnce) {
 }
 
 TEST_F(ExitTest, TheClearTimeIsHoursMinutesSecondsAndTheScoreIsWholeMilliseconds) {
-    EXPECT_EQ(ObjectAnimation::clearTimeText(3725.8), "01:02:05");
-    EXPECT_EQ(ObjectAnimation::clearTimeText(59.99), "00:00:59");
+    EXPECT_EQ(hud::clearTime(3725.8), "01:02:05");
+    EXPECT_EQ(hud::clearTime(59.99), "00:00:59");
     EXPECT_EQ(ObjectAnimation::clearTimeScore(3725.8), 3725000);
     // Past 24.8 days the count no longer fits in 32 bits.
     EXPECT_EQ(ObjectAnimation::clearTimeScore(3000000.5), 3000000000LL);

@@ -150,7 +150,8 @@ for j in range(3):
     objects.append(tile(f"Dirt {j}", 1, j - 1, f"Dirt_{j % 3}", "Dirt",
                         comps=[{"type": "DestructibleTile"}]))
 objects += [
-    {"name": "Level Manager", "components": [{"type": "LevelManager", "nextLevel": "0", "dontScan": True}]},
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "nextLevel": "0", "dontScan": True,
+                                                  "tutorialCode": 1}]},
     {"template": "prefabs/UI/HUD"},
     {"template": "prefabs/Player/Bunny", "transform": {"position": [-3, 0]}},
     {"template": "prefabs/Enemies/MoleRat", "name": "MoleRat", "transform": {"position": [4, 0.5]},

@@ -16,7 +16,7 @@ generated.start("tools/items/make_pickups.py")
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 A = os.path.join(ROOT, "assets")
-PICKUP_LAYER = 14  # meets only the player (PickupManager::kPickupLayer): bullets fly over pickups
+PICKUP_LAYER = 14  # meets only the player (rules::kPickupLayer): bullets fly over pickups
 
 
 def write(path, data, comment):
@@ -235,7 +235,7 @@ def scene_object(name, at, components=None, template=None, **extra):
 
 
 arena = [
-    {"name": "Level Manager", "components": [{"type": "LevelManager"}]},
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "tutorialCode": 1}]},
     {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
     {"name": "Player Spawn", "transform": {"position": [0, 0]}, "components": [
         {"type": "PlayerSpawn", "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},

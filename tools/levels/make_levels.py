@@ -281,7 +281,10 @@ class SceneWriter:
                    "levelExit": {"template": EXIT_TEMPLATE},
                    "randomStartPoint": refs["S"], "randomEndPoint": refs["E"],
                    "randomArtPoint": refs["A"], "randomShopPoint": refs["$"],
-                   "Pathfinder": "/Pathfinder"}
+                   "Pathfinder": "/Pathfinder",
+                   # The camp and the levels come after the tutorial: every save made in them
+                   # copies this flag into the profile.
+                   "tutorialCode": 1}
         if refs["A"]:
             # The level's artefact: one of the artefact pickups ("artifact: Sneakers"), else the
             # plain plinth.

@@ -439,7 +439,7 @@ def level():
         {"name": "Floor", "components": [{"type": "DemoFloor", "width": 24, "height": 14, "frames": floor}]},
         {"template": "prefabs/Profile", "components": [{"type": "CharTracker", "currentHealth": 6, "maxHealth": 6}]},
         {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
-                                                  "nextLevel": "0", "dontScan": True}],
+                                                  "nextLevel": "0", "dontScan": True, "tutorialCode": 1}],
          "children": [{"name": "Start", "transform": {"position": [-1, -0.5]}}]},
         {"template": "prefabs/Player/Fox", "transform": {"position": [-1, -0.5]}},
         {"template": "prefabs/Enemies/Slime", "transform": {"position": [4, 2]}},

@@ -448,7 +448,8 @@ def corridor_level(name, next_level, first):
                                         {"name": "End", "transform": {"position": [6, 0]}}]},
         {"name": "Level Manager", "components": [
             {"type": "LevelManager", "nextLevel": next_level, "startPoint": "/Points/Start",
-             "randomEndPoint": ["/Points/End"], "levelExit": T('prefabs/World/Level Exit'), "waitToLoad": 1.5}]},
+             "randomEndPoint": ["/Points/End"], "levelExit": T('prefabs/World/Level Exit'), "waitToLoad": 1.5,
+             "tutorialCode": 1}]},
     ]}
 
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -54,8 +55,8 @@ class DemoDigger : public Component {
         cooldown_ = fireInterval;
         const Vec3 here = transform().position();
         const Vec3 to = route[next_] - here;
-        const float aim = std::atan2(to.y, to.x) * 57.29578f + Random::Range(-spread, spread);
-        const float rad = aim / 57.29578f;
+        const float aim = std::atan2(to.y, to.x) * kRad2Deg + Random::Range(-spread, spread);
+        const float rad = aim / kRad2Deg;
         // Just outside its own collider, so the shot starts clear of the driller.
         const Vec3 muzzle = here + Vec3{std::cos(rad), std::sin(rad), 0} * muzzleDistance;
         Instantiate(bullet.get(), muzzle, aim);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/SystemCalls.h"
+
 namespace md::files {
 namespace {
 
@@ -31,7 +33,7 @@ bool writeAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+        const long n = systemCalls().write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -98,34 +100,35 @@ bool writeAtomic(const std::string& path, std::string_view bytes, std::string* e
     const std::string dir = parentOf(path);
     const std::string tmp = path + ".tmp." + std::to_string(::getpid()) + "." +
                             std::to_string(counter.fetch_add(1));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const SystemCalls& sys = systemCalls();
+    int fd = sys.open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         setError(error, errnoText("cannot create", tmp));
         return false;
     }
     bool ok = writeAll(fd, bytes);
     if (!ok) setError(error, errnoText("cannot write", tmp));
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sys.fsync(fd) != 0) {
         setError(error, errnoText("cannot sync", tmp));
         ok = false;
     }
-    if (::close(fd) != 0 && ok) {
+    if (sys.close(fd) != 0 && ok) {
         setError(error, errnoText("cannot close", tmp));
         ok = false;
     }
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (ok && sys.rename(tmp.c_str(), path.c_str()) != 0) {
         setError(error, errnoText("cannot rename onto", path));
         ok = false;
     }
     if (!ok) {
-        ::unlink(tmp.c_str());
+        sys.unlink(tmp.c_str());
         return false;
     }
     // The rename is only durable once the folder entry is on disk too.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = sys.open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        sys.fsync(dfd);
+        sys.close(dfd);
     }
     return true;
 }
@@ -144,7 +147,9 @@ bool move(const std::string& from, const std::string& to, std::string* error) {
     return true;
 }
 
-bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::string join(std::string_view dir, std::string_view name) {
     std::string out(dir);

@@ -30,6 +30,24 @@ std::string& rootStorage() {
 const std::string& root() { return rootStorage(); }
 void setRoot(std::string path) { rootStorage() = std::move(path); }
 
+namespace {
+std::string& overlayStorage() {
+    static std::string overlay;
+    return overlay;
+}
+}  // namespace
+
+const std::string& overlay() { return overlayStorage(); }
+void setOverlay(std::string path) { overlayStorage() = std::move(path); }
+
+std::string find(const std::string& relative) {
+    if (!overlay().empty()) {
+        std::string inOverlay = overlay() + "/" + relative;
+        if (files::exists(inOverlay)) return inOverlay;
+    }
+    return root() + "/" + relative;
+}
+
 std::string displayName(const std::string& fullPath) {
     const std::string& r = root();
     if (fullPath.compare(0, r.size(), r) == 0) {
@@ -466,7 +484,7 @@ bool SceneBuilder::buildScene(std::string_view name, std::vector<GameObject*>& r
         errors = "scene \"" + std::string(name) + "\": not a valid scene name";
         return false;
     }
-    const std::string path = Assets::root() + "/scenes/" + std::string(name) + ".json";
+    const std::string path = Assets::find("scenes/" + std::string(name) + ".json");
     std::string text;
     if (!files::exists(path)) {
         errors = "scene \"" + std::string(name) + "\" not found (" + Assets::displayName(path) + ")";
@@ -528,7 +546,7 @@ GameObject* LoadOrError(std::string_view path, std::string& error) {
         error = "template \"" + std::string(path) + "\" contains a copy of itself";
         return nullptr;
     }
-    const std::string file = Assets::root() + "/templates/" + std::string(path) + ".json";
+    const std::string file = Assets::find("templates/" + std::string(path) + ".json");
     auto fail = [&](std::string why) -> GameObject* {
         error = std::move(why);
         c.failed[std::string(path)] = error;

@@ -27,6 +27,14 @@ namespace Assets {
 // (or $MD_ASSETS_DIR).
 const std::string& root();
 void setRoot(std::string path);
+// A second folder of scenes/ and templates/, searched before the root (empty: none). Tests keep
+// scenes and templates that need test-only components beside the tests this way, while every
+// other file (sprites, animations, the game's own templates) still comes from the root.
+const std::string& overlay();
+void setOverlay(std::string path);
+// The file of a scene or template ("scenes/0.json", "templates/prefabs/Profile.json"): the
+// overlay's when it has one, else the root's.
+std::string find(const std::string& relative);
 // "assets/scenes/0.json" style name of a file below the root, for messages.
 std::string displayName(const std::string& fullPath);
 // Parses an asset's JSON text (comments allowed); a syntax error names the file, line and column.

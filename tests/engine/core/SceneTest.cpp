@@ -173,6 +173,24 @@ TEST_F(SceneTest, DestroyingAParentTakesItsChildrenAndHandlesGoEmpty) {
     EXPECT_FALSE(parentRef);
 }
 
+// A handle names one object, not a slot: the object that takes a destroyed one's slot is another
+// object to every comparison, and to a hashed set (a "still the same target?" check, a set of
+// enemies already hit).
+TEST_F(SceneTest, AHandleToTheSlotsNextObjectIsNotEqualToTheOldOne) {
+    GameObject* first = Engine::get().createObject("First");
+    const Ref<GameObject> old(first);
+    Destroy(first);
+    frames(1);
+    GameObject* next = Engine::get().createObject("Next");
+    const Ref<GameObject> fresh(next);
+    ASSERT_EQ(fresh.rawIndex(), old.rawIndex()) << "the slot was not reused; the case shows nothing";
+    EXPECT_FALSE(fresh == old);
+    EXPECT_FALSE(old == fresh);
+    EXPECT_TRUE(old == nullptr);
+    EXPECT_TRUE(fresh == Ref<GameObject>(next));
+    EXPECT_NE(std::hash<Ref<GameObject>>{}(fresh), std::hash<Ref<GameObject>>{}(old));
+}
+
 TEST_F(SceneTest, FindByTagSeesActiveObjectsOnlyInSceneOrder) {
     GameObject* a = Engine::get().createObject("A");
     GameObject* b = Engine::get().createObject("B");

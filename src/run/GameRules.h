@@ -1,0 +1,65 @@
+#pragma once
+// The facts many behaviours share, kept in one place: the physics layers the code names, the
+// sets of layers a move or a state switches together, and the scenes the code knows by name.
+// Which object sits on which layer is scene and template data; what is here is which pairs the
+// game turns on and off.
+#include <string_view>
+
+namespace md::rules {
+
+// ---- physics layers ----
+
+inline constexpr int kPlayerLayer = 6;
+// The enemies' bullets fly on their own layer and pass one another.
+inline constexpr int kEnemyBulletLayer = 8;
+// Player bullets neither meet each other nor the player.
+inline constexpr int kPlayerBulletLayer = 12;
+// Pickups lie on a layer of their own that meets only the player: bullets fly over them and
+// nothing else is stopped or pushed by them.
+inline constexpr int kPickupLayer = 14;
+
+struct LayerPair {
+    int a, b;
+};
+
+// Whatever the last scene ignored, this pair collides again at every scene start.
+inline constexpr LayerPair kSceneStartPair{8, 7};
+// Collides again when the camp starts.
+inline constexpr LayerPair kCampPair{8, 15};
+// Collides only where a companion defends (defense scenes with a companion).
+inline constexpr LayerPair kDefendingCompanionPair{19, 8};
+
+// Layers the player passes while dashing; burrowing and spinning pass the burrow layers too.
+inline constexpr int kDashLayers[] = {8, 9, 16, 15, 17};
+inline constexpr int kBurrowLayers[] = {3, 20};
+// Layers whose contacts with the player a new avatar turns back on, and the ones an invincible
+// player passes through (enemy bodies and their attacks).
+inline constexpr int kAvatarStartLayers[] = {8, 9};
+inline constexpr int kInvincibleLayers[] = {9, 15};
+// Layers that stop meeting the player once it has entered a level exit.
+inline constexpr int kExitStoppedLayers[] = {9, 8, 10};
+
+// ---- scenes known by name ----
+
+inline constexpr const char* kTitleScene = "Title Scene";
+inline constexpr const char* kCampScene = "0";
+inline constexpr const char* kFirstCutscene = "Cutscene1";
+inline constexpr const char* kTutorialScene = "Tutorial";
+
+inline bool isTitle(std::string_view scene) {
+    return scene == kTitleScene;
+}
+// The camp starts every run; a level whose next level is the camp is the last of the run.
+inline bool isCamp(std::string_view scene) {
+    return scene == kCampScene;
+}
+inline bool isTutorial(std::string_view scene) {
+    return scene == kTutorialScene;
+}
+// A scene of the run proper, where the per-frame HUD steps run: not the camp, the tutorial or
+// the title.
+inline bool isTimedScene(std::string_view scene) {
+    return !isCamp(scene) && !isTutorial(scene) && !isTitle(scene);
+}
+
+}  // namespace md::rules

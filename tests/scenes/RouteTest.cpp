@@ -1,0 +1,242 @@
+// The run as a new player plays it, through the shipped scenes and the real HUD: the title's
+// start button, the camp, its hatch, the first level, its hatch, the second level. The player is
+// driven by keys where a player would press them; what a player would see (the health bar, the
+// death screen) and what the profile file keeps are checked at every stop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/MainQueue.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/input/DesktopControls.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/services/OfflineAdvertising.h"
+#include "engine/platform/services/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "player/PlayerController.h"
+#include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
+#include "progression/ContentManager.h"
+#include "progression/SaveSystem.h"
+#include "run/LevelManager.h"
+#include "support/GameTest.h"
+#include "ui/UIController.h"
+#include "world/LevelExit.h"
+
+namespace md {
+namespace {
+
+class RouteTest : public test::GameTest {
+  protected:
+    void SetUp() override {
+        test::GameTest::SetUp();
+        Input::reset();
+        Input::setScreenSize(1280, 720);
+        DesktopControls::get().setBindings(Bindings::defaults());
+        MainQueue::clear();
+        services::AdvertisingConfig ads;
+        ads.callbackDelay = 0;
+        ads.countdownSeconds = 0.5;
+        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
+    }
+    void TearDown() override {
+        Input::reset();
+        test::GameTest::TearDown();
+        services::uninstall();
+        MainQueue::clear();
+    }
+
+    static void step() {
+        Input::beginFrame();
+        frames(1);
+    }
+    static void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) step();
+    }
+    // A key pressed for two frames, then let go, as a quick player's tap.
+    static void tap(const char* key) {
+        Input::beginFrame();
+        Input::setKey(key, true);
+        frames(1);
+        step();
+        Input::beginFrame();
+        Input::setKey(key, false);
+        frames(1);
+    }
+    static std::string scene() { return Engine::get().activeSceneName(); }
+    // Steps until the active scene is `name`, at most `limit` seconds.
+    static bool reach(const std::string& name, double limit) {
+        for (int i = 0; i < limit * 60 && scene() != name; ++i) step();
+        return scene() == name;
+    }
+    static GameObject* find(const std::string& path) {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == path) return o;
+        return nullptr;
+    }
+    static bool shown(const std::string& path) {
+        GameObject* o = find(path);
+        return o && o->activeInHierarchy();
+    }
+    static void press(const std::string& path) {
+        GameObject* o = find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
+        o->GetComponent<Button>()->Press();
+    }
+    static std::optional<PlayerData> savedProfile() {
+        std::string error;
+        auto data = SaveSystem::readFile(SaveSystem::path(), &error);
+        EXPECT_TRUE(data) << error;
+        return data;
+    }
+    // The player waits for the scene's fade-in (the controls come back with it).
+    static void awaitFadeIn() {
+        UIController* ui = UIController::instance.get();
+        for (int i = 0; i < 600 && ui && ui->fadeOutBlack; ++i) step();
+    }
+    // Walks into the scene's exit once it opens and rides it down to `next`.
+    static void takeTheHatchTo(const std::string& next) {
+        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        ASSERT_TRUE(exit) << "no exit in \"" << scene() << "\"";
+        seconds(LevelExit::kClosedSeconds + 0.1);
+        PlayerController::instance->transform().setPosition(exit->transform().position());
+        ASSERT_TRUE(reach(next, LevelManager::instance->waitToLoad + 2))
+            << "the exit of \"" << scene() << "\" did not lead to \"" << next << "\"";
+        step();
+    }
+
+    // What the HUD shows of the player's health matches the player's own values.
+    static void expectHealthBarFollows(const char* when) {
+        SCOPED_TRACE(when);
+        PlayerHealth* health = PlayerHealth::instance.get();
+        UIController* ui = UIController::instance.get();
+        ASSERT_TRUE(health && ui);
+        EXPECT_EQ(ui->healthSlider->maxValue(), health->maxHealth);
+        EXPECT_EQ(ui->healthSlider->value(), health->currentHealth);
+        EXPECT_EQ(ui->healthText->text, std::to_string(health->currentHealth) + " / " +
+                                            std::to_string(health->maxHealth));
+    }
+
+    // An enemy's aimed shot, fired from a little way off, takes one point at once.
+    static void expectAShotHurts(const char* where) {
+        SCOPED_TRACE(where);
+        PlayerHealth* health = PlayerHealth::instance.get();
+        PlayerController* player = PlayerController::instance.get();
+        ASSERT_TRUE(health && player);
+        health->invincCount = 0;
+        step();  // the invincibility's end lets the enemies' attacks through again
+        const int before = health->currentHealth;
+        GameObject* orb = Resources::Load("prefabs/Enemies/Shared/EnemyOrb");
+        ASSERT_TRUE(orb);
+        Instantiate(orb, player->transform().position() + Vec3(-1.2f, 0, 0), 0);
+        for (int i = 0; i < 60 && health->currentHealth == before; ++i) step();
+        EXPECT_EQ(health->currentHealth, before - 1) << "the shot went through the player";
+    }
+};
+
+TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
+    step();
+    // A player who has finished the tutorial.
+    ASSERT_TRUE(CharTracker::instance);
+    CharTracker::instance->tutorialCode = 1;
+    ASSERT_TRUE(SaveSystem::SaveProgress(*CharTracker::instance));
+
+    tap("e");  // the title's start button
+    ASSERT_TRUE(reach("0", 2)) << "the start button did not lead to the camp";
+    step();
+    awaitFadeIn();
+    expectHealthBarFollows("the camp");
+
+    takeTheHatchTo("1");
+    PlayerHealth* health = PlayerHealth::instance.get();
+    PlayerController* player = PlayerController::instance.get();
+    ASSERT_TRUE(health && player);
+    expectHealthBarFollows("arrived in level 1");
+    awaitFadeIn();
+    expectAShotHurts("level 1");
+    expectHealthBarFollows("hit in level 1");
+    ASSERT_TRUE(savedProfile());
+    EXPECT_EQ(savedProfile()->tutorialDone, 1) << "the camp's exit saved the tutorial as not done";
+
+    // The ultimate button, pressed before the ultimates exist, leaves the next dash as it was.
+    tap("f");
+    step();
+    EXPECT_FALSE(player->isUltActive) << "a request nothing answers is left standing";
+    health->invincCount = 0;
+    tap("space");
+    EXPECT_GT(player->dashCounter, 0) << "the dash did not start";
+    seconds(player->dashLength + 0.2);
+    EXPECT_FLOAT_EQ(player->activeMoveSpeed, player->moveSpeed);
+
+    // Killed; the advertisement watched to its end brings the player back for good.
+    health->invincCount = 0;
+    health->currentHealth = 1;
+    health->DamagePlayer();
+    for (int i = 0; i < 400 && !shown("/HUD/Death Screen"); ++i) step();
+    ASSERT_TRUE(shown("/HUD/Death Screen"));
+    LevelManager::instance->currentGems = 100;
+    press("/HUD/Death Screen/Window/Revive Ad");
+    seconds(2);
+    EXPECT_EQ(health->currentHealth, health->maxHealth);
+    EXPECT_TRUE(player->canMove);
+    EXPECT_EQ(player->reviveCount, 1);
+    EXPECT_EQ(LevelManager::instance->currentGems, 100) << "the advertisement costs no gems";
+    seconds(4);
+    EXPECT_FALSE(shown("/HUD/Death Screen")) << "the death screen came back after the revive";
+    EXPECT_GT(health->currentHealth, 0);
+    expectHealthBarFollows("revived in level 1");
+
+    // The twentieth purchase from a merchant unlocks the character it promises, in the file too.
+    ASSERT_TRUE(ContentManager::instance) << "the collection never registered";
+    LevelManager::instance->currentBuys = 19;
+    LevelManager::instance->GetBuys();
+    ASSERT_GT(ContentManager::instance->unlockedChars->size(), 1u);
+    EXPECT_EQ((*ContentManager::instance->unlockedChars)[1], 2);
+    ASSERT_TRUE(savedProfile());
+    ASSERT_TRUE(savedProfile()->charCodes);
+    EXPECT_EQ((*savedProfile()->charCodes)[1], 2);
+
+    takeTheHatchTo("2");
+    expectHealthBarFollows("arrived in level 2");
+    awaitFadeIn();
+    expectAShotHurts("level 2");
+    expectHealthBarFollows("hit in level 2");
+    ASSERT_TRUE(savedProfile());
+    EXPECT_EQ(savedProfile()->tutorialDone, 1) << "level 1's exit saved the tutorial as not done";
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// Escape pauses in the camp as it does in a level: again resumes, and the pause menu's quit
+// leads back to the title.
+TEST_F(RouteTest, EscapePausesTheCampAndItsMenuQuitsToTheTitle) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    step();
+    awaitFadeIn();
+    UIController* ui = UIController::instance.get();
+    ASSERT_TRUE(ui);
+
+    tap("escape");
+    EXPECT_TRUE(ui->isPaused) << "Escape did nothing in the camp";
+    EXPECT_TRUE(shown("/HUD/Pause Menu"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    tap("escape");
+    EXPECT_FALSE(ui->isPaused);
+    EXPECT_FALSE(shown("/HUD/Pause Menu"));
+    EXPECT_EQ(Time::timeScale(), 1);
+
+    tap("p");
+    ASSERT_TRUE(ui->isPaused) << "P did nothing in the camp";
+    press("/HUD/Pause Menu/Window/Quit");
+    EXPECT_TRUE(reach("Title Scene", 4)) << "the pause menu's quit did not lead to the title";
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+}  // namespace
+}  // namespace md
