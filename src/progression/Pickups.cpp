@@ -1,5 +1,6 @@
 #include "progression/Pickups.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -26,6 +27,11 @@ void show(const Ref<T>& widget, bool shown) {
     }
 }
 
+// An artifact the run holds already is refused, and the pickup stays where it lies.
+bool refused(const ArtifactManager* art, bool ArtifactManager::*held) {
+    return !art || art->*held;
+}
+
 void followPlayer(const Ref<GameObject>& effect, PlayerController* player) {
     GameObject* e = effect.get();
     if (!e || !player || !e->activeInHierarchy()) return;
@@ -34,6 +40,33 @@ void followPlayer(const Ref<GameObject>& effect, PlayerController* player) {
 }
 
 }  // namespace
+
+struct Pickups::Taker {
+    PlayerController* player;
+    PlayerHealth* health;
+    ArtifactManager* art;
+    Hud& hud;
+};
+
+const Pickups::Kind Pickups::kKinds[] = {
+    {&Pickups::isShield, &Pickups::takeShield},
+    {&Pickups::isHealth, &Pickups::takeHealth},
+    {&Pickups::isMag, &Pickups::takeBandolier},
+    {&Pickups::isMaxGun, &Pickups::takeGunStrap},
+    {&Pickups::isUltCD, &Pickups::takeUltCharm},
+    {&Pickups::isAmmo, &Pickups::takeAmmo},
+    {&Pickups::isDual, &Pickups::takeDual},
+    {&Pickups::isSpeed, &Pickups::takeSneakers},
+    {&Pickups::isCrit, &Pickups::takeSilverBullet},
+    {&Pickups::isHealthUp, &Pickups::takeHealthUp},
+    {&Pickups::isCritDmg, &Pickups::takeCritCharm},
+    {&Pickups::isDmg, &Pickups::takeDamageCharm},
+    {&Pickups::isDrill, &Pickups::takeDrill},
+    {&Pickups::isKey, &Pickups::takeKey},
+    {&Pickups::isExp, &Pickups::takeExpBonus},
+    {&Pickups::isPartsBuff, &Pickups::takePartsBonus},
+    {&Pickups::isBomb, &Pickups::takeGrenade},
+};
 
 void Pickups::describe(ClassBuilder<Pickups>& b) {
     b.field("healAmount", &Pickups::healAmount)
@@ -74,6 +107,13 @@ void Pickups::describe(ClassBuilder<Pickups>& b) {
 
 void Pickups::Start() {
     PickupManager::setUpLayers();
+    static_assert(std::size(kKinds) <= 32, "one bit of kinds_ per kind");
+    kinds_ = 0;
+    std::uint32_t bit = 1;
+    for (const Kind& kind : kKinds) {
+        if (this->*kind.flag) kinds_ |= bit;
+        bit <<= 1;
+    }
 }
 
 void Pickups::Update() {
@@ -108,122 +148,159 @@ void Pickups::showEffect(const Ref<GameObject>& effect) {
 void Pickups::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Player") || waitToBeCollected > 0) return;
     if (ended_ || gameObject()->pendingDestroy()) return;  // already taken
-    PlayerController* p = PlayerController::instance.get();
-    PlayerHealth* health = PlayerHealth::instance.get();
-    ArtifactManager* art = ArtifactManager::instance.get();
-    Hud& hud = Hud::get();
-    if (!p) return;
+    const Taker t{PlayerController::instance.get(), PlayerHealth::instance.get(),
+                  ArtifactManager::instance.get(), Hud::get()};
+    if (!t.player) return;
+    std::uint32_t bit = 1;
+    for (const Kind& kind : kKinds) {
+        if (kinds_ & bit) (this->*kind.take)(t);
+        bit <<= 1;
+    }
+}
 
-    if (isShield && health) {
-        health->shieldActive = true;
-        health->currentShield = shieldCount;
-        hud.raiseShield(shieldCount);
-        showEffect(upgradeEffect);
-        show(statUpMsg, true);
-        endQuietly();
-    }
-    if (isHealth && health) {
-        showEffect(healthEffect);
-        health->HealPlayer(healAmount);
-        endQuietly();
-    }
-    if (isMag && art && !art->hasBandolier) {
-        showEffect(upgradeEffect);
-        art->hasBandolier = true;
-        endWithMessage();
-    }
-    if (isMaxGun && art && !art->hasGunStrap) {
-        showEffect(upgradeEffect);
-        art->hasGunStrap = true;
-        p->gunsHeld += 1;
-        endWithMessage();
-    }
-    if (isUltCD && art && !art->hasUltCD) {
-        showEffect(upgradeEffect);
-        art->hasUltCD = true;
-        p->ultCooldown -= ArtifactManager::kUltCooldownCut;
-        endWithMessage();
-    }
-    if (isAmmo) {
-        if (GameObject* fx = ammoPickup.get())
-            Instantiate(fx, transform().position(), transform().rotation());
-        p->AddAmmo(ammoCount);
-        if (p->bomb1 <= kGrenadeTopUpLimit) p->bomb1 += bombCount;
-        hud.showGrenades(p->bomb1);
-        ended_ = true;
-        md::Destroy(gameObject());
-    }
-    if (isDual) {
-        if (p->isDual)
-            p->buffDuration = kDualBuffSeconds;
-        else
-            p->isDual = true;
-        showEffect(upgradeEffect);
-        show(statUpMsg, true);
-        if (Gun* g = Gun::instance.get()) g->AddHealth();
-        endQuietly();
-    }
-    if (isSpeed && art && !art->hasSneakers) {
-        showEffect(upgradeEffect);
-        p->moveSpeed += ArtifactManager::kSneakersSpeed;
-        p->activeMoveSpeed += ArtifactManager::kSneakersSpeed;
-        art->hasSneakers = true;
-        endWithMessage();
-    }
-    if (isCrit && art && !art->hasSilverBlt) {
-        showEffect(upgradeEffect);
-        p->playerCritRate += ArtifactManager::kSilverBulletCrit;
-        art->hasSilverBlt = true;
-        endWithMessage();
-    }
-    if (isHealthUp && health) {
-        showEffect(healthEffect);
-        health->HealthUp();
-        endWithMessage();
-    }
-    if (isCritDmg && art && !art->hasCritDmg) {
-        showEffect(upgradeEffect);
-        p->critDmg1 += ArtifactManager::kCritDmgBonus;
-        p->critDmg2 += ArtifactManager::kCritDmgBonus;
-        art->hasCritDmg = true;
-        endWithMessage();
-    }
-    if (isDmg && art && !art->hasDmg) {
-        showEffect(upgradeEffect);
-        p->playerDamage += ArtifactManager::kDmgBonus;
-        art->hasDmg = true;
-        endWithMessage();
-    }
-    if (isDrill && art && !art->hasDrill && !p->isMole) {
-        showEffect(upgradeEffect);
-        art->hasDrill = true;
-        endWithMessage();
-    }
-    if (isKey) {
-        for (bool k : {isKey1, isKey2, isKey3, isKey4})
-            if (k) endWithMessage();
-    }
-    if (isExp && !p->expBuff) {
-        p->expBuff = true;
-        if (p->partsBuff) hud.stackBonusMarkers();
-        hud.showExpBonus(true);
-        showEffect(upgradeEffect);
-        endWithMessage();
-    }
-    if (isPartsBuff && !p->partsBuff) {
-        p->partsBuff = true;
-        if (p->expBuff) hud.stackBonusMarkers();
-        hud.showPartsBonus(true);
-        showEffect(upgradeEffect);
-        endWithMessage();
-    }
-    if (isBomb) {
-        if (bombCode >= 1 && bombCode <= 3 && static_cast<int>(bombs.size()) >= bombCode)
-            p->Grenade = bombs[static_cast<std::size_t>(bombCode - 1)];
-        if (GameObject* fx = ammoPickup.get())
-            Instantiate(fx, transform().position(), transform().rotation());
-        endWithMessage();
-    }
+void Pickups::takeShield(const Taker& t) {
+    if (!t.health) return;
+    t.health->shieldActive = true;
+    t.health->currentShield = shieldCount;
+    t.hud.raiseShield(shieldCount);
+    showEffect(upgradeEffect);
+    show(statUpMsg, true);
+    endQuietly();
+}
+
+void Pickups::takeHealth(const Taker& t) {
+    if (!t.health) return;
+    showEffect(healthEffect);
+    t.health->HealPlayer(healAmount);
+    endQuietly();
+}
+
+void Pickups::takeBandolier(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasBandolier)) return;
+    showEffect(upgradeEffect);
+    t.art->hasBandolier = true;
+    endWithMessage();
+}
+
+void Pickups::takeGunStrap(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasGunStrap)) return;
+    showEffect(upgradeEffect);
+    t.art->hasGunStrap = true;
+    t.player->gunsHeld += 1;
+    endWithMessage();
+}
+
+void Pickups::takeUltCharm(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasUltCD)) return;
+    showEffect(upgradeEffect);
+    t.art->hasUltCD = true;
+    t.player->ultCooldown -= ArtifactManager::kUltCooldownCut;
+    endWithMessage();
+}
+
+void Pickups::takeAmmo(const Taker& t) {
+    PlayerController* p = t.player;
+    if (GameObject* fx = ammoPickup.get())
+        Instantiate(fx, transform().position(), transform().rotation());
+    p->AddAmmo(ammoCount);
+    if (p->bomb1 <= kGrenadeTopUpLimit) p->bomb1 += bombCount;
+    t.hud.showGrenades(p->bomb1);
+    ended_ = true;
+    md::Destroy(gameObject());
+}
+
+void Pickups::takeDual(const Taker& t) {
+    PlayerController* p = t.player;
+    if (p->isDual)
+        p->buffDuration = kDualBuffSeconds;
+    else
+        p->isDual = true;
+    showEffect(upgradeEffect);
+    show(statUpMsg, true);
+    if (Gun* g = Gun::instance.get()) g->AddHealth();
+    endQuietly();
+}
+
+void Pickups::takeSneakers(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasSneakers)) return;
+    showEffect(upgradeEffect);
+    t.player->moveSpeed += ArtifactManager::kSneakersSpeed;
+    t.player->activeMoveSpeed += ArtifactManager::kSneakersSpeed;
+    t.art->hasSneakers = true;
+    endWithMessage();
+}
+
+void Pickups::takeSilverBullet(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasSilverBlt)) return;
+    showEffect(upgradeEffect);
+    t.player->playerCritRate += ArtifactManager::kSilverBulletCrit;
+    t.art->hasSilverBlt = true;
+    endWithMessage();
+}
+
+void Pickups::takeHealthUp(const Taker& t) {
+    if (!t.health) return;
+    showEffect(healthEffect);
+    t.health->HealthUp();
+    endWithMessage();
+}
+
+void Pickups::takeCritCharm(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasCritDmg)) return;
+    showEffect(upgradeEffect);
+    t.player->critDmg1 += ArtifactManager::kCritDmgBonus;
+    t.player->critDmg2 += ArtifactManager::kCritDmgBonus;
+    t.art->hasCritDmg = true;
+    endWithMessage();
+}
+
+void Pickups::takeDamageCharm(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasDmg)) return;
+    showEffect(upgradeEffect);
+    t.player->playerDamage += ArtifactManager::kDmgBonus;
+    t.art->hasDmg = true;
+    endWithMessage();
+}
+
+// The Mole digs by itself and is refused the drill.
+void Pickups::takeDrill(const Taker& t) {
+    if (refused(t.art, &ArtifactManager::hasDrill) || t.player->isMole) return;
+    showEffect(upgradeEffect);
+    t.art->hasDrill = true;
+    endWithMessage();
+}
+
+// A key changes nothing here; it only ends with its message when it names one of the four keys.
+void Pickups::takeKey(const Taker&) {
+    if (isKey1 || isKey2 || isKey3 || isKey4) endWithMessage();
+}
+
+void Pickups::takeExpBonus(const Taker& t) {
+    PlayerController* p = t.player;
+    if (p->expBuff) return;
+    p->expBuff = true;
+    if (p->partsBuff) t.hud.stackBonusMarkers();
+    t.hud.showExpBonus(true);
+    showEffect(upgradeEffect);
+    endWithMessage();
+}
+
+void Pickups::takePartsBonus(const Taker& t) {
+    PlayerController* p = t.player;
+    if (p->partsBuff) return;
+    p->partsBuff = true;
+    if (p->expBuff) t.hud.stackBonusMarkers();
+    t.hud.showPartsBonus(true);
+    showEffect(upgradeEffect);
+    endWithMessage();
+}
+
+void Pickups::takeGrenade(const Taker& t) {
+    if (bombCode >= 1 && bombCode <= 3 && static_cast<int>(bombs.size()) >= bombCode)
+        t.player->Grenade = bombs[static_cast<std::size_t>(bombCode - 1)];
+    if (GameObject* fx = ammoPickup.get())
+        Instantiate(fx, transform().position(), transform().rotation());
+    endWithMessage();
 }
 
 MD_REGISTER_COMPONENT(Pickups)

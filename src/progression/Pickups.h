@@ -3,7 +3,9 @@
 // artifacts, a key, a grenade type, or the experience and parts bonuses. Walking over it applies
 // every kind it carries, in a fixed order; an artifact the player already holds (or a bonus
 // already running) is refused and leaves the pickup lying, while anything taken hides the pickup
-// and removes it two seconds later (ammunition at once).
+// and removes it two seconds later (ammunition at once). The kinds a pickup carries are read from
+// its flags once, when it starts; each kind is taken by its own small function.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -44,7 +46,34 @@ class Pickups : public Component {
     bool collected() const { return ended_; }
 
   private:
+    struct Taker;  // the player's side of a collection
+    struct Kind {
+        bool Pickups::*flag;
+        void (Pickups::*take)(const Taker&);
+    };
+    static const Kind kKinds[];  // in the order a pickup carrying several applies them
+
     bool ended_ = false;
+    std::uint32_t kinds_ = 0;  // one bit per entry of kKinds, set at start
+
+    void takeShield(const Taker& t);
+    void takeHealth(const Taker& t);
+    void takeBandolier(const Taker& t);
+    void takeGunStrap(const Taker& t);
+    void takeUltCharm(const Taker& t);
+    void takeAmmo(const Taker& t);
+    void takeDual(const Taker& t);
+    void takeSneakers(const Taker& t);
+    void takeSilverBullet(const Taker& t);
+    void takeHealthUp(const Taker& t);
+    void takeCritCharm(const Taker& t);
+    void takeDamageCharm(const Taker& t);
+    void takeDrill(const Taker& t);
+    void takeKey(const Taker& t);
+    void takeExpBonus(const Taker& t);
+    void takePartsBonus(const Taker& t);
+    void takeGrenade(const Taker& t);
+
     void endQuietly();
     void endWithMessage();
     void showEffect(const Ref<GameObject>& effect);

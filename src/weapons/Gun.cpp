@@ -39,76 +39,80 @@ bool active(const Ref<GameObject>& o) {
 
 }  // namespace
 
+void GunDef::describe(StructBuilder<GunDef>& b) {
+    b.field("costPerShot", &GunDef::costPerShot)
+        .field("anim", &GunDef::anim)
+        .field("mainGun", &GunDef::mainGun)
+        .field("gun2", &GunDef::gun2)
+        .field("bulletFire", &GunDef::bulletFire)
+        .field("explosive", &GunDef::explosive)
+        .field("muzzleFlash", &GunDef::muzzleFlash)
+        .field("smokeEffect", &GunDef::smokeEffect)
+        .field("specialEffect", &GunDef::specialEffect)
+        .field("specialBullet", &GunDef::specialBullet)
+        .field("firePoint", &GunDef::firePoint)
+        .field("firePoint2", &GunDef::firePoint2)
+        .field("firePoint3", &GunDef::firePoint3)
+        .field("muzzlePoint", &GunDef::muzzlePoint)
+        .field("smokePoint", &GunDef::smokePoint)
+        .field("smokePoint2", &GunDef::smokePoint2)
+        .field("firePointDual", &GunDef::firePointDual)
+        .field("firePointDual2", &GunDef::firePointDual2)
+        .field("firePointDual3", &GunDef::firePointDual3)
+        .field("muzzlePointDual", &GunDef::muzzlePointDual)
+        .field("timeBetweenShots", &GunDef::timeBetweenShots)
+        .field("coolDown", &GunDef::coolDown)
+        .field("maxFR", &GunDef::maxFR)
+        .field("doSpin", &GunDef::doSpin)
+        .field("infiniteAmmo", &GunDef::infiniteAmmo)
+        .field("isSpread", &GunDef::isSpread)
+        .field("isRapidFire", &GunDef::isRapidFire)
+        .field("isPenetrate", &GunDef::isPenetrate)
+        .field("isExplode", &GunDef::isExplode)
+        .field("isRifle", &GunDef::isRifle)
+        .field("isCharged", &GunDef::isCharged)
+        .field("isRevolver", &GunDef::isRevolver)
+        .field("isLasting", &GunDef::isLasting)
+        .field("isRapidCharged", &GunDef::isRapidCharged)
+        .field("gunUI", &GunDef::gunUI)
+        .field("weaponName", &GunDef::weaponName)
+        .field("maxCounter", &GunDef::maxCounter)
+        .field("maxStacks", &GunDef::maxStacks)
+        .field("initBulletHealth", &GunDef::initBulletHealth)
+        .field("chargeTime", &GunDef::chargeTime)
+        .field("isDual", &GunDef::isDual)
+        .field("isHoming", &GunDef::isHoming)
+        .field("dualDelay", &GunDef::dualDelay)
+        .field("smallDualDelay", &GunDef::smallDualDelay)
+        .field("isStacks", &GunDef::isStacks)
+        .field("isAddFR", &GunDef::isAddFR)
+        .field("newColor", &GunDef::newColor)
+        .field("Crosshair", &GunDef::Crosshair)
+        .field("playSound", &GunDef::playSound)
+        .field("audio1", &GunDef::audio1)
+        .field("audio2", &GunDef::audio2)
+        .field("audio3", &GunDef::audio3)
+        .field("subBody", &GunDef::subBody)
+        .field("subBody2", &GunDef::subBody2)
+        .field("subBody3", &GunDef::subBody3)
+        .field("subGun", &GunDef::subGun)
+        .field("isSub", &GunDef::isSub)
+        .field("isSecondary", &GunDef::isSecondary)
+        .field("initialAnim", &GunDef::initialAnim);
+}
+
 void Gun::describe(ClassBuilder<Gun>& b) {
-    b.field("costPerShot", &Gun::costPerShot)
-        .field("anim", &Gun::anim)
-        .field("mainGun", &Gun::mainGun)
-        .field("gun2", &Gun::gun2)
-        .field("bulletFire", &Gun::bulletFire)
-        .field("explosive", &Gun::explosive)
-        .field("muzzleFlash", &Gun::muzzleFlash)
-        .field("smokeEffect", &Gun::smokeEffect)
-        .field("specialEffect", &Gun::specialEffect)
-        .field("specialBullet", &Gun::specialBullet)
-        .field("firePoint", &Gun::firePoint)
-        .field("firePoint2", &Gun::firePoint2)
-        .field("firePoint3", &Gun::firePoint3)
-        .field("muzzlePoint", &Gun::muzzlePoint)
-        .field("smokePoint", &Gun::smokePoint)
-        .field("smokePoint2", &Gun::smokePoint2)
-        .field("firePointDual", &Gun::firePointDual)
-        .field("firePointDual2", &Gun::firePointDual2)
-        .field("firePointDual3", &Gun::firePointDual3)
-        .field("muzzlePointDual", &Gun::muzzlePointDual)
-        .field("timeBetweenShots", &Gun::timeBetweenShots)
-        .field("coolDown", &Gun::coolDown)
+    b.part<GunDef>()
         .field("shotCounter", &Gun::shotCounter)
-        .field("maxFR", &Gun::maxFR)
-        .field("doSpin", &Gun::doSpin)
-        .field("infiniteAmmo", &Gun::infiniteAmmo)
-        .field("isSpread", &Gun::isSpread)
-        .field("isRapidFire", &Gun::isRapidFire)
         .field("canShoot", &Gun::canShoot)
-        .field("isPenetrate", &Gun::isPenetrate)
-        .field("isExplode", &Gun::isExplode)
-        .field("isRifle", &Gun::isRifle)
-        .field("isCharged", &Gun::isCharged)
-        .field("isRevolver", &Gun::isRevolver)
-        .field("isLasting", &Gun::isLasting)
-        .field("isRapidCharged", &Gun::isRapidCharged)
         .field("disableGun", &Gun::disableGun)
-        .field("gunUI", &Gun::gunUI)
-        .field("weaponName", &Gun::weaponName)
         .field("counter", &Gun::counter)
-        .field("maxCounter", &Gun::maxCounter)
         .field("stacksCounter", &Gun::stacksCounter)
-        .field("maxStacks", &Gun::maxStacks)
         .field("bulletHealth", &Gun::bulletHealth)
-        .field("initBulletHealth", &Gun::initBulletHealth)
-        .field("chargeTime", &Gun::chargeTime)
-        .field("isDual", &Gun::isDual)
-        .field("isHoming", &Gun::isHoming)
-        .field("dualDelay", &Gun::dualDelay)
-        .field("smallDualDelay", &Gun::smallDualDelay)
-        .field("isStacks", &Gun::isStacks)
-        .field("isAddFR", &Gun::isAddFR)
-        .field("newColor", &Gun::newColor)
         .field("isAgainstWall", &Gun::isAgainstWall)
         .field("ogFRValue", &Gun::ogFRValue)
-        .field("Crosshair", &Gun::Crosshair)
         .field("timeNotFiring", &Gun::timeNotFiring)
         .field("notFiringCounter", &Gun::notFiringCounter)
-        .field("playSound", &Gun::playSound)
-        .field("audio1", &Gun::audio1)
-        .field("audio2", &Gun::audio2)
-        .field("audio3", &Gun::audio3)
-        .field("subBody", &Gun::subBody)
-        .field("subBody2", &Gun::subBody2)
-        .field("subBody3", &Gun::subBody3)
-        .field("subGun", &Gun::subGun)
-        .field("isSub", &Gun::isSub)
-        .field("isSecondary", &Gun::isSecondary)
-        .field("initialAnim", &Gun::initialAnim)
         .op("FireSubWeapon", &Gun::FireSubWeapon)
         .op("SecondFire", &Gun::SecondFire)
         .op("ReleaseCharge", &Gun::ReleaseCharge)
@@ -151,10 +155,18 @@ bool Gun::firePressed() const {
 
 // ---- hooks ----
 
+Gun::FireMode Gun::shotModeOf(const GunDef& def) {
+    if (def.isRapidFire) return def.isRevolver ? FireMode::Revolver : FireMode::Burst;
+    if (def.isCharged) return def.isRapidCharged ? FireMode::RapidCharged : FireMode::Charged;
+    return def.isRifle ? FireMode::Rifle : FireMode::Standard;
+}
+
 void Gun::Start() {
     instance = this;
+    shotMode_ = shotModeOf(*this);
+    fireMode_ = mainGun.get() ? FireMode::SubWeapon : shotMode_;
     if (GameObject* twin = gun2.get()) twin->SetActive(false);
-    if (isRapidFire) {
+    if (shotMode_ == FireMode::Burst || shotMode_ == FireMode::Revolver) {
         counter = 0;
         setBool("isSpin", false);
         canShoot = true;
@@ -203,25 +215,88 @@ void Gun::Update() {
         }
     }
 
-    if (mainGun.get()) {
-        Gun* m = mainGun->GetComponent<Gun>();
-        // The sub weapon follows its gun: it fires only in the moment right after a main shot.
-        if (m && m->shotCounter > 0 && m->shotCounter < m->timeBetweenShots) {
-            if (shotCounter <= 0) {
-                FireSubWeapon();
-                if (!pressed) setBool("isFiring", false);
-            } else {
-                setBool("isFiring", false);
-                shotCounter -= Time::deltaTime();
-            }
-        }
-    } else if (isRapidFire) {
-        burstMode(false);
-    } else if (isCharged) {
-        chargedMode();
-    } else {
-        standardMode();
+    switch (fireMode_) {
+        case FireMode::SubWeapon:
+            subWeaponMode(pressed);
+            break;
+        case FireMode::Burst:
+        case FireMode::Revolver:
+            burstMode(false);
+            break;
+        case FireMode::Charged:
+        case FireMode::RapidCharged:
+            chargedMode();
+            break;
+        case FireMode::Standard:
+        case FireMode::Rifle:
+            standardMode();
+            break;
     }
+}
+
+// ---- sub weapon ----
+
+void Gun::subWeaponMode(bool pressed) {
+    Gun* m = mainGun.get() ? mainGun->GetComponent<Gun>() : nullptr;
+    // The sub weapon follows its gun: it fires only in the moment right after a main shot.
+    if (!m || m->shotCounter <= 0 || m->shotCounter >= m->timeBetweenShots) return;
+    if (shotCounter <= 0) {
+        FireSubWeapon();
+        if (!pressed) setBool("isFiring", false);
+    } else {
+        setBool("isFiring", false);
+        shotCounter -= Time::deltaTime();
+    }
+}
+
+void Gun::FireSubWeapon() {
+    if (!mainGun.get()) return;
+    switch (shotMode_) {
+        case FireMode::Burst:
+        case FireMode::Revolver:
+            burstMode(true);
+            break;
+        case FireMode::Charged:
+        case FireMode::RapidCharged:
+            subWeaponCharged();
+            break;
+        case FireMode::Standard:
+        case FireMode::Rifle:
+            subWeaponStandard();
+            break;
+        case FireMode::SubWeapon:
+            break;  // a gun's own shots are never of this mode
+    }
+}
+
+// No spin-down and no sounds: the sub weapon charges only while the input is held.
+void Gun::subWeaponCharged() {
+    PlayerController* p = player();
+    if (firePressed()) {
+        if (p && p->canMove && ammoOk()) {
+            setBool("isFiring", true);
+            StartCoroutine(ReleaseCharge(), "ReleaseCharge");
+        }
+    } else {
+        StopCoroutine("ReleaseCharge");
+        ++chargeGeneration_;
+        setBool("isFiring", false);
+    }
+}
+
+void Gun::subWeaponStandard() {
+    if (!firePressed()) {
+        setBool("isFiring", false);
+        return;
+    }
+    pierceRefill();
+    if (!ammoOk()) return;
+    flash();
+    bullet();
+    if (shotMode_ == FireMode::Rifle) smoke();
+    spread();
+    spend();
+    clamp();
 }
 
 // ---- burst ----
@@ -243,49 +318,52 @@ void Gun::burstMode(bool subWeapon) {
 }
 
 // One burst shot, revolver or rifle variant; `fromCharge` is the rapid charger's delayed shot.
+// A rapid charger takes the revolver's variant when it carries the revolver flag.
 void Gun::burstShot(bool subWeapon, bool fromCharge) {
-    PlayerController* p = player();
-    if (!p) return;
-    const bool pressed = firePressed();
-    bool fired = false;
-    if (isRevolver) {
-        SpriteRenderer* sr = GetComponent<SpriteRenderer>();
-        const bool still = sr && sr->sprite.find("Still") != std::string::npos;
-        if (pressed && canShoot && ammoOk() && still) {
-            p->gunCounter += 1;
-            setBool("isFiring", true);
-            bullet();
-            flash();
-            if (active(gun2)) Invoke("SecondFire", twinDelay());
-            fired = true;
-        }
-    } else if (isRifle && pressed && canShoot && ammoOk()) {
-        p->gunCounter += 1;
-        if (Animator* a = anim.get()) a->SetTrigger("Fire");
-        if (!subWeapon) setBool("isFiring", true);
-        if (subWeapon) {
-            bullet();
-            flash();
-        } else if (isLasting) {
-            lastingBullet();
-        } else {
-            bullet();
-            flash();
-        }
-        if (!subWeapon) smoke();
-        if (active(gun2)) {
-            float delay = twinDelay();
-            if (!subWeapon && !fromCharge && delay == kTwinDelay && smallDualDelay)
-                delay = kSmallTwinDelay;
-            Invoke("SecondFire", delay);
-        }
-        fired = true;
-    }
+    if (!player()) return;
+    const bool fired = isRevolver ? revolverShot() : rifleBurstShot(subWeapon, fromCharge);
     if (!fired) return;
     addAmmo(-costPerShot);
     ammoText();
     clamp();
     shotCounter = timeBetweenShots;
+}
+
+bool Gun::revolverShot() {
+    SpriteRenderer* sr = GetComponent<SpriteRenderer>();
+    const bool still = sr && sr->sprite.find("Still") != std::string::npos;
+    if (!firePressed() || !canShoot || !ammoOk() || !still) return false;
+    player()->gunCounter += 1;
+    setBool("isFiring", true);
+    bullet();
+    flash();
+    if (active(gun2)) Invoke("SecondFire", twinDelay());
+    return true;
+}
+
+// A burst gun that is no revolver fires only with the rifle flag.
+bool Gun::rifleBurstShot(bool subWeapon, bool fromCharge) {
+    if (!isRifle || !firePressed() || !canShoot || !ammoOk()) return false;
+    player()->gunCounter += 1;
+    if (Animator* a = anim.get()) a->SetTrigger("Fire");
+    if (!subWeapon) setBool("isFiring", true);
+    if (subWeapon) {
+        bullet();
+        flash();
+    } else if (isLasting) {
+        lastingBullet();
+    } else {
+        bullet();
+        flash();
+    }
+    if (!subWeapon) smoke();
+    if (active(gun2)) {
+        float delay = twinDelay();
+        if (!subWeapon && !fromCharge && delay == kTwinDelay && smallDualDelay)
+            delay = kSmallTwinDelay;
+        Invoke("SecondFire", delay);
+    }
+    return true;
 }
 
 Routine Gun::delayFire() {
@@ -334,7 +412,7 @@ Routine Gun::ReleaseCharge() {
         setBool("isFiring", false);
         ++chargeGeneration_;  // the siblings still waiting will not fire
     }
-    if (isRapidCharged) {
+    if (shotMode_ == FireMode::RapidCharged) {
         PlayerController* p = player();
         if (shotCounter > 0) {
             shotCounter -= Time::deltaTime();
@@ -407,18 +485,25 @@ void Gun::standardMode() {
     }
     pierceRefill();
     if (!ammoOk()) return;
-    if (!isRifle) {
-        spread();
-        if (isLasting) {
-            lastingBullet();
-        } else {
-            flash();
-            bullet();
-        }
-        spend();
-        clamp();
-        return;
+    if (fireMode_ == FireMode::Rifle)
+        rifleShot();
+    else
+        standardShot();
+}
+
+void Gun::standardShot() {
+    spread();
+    if (isLasting) {
+        lastingBullet();
+    } else {
+        flash();
+        bullet();
     }
+    spend();
+    clamp();
+}
+
+void Gun::rifleShot() {
     if (playSound)
         if (GameObject* a1 = audio1.get()) a1->SetActive(true);
     if (isAddFR && timeBetweenShots >= maxFR) timeBetweenShots -= kRampStep;
@@ -427,44 +512,6 @@ void Gun::standardMode() {
     flash();
     bullet(special);
     smoke();
-    spread();
-    spend();
-    clamp();
-}
-
-// ---- sub weapon ----
-
-void Gun::FireSubWeapon() {
-    if (!mainGun.get()) return;
-    PlayerController* p = player();
-    if (isRapidFire) {
-        burstMode(true);
-    } else if (isCharged) {
-        if (firePressed()) {
-            if (p && p->canMove && ammoOk()) {
-                setBool("isFiring", true);
-                StartCoroutine(ReleaseCharge(), "ReleaseCharge");
-            }
-        } else {
-            StopCoroutine("ReleaseCharge");
-            ++chargeGeneration_;
-            setBool("isFiring", false);
-        }
-    } else {
-        subWeaponStandard();
-    }
-}
-
-void Gun::subWeaponStandard() {
-    if (!firePressed()) {
-        setBool("isFiring", false);
-        return;
-    }
-    pierceRefill();
-    if (!ammoOk()) return;
-    flash();
-    bullet();
-    if (isRifle) smoke();
     spread();
     spend();
     clamp();

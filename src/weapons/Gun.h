@@ -1,12 +1,14 @@
 #pragma once
 // A gun the player carries, a child of the avatar's gun arm; only the gun in hand is active.
 // While active it reads the held fire input, spends the slot's ammunition and spawns its bullet
-// template at its fire points with a muzzle flash and smoke. The kind of gun is the set of flags
-// on its template: a standard gun fires at a fixed rate while the input is held (a rifle may
-// ramp its rate up and fire a special bullet every few shots), a burst gun fires `maxCounter`
-// shots and cools down (a revolver only on its idle frame), a charged gun spins up before it
-// fires and spins down after release, and a sub weapon fires right after the gun it belongs to.
-// A twin (`gun2`) adds a second, slightly delayed shot while the player dual wields.
+// template at its fire points with a muzzle flash and smoke. The kind of gun follows from the
+// flags on its template, read once when the gun starts (`fireMode`): a standard gun fires at a
+// fixed rate while the input is held (a rifle may ramp its rate up and fire a special bullet every
+// few shots), a burst gun fires `maxCounter` shots and cools down (a revolver only on its idle
+// frame), a charged gun spins up before it fires and spins down after release, and a sub weapon
+// fires right after the gun it belongs to. A twin (`gun2`) adds a second, slightly delayed shot
+// while the player dual wields. The template's values sit in the `GunDef` part; the counters the
+// gun keeps while firing are its own.
 #include <cstdint>
 #include <string>
 
@@ -19,11 +21,11 @@ namespace md {
 
 class PlayerController;
 
-class Gun : public Component {
-    MD_COMPONENT(Gun, Component)
-    // The gun whose start hook ran most recently.
-    static Ref<Gun> instance;
-
+// What a gun's template sets: its kind flags, costs and rates, its effects, points and sounds.
+// Play leaves them alone but for two: the fire-rate bonus and the rifle's ramp lower
+// `timeBetweenShots` (`ogFRValue` keeps the start value), and the dual-wield buff doubles
+// `initBulletHealth` while it lasts.
+struct GunDef {
     int costPerShot = 1;
     Ref<Animator> anim;       // bools "isFiring", "isFiring2", "isSpin"; triggers "Fire", "PreFire"
     Ref<GameObject> mainGun;  // set on a sub weapon: the gun it belongs to
@@ -45,14 +47,12 @@ class Gun : public Component {
     Ref<GameObject> firePointDual3;
     Ref<GameObject> muzzlePointDual;
     float timeBetweenShots = 0.2f;
-    float coolDown = 0;     // pause after a burst
-    float shotCounter = 0;  // seconds until the next shot may leave
-    float maxFR = 0;        // the fastest the rifle ramp may go
-    bool doSpin = false;    // "isSpin" on each shot
+    float coolDown = 0;   // pause after a burst
+    float maxFR = 0;      // the fastest the rifle ramp may go
+    bool doSpin = false;  // "isSpin" on each shot
     bool infiniteAmmo = false;
     bool isSpread = false;
     bool isRapidFire = false;  // burst gun
-    bool canShoot = true;
     bool isPenetrate = false;  // piercing bullets; also widens automatic aiming to 3 units
     bool isExplode = false;
     bool isRifle = false;
@@ -60,14 +60,10 @@ class Gun : public Component {
     bool isRevolver = false;
     bool isLasting = false;  // a beam: bullet and flash ride on the fire and muzzle points
     bool isRapidCharged = false;
-    bool disableGun = false;  // blocks burst firing; flipped by DisableGun
-    std::string gunUI;        // HUD sprite
+    std::string gunUI;  // HUD sprite
     std::string weaponName;
-    int counter = 0;
     int maxCounter = 0;  // shots per burst
-    int stacksCounter = 0;
     int maxStacks = 0;
-    float bulletHealth = 0;  // pierce budget shared by the gun's bullets in flight
     float initBulletHealth = 0;
     float chargeTime = 0;
     bool isDual = false;  // the twin is part of the gun and always shown
@@ -77,11 +73,7 @@ class Gun : public Component {
     bool isStacks = false;
     bool isAddFR = false;             // the rifle's fire-rate ramp
     Color newColor = Color::white();  // muzzle tint announcing the special bullet
-    bool isAgainstWall = false;
-    float ogFRValue = 0;
     Ref<GameObject> Crosshair;
-    float timeNotFiring = 1.5f;  // spin-down of a charged gun
-    float notFiringCounter = 0;
     bool playSound = false;
     Ref<GameObject> audio1;  // looping sounds: firing, spin-down, stop
     Ref<GameObject> audio2;
@@ -93,6 +85,40 @@ class Gun : public Component {
     bool isSub = false;
     bool isSecondary = false;  // leaves the out-of-ammunition indicator alone
     bool initialAnim = false;  // plays "PreFire" before firing
+
+    static void describe(StructBuilder<GunDef>& b);
+};
+
+class Gun : public Component, public GunDef {
+    MD_COMPONENT(Gun, Component)
+    // How the gun fires, chosen from its flags once when it starts.
+    enum class FireMode {
+        Standard,      // at its rate while the input is held
+        Rifle,         // the same, with smoke, sounds, the rate ramp and special bullets
+        Burst,         // maxCounter shots, then the cooldown
+        Revolver,      // a burst gun that fires only on its idle frame
+        Charged,       // spins up before it fires, spins down after release
+        RapidCharged,  // a charged gun whose delayed shots follow the burst rules
+        SubWeapon,     // fires right after the gun it belongs to, in its own flags' way
+    };
+    // A gun's own way of firing, from its kind flags (a sub weapon's shots follow it too).
+    static FireMode shotModeOf(const GunDef& def);
+    FireMode fireMode() const { return fireMode_; }
+
+    // The gun whose start hook ran most recently.
+    static Ref<Gun> instance;
+
+    // Live state, written while the gun is used; the data may set a starting value.
+    float shotCounter = 0;  // seconds until the next shot may leave
+    bool canShoot = true;
+    bool disableGun = false;  // blocks burst firing; flipped by DisableGun
+    int counter = 0;
+    int stacksCounter = 0;
+    float bulletHealth = 0;  // pierce budget shared by the gun's bullets in flight
+    bool isAgainstWall = false;
+    float ogFRValue = 0;
+    float timeNotFiring = 1.5f;  // spin-down of a charged gun
+    float notFiringCounter = 0;
 
     static void describe(ClassBuilder<Gun>& b);
     void Start() override;
@@ -122,11 +148,17 @@ class Gun : public Component {
     void WallBool() { isAgainstWall = false; }
 
   private:
+    void subWeaponMode(bool pressed);
     void burstMode(bool subWeapon);
     void burstShot(bool subWeapon, bool fromCharge);
+    bool revolverShot();
+    bool rifleBurstShot(bool subWeapon, bool fromCharge);
     void chargedMode();
+    void subWeaponCharged();
     void chargedShot();
     void standardMode();
+    void standardShot();
+    void rifleShot();
     void subWeaponStandard();
 
     // The shot steps every mode is built from.
@@ -150,6 +182,8 @@ class Gun : public Component {
     void addAmmo(int delta);
     bool firePressed() const;
 
+    FireMode fireMode_ = FireMode::Standard;
+    FireMode shotMode_ = FireMode::Standard;
     // ReleaseCharge routines started before this number was last raised are cancelled: one
     // routine may end its siblings without ending itself.
     std::uint32_t chargeGeneration_ = 0;

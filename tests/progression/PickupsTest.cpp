@@ -554,6 +554,34 @@ TEST_F(ItemPickupsTest, AShieldCoversTheHealthBarAndTheDualBuffRestartsWhenRunni
     EXPECT_FLOAT_EQ(p()->buffDuration, 30);
 }
 
+TEST_F(ItemPickupsTest, AHeartContainerAKeyAndAGrenadeTypeEndWithTheirMessage) {
+    PlayerHealth* health = PlayerHealth::instance.get();
+    const int maxHealth = health->maxHealth;
+    Item up = item(&Pickups::isHealthUp, {-2, 20, 0});
+    visit(up);
+    EXPECT_EQ(health->maxHealth, maxHealth + 1);
+    EXPECT_EQ(health->currentHealth, maxHealth + 1);
+    EXPECT_TRUE(taken(up) && up.message->activeSelf());
+
+    // A key pickup that names none of the four keys is not one and stays.
+    Item blank = item(&Pickups::isKey, {0, 20, 0});
+    visit(blank);
+    EXPECT_FALSE(taken(blank));
+    Item key = item(&Pickups::isKey, {0, 24, 0});
+    key.pickups()->isKey2 = true;
+    visit(key);
+    EXPECT_TRUE(taken(key) && key.message->activeSelf());
+
+    Item grenade = item(&Pickups::isBomb, {2, 20, 0});
+    GameObject* types[] = {Engine::get().createObject("Frag"), Engine::get().createObject("Ice"),
+                           Engine::get().createObject("Fire")};
+    for (GameObject* t : types) grenade.pickups()->bombs.emplace_back(t);
+    grenade.pickups()->bombCode = 2;
+    visit(grenade);
+    EXPECT_EQ(p()->Grenade.get(), types[1]);
+    EXPECT_TRUE(taken(grenade) && grenade.message->activeSelf());
+}
+
 }  // namespace
 }  // namespace md
 

@@ -73,5 +73,43 @@ TEST_F(GunArenaTest, AGunKicksBackFromItsPlaceInTheHandAndReturnsToIt) {
         frames(1);
     }
 }
+
+TEST_F(GunArenaTest, EachGunTemplateStartsInTheFireModeItsFlagsName) {
+    using Mode = Gun::FireMode;
+    struct Case {
+        const char* name;
+        Mode mode;
+        int subWeapons;  // guns under it that follow it
+    };
+    const Case cases[] = {
+        {"Pistol", Mode::Standard, 0},         {"SMG", Mode::Standard, 1},
+        {"Shotgun", Mode::Standard, 0},        {"LaserGun", Mode::Standard, 0},
+        {"RocketLauncher", Mode::Standard, 0}, {"BoomerangLauncher", Mode::Standard, 0},
+        {"Flamethrower", Mode::Standard, 0},   {"IceGun", Mode::Standard, 0},
+        {"TwinPistols", Mode::Standard, 0},    {"Rifle", Mode::Rifle, 0},
+        {"BurstRifle", Mode::Burst, 0},        {"Revolver", Mode::Revolver, 0},
+        {"ChargeCannon", Mode::Charged, 0},    {"RapidCharger", Mode::RapidCharged, 0},
+    };
+    // A new gun template needs its row here.
+    EXPECT_EQ(Resources::LoadAll("prefabs/Guns/").size(), std::size(cases));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        GameObject* t = Resources::LoadOrError(std::string("prefabs/Guns/") + c.name, error);
+        ASSERT_NE(t, nullptr) << error;
+        GameObject* gun = Instantiate(t, Vec3{0, 0, 0});
+        frames(1);
+        EXPECT_EQ(gun->GetComponent<Gun>()->fireMode(), c.mode);
+        int subWeapons = 0;
+        for (Transform* child : gun->transform().children())
+            if (Gun* sub = child->gameObject()->GetComponent<Gun>()) {
+                EXPECT_EQ(sub->fireMode(), Mode::SubWeapon) << child->gameObject()->name;
+                ++subWeapons;
+            }
+        EXPECT_EQ(subWeapons, c.subWeapons);
+        Destroy(gun);
+        frames(1);
+    }
+}
 }  // namespace
 }  // namespace md

@@ -286,5 +286,43 @@ TEST_F(GunTest, ALockedPlayerOrAnEmptyHandDoesNotFire) {
     EXPECT_EQ(count("Shot"), 1);
 }
 
+TEST_F(GunTest, TheFireModeIsTheFirstKindItsFlagsNameAndIsKeptFromTheStart) {
+    using Mode = Gun::FireMode;
+    struct Case {
+        bool rapidFire, revolver, charged, rapidCharged, rifle, sub;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {true, false, true, false, true, false, Mode::Burst},  // burst before charged
+        {true, true, false, false, false, false, Mode::Revolver},
+        {false, false, true, true, true, false, Mode::RapidCharged},
+        {false, false, false, true, false, false, Mode::Standard},  // rapid-charged needs charged
+        {false, false, true, false, true, false, Mode::Charged},
+        {false, false, false, false, true, false, Mode::Rifle},
+        {true, false, true, false, false, true, Mode::SubWeapon},  // a sub weapon before all
+    };
+    for (const Case& c : cases) {
+        fresh();
+        Gun* g = addGun(0, 10);
+        g->isRapidFire = c.rapidFire;
+        g->isRevolver = c.revolver;
+        g->isCharged = c.charged;
+        g->isRapidCharged = c.rapidCharged;
+        g->isRifle = c.rifle;
+        if (c.sub) g->mainGun = Engine::get().createObject("Main");
+        frames(1);
+        EXPECT_EQ(g->fireMode(), c.mode) << static_cast<int>(c.mode);
+    }
+    // Flags changed once the gun has started do not change how it fires.
+    fresh();
+    Gun* g = addGun(0, 10);
+    frames(1);
+    g->isCharged = true;
+    g->chargeTime = 10;
+    hold(1);
+    EXPECT_EQ(g->fireMode(), Mode::Standard);
+    EXPECT_EQ(count("Shot"), 1);
+}
+
 }  // namespace
 }  // namespace md

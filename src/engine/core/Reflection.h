@@ -309,6 +309,20 @@ const StructInfo<S>& structInfo() {
     return info;
 }
 
+// A field of a described struct that a component derives from, seen as the component's own.
+template <class Holder, class C, class S>
+struct PartFieldImpl final : FieldOf<Holder> {
+    const FieldOf<S>* inner;
+    explicit PartFieldImpl(const FieldOf<S>* f) : inner(f) {}
+    static S* of(Holder* h) { return static_cast<S*>(static_cast<C*>(h)); }
+    static const S* of(const Holder* h) { return static_cast<const S*>(static_cast<const C*>(h)); }
+    bool load(Holder* h, const Json& v, LoadContext& ctx, std::string& err) const override {
+        return inner->load(of(h), v, ctx, err);
+    }
+    Json dump(const Holder* h, DumpContext& ctx) const override { return inner->dump(of(h), ctx); }
+    void remap(Holder* h, const Remapper& r) const override { inner->remap(of(h), r); }
+};
+
 template <class S, class = void>
 struct IsDescribedStruct : std::false_type {};
 template <class S>
@@ -429,13 +443,20 @@ public:
         auto f = std::make_shared<FieldImpl<Component, C, V>>(member);
         f->name = name;
         f->hasRefs = HasRemap<V>::value;
-        info_.hasRefFields = info_.hasRefFields || f->hasRefs;
-        for (auto& existing : info_.fields)
-            if (existing->name == name) {
-                existing = f;
-                return *this;
-            }
-        info_.fields.push_back(std::move(f));
+        return add(std::move(f));
+    }
+    // The fields of a described struct the component derives from (its designer values kept
+    // apart from its live state), listed under the struct's own names as if they were the
+    // component's: scene data, the state dump and template copies see one flat component.
+    template <class S>
+    ClassBuilder& part() {
+        static_assert(std::is_base_of_v<S, T> && !std::is_base_of_v<Object, S>);
+        for (const auto& inner : structInfo<S>().fields) {
+            auto f = std::make_shared<PartFieldImpl<Component, T, S>>(inner.get());
+            f->name = inner->name;
+            f->hasRefs = inner->hasRefs;
+            add(std::move(f));
+        }
         return *this;
     }
     template <class Fn>
@@ -449,6 +470,16 @@ public:
     }
 
 private:
+    ClassBuilder& add(std::shared_ptr<FieldOf<Component>> f) {
+        info_.hasRefFields = info_.hasRefFields || f->hasRefs;
+        for (auto& existing : info_.fields)
+            if (existing->name == f->name) {
+                existing = std::move(f);
+                return *this;
+            }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
     template <class F>
     struct MemberClass;
     template <class R, class K, class... A>
