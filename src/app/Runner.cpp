@@ -94,6 +94,10 @@ int runGame(const RunOptions& options) {
         return 2;
     StopSignals signals;
     SaveSystem::resetSession();
+    if (options.noDraw && !options.headless) {
+        Log::error("--no-draw needs --headless");
+        return 2;
+    }
     if (!options.dataDir.empty()) DataFolder::setOverride(options.dataDir);
     const std::string dataDir = DataFolder::persistentDataPath();
     if (!Log::setFile(files::join(dataDir, "log.txt")))
@@ -169,8 +173,11 @@ int runGame(const RunOptions& options) {
         if (Engine::get().sceneLoadCount() != loadsBefore && Settings::shared().isDirty())
             Settings::shared().save();
         if (presenter) {
-            presenter->draw();
-            if (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0) {
+            const bool shotDue =
+                options.screenshotEvery > 0 && frame % options.screenshotEvery == 0;
+            const bool lastShot = !options.screenshot.empty() && frame == options.frames;
+            if (!options.noDraw || shotDue || lastShot) presenter->draw();
+            if (shotDue) {
                 char name[32];
                 std::snprintf(name, sizeof name, "frame-%06ld.png", frame);
                 if (!presenter->saveScreenshot(files::join(options.screenshotDir, name), &error))

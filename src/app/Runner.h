@@ -13,6 +13,9 @@ struct RunOptions {
     std::string dataDir;
     std::optional<std::uint64_t> seed;
     bool headless = false;
+    // Headless only: draw just the frames a screenshot takes (soak runs and bots go faster; the
+    // world runs exactly as it does when every frame is drawn).
+    bool noDraw = false;
     long frames = -1;  // -1: until the window closes (headless runs need a count)
     std::string inputFile;
     std::string dumpState;

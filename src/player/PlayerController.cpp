@@ -301,9 +301,12 @@ void PlayerController::faceTarget(Vec2 u, float b) {
 
 void PlayerController::autoAim(Vec2 d, float a, bool turnArm) {
     setActive(gunArm, true);
-    // Looked up anew every frame: enemies come and go all the time.
-    const std::vector<GameObject*> bossList = FindGameObjectsWithTag("Boss");
-    const std::vector<GameObject*> enemyList = FindGameObjectsWithTag("Enemy");
+    // Looked up anew every frame (enemies come and go all the time), into buffers kept across
+    // frames so the look-up does not allocate.
+    FindGameObjectsWithTag("Boss", bossList_);
+    FindGameObjectsWithTag("Enemy", enemyList_);
+    const std::vector<GameObject*>& bossList = bossList_;
+    const std::vector<GameObject*>& enemyList = enemyList_;
     bosses.assign(bossList.begin(), bossList.end());
     enemies.assign(enemyList.begin(), enemyList.end());
 

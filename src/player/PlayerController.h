@@ -171,6 +171,9 @@ class PlayerController : public Component {
     void dashCountdown();
     void dashCooldownStep();
     void setAmmoLabel();
+
+    // Automatic aiming's look-up buffers, reused every frame.
+    std::vector<GameObject*> bossList_, enemyList_;
 };
 
 }  // namespace md

@@ -115,7 +115,9 @@ bool ExitArrow::place(Vec2& at, float& degrees) const {
 
     const Rect px = camera->pixelRect();
     const Box view{{px.x, px.y}, {px.xMax(), px.yMax()}};
-    std::vector<Box> plates;
+    // Kept between frames so that a steady frame allocates nothing (the game runs on one thread).
+    static std::vector<Box> plates;
+    plates.clear();
     for (const Ref<RectTransform>& c : covers)
         if (RectTransform* cover = c.get(); cover && cover->gameObject()->activeInHierarchy()) {
             Vec3 cc[4];

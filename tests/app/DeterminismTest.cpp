@@ -18,15 +18,18 @@
 namespace md {
 namespace {
 
-std::string runOnce(std::uint64_t seed, const std::string& dir) {
+std::string runOnce(std::uint64_t seed, const std::string& dir, bool noDraw = false,
+                    const std::string& screenshot = "") {
     RunOptions o;
+    o.noDraw = noDraw;
+    o.screenshot = screenshot;
     o.scene = "CoreDemo";
     o.headless = true;
     o.frames = 240;
     o.seed = seed;
     o.dataDir = dir + "/data";
     o.inputFile = dir + "/input.txt";
-    o.dumpState = dir + "/dump-" + std::to_string(seed) + ".json";
+    o.dumpState = dir + "/dump-" + std::to_string(seed) + (noDraw ? "-nodraw" : "") + ".json";
     EXPECT_EQ(runGame(o), 0);
     auto text = files::read(o.dumpState, 64u << 20);
     return text ? *text : std::string();
@@ -148,6 +151,31 @@ TEST(Determinism, FixedRunsStillGiveTheirStoredStateHash) {
                "--gtest_filter='Determinism.*'\nand commit it; the dumps are in "
             << dir;
     }
+}
+
+// Skipping the frames nobody looks at changes nothing in the world (visibility included), and
+// the screenshot of the last frame is still drawn, the same picture.
+TEST(Determinism, ARunThatDrawsOnlyItsScreenshotMatchesOneThatDrawsEveryFrame) {
+    Log::setConsoleLevel(LogLevel::Error);
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-determinism-nodraw";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/input.txt") << "10 key d down\n90 key d up\n";
+    const std::string drawn = runOnce(7, dir, false, dir + "/drawn.png");
+    const std::string skipped = runOnce(7, dir, true, dir + "/skipped.png");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn, skipped);
+    auto a = files::read(dir + "/drawn.png", 64u << 20);
+    auto b = files::read(dir + "/skipped.png", 64u << 20);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(*a, *b);
+    Log::setConsoleLevel(LogLevel::Info);
+}
+
+TEST(Determinism, NoDrawWithAWindowIsRefused) {
+    RunOptions o;
+    o.noDraw = true;
+    o.frames = 1;
+    EXPECT_EQ(runGame(o), 2);
 }
 
 }  // namespace

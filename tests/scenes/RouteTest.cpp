@@ -25,6 +25,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "player/CameraBounds.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
@@ -302,6 +303,12 @@ TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
         return Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
     };
 
+    // The cases place the hatch under the HUD by where the hero stands, so the camera follows
+    // the hero freely here instead of stopping at the level's edge.
+    if (CameraBounds* bounds = CameraBounds::instance.get()) {
+        bounds->min = {-1e6f, -1e6f};
+        bounds->max = {1e6f, 1e6f};
+    }
     standAt({20, 0}, 60);
     EXPECT_FALSE(arrow->activeInHierarchy()) << "the arrow points to an exit that is still closed";
 

@@ -56,6 +56,8 @@ public:
     void destroy(Object* object, float delaySeconds = 0);
     void dontDestroyOnLoad(GameObject* object);
     GameObject* findWithTag(std::string_view tag) const;
+    // Appends the active objects with this tag to out (a caller's buffer, so a query made every
+    // frame reuses its storage).
     void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // Every object of the running world in scene order (holes are nullptr).
     const std::vector<GameObject*>& objects() const { return objects_; }
@@ -177,6 +179,11 @@ inline std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     Engine::get().findAllWithTag(tag, out);
     return out;
+}
+// The same query into a buffer the caller keeps: its contents are replaced, its capacity kept.
+inline void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) {
+    out.clear();
+    Engine::get().findAllWithTag(tag, out);
 }
 
 namespace SceneManager {

@@ -33,6 +33,7 @@ std::uint32_t seedCounter() {
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Renderer(o),
+      Tracked<ParticleSystem>(o),
       duration(o.duration),
       looping(o.looping),
       playOnAwake(o.playOnAwake),

@@ -21,7 +21,8 @@ struct ParticleBurst {
     }
 };
 
-class ParticleSystem : public Renderer {
+// Kept in a list of their own too, so the frame's particle step walks only the particle systems.
+class ParticleSystem : public Renderer, public Tracked<ParticleSystem> {
     MD_COMPONENT(ParticleSystem, Renderer)
     ParticleSystem() = default;
     // A copy starts with no particles and its own random sequence.

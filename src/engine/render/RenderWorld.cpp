@@ -77,7 +77,7 @@ void RenderWorld::removeOverlay(Overlay* overlay) {
                     overlays_.end());
 }
 
-void RenderWorld::collect(const CameraView& view, int cullingMask) {
+void RenderWorld::collect(const CameraView& view, int cullingMask, bool sorted) {
     items_.clear();
     const Bounds2 viewBox = view.bounds();
     for (Renderer* r : Renderer::all()) {
@@ -92,6 +92,7 @@ void RenderWorld::collect(const CameraView& view, int cullingMask) {
         const float feet = SortingLayers::sortsByFeet(sortingLayer) ? feetOf(*r) : 0.0f;
         items_.push_back({r, sortingLayer, r->sortingOrder, feet, z - view.cameraZ, r->serial()});
     }
+    if (!sorted) return;
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         // Higher up the screen is farther back.
@@ -142,7 +143,7 @@ void RenderWorld::render(Painter& painter) {
         if (view.viewport.w <= 0 || view.viewport.h <= 0) continue;
         painter.setClip(&view.viewport);
         if (cam->clearFlags == "SolidColor") painter.fill(cam->backgroundColor);
-        collect(view, cam->cullingMask);
+        collect(view, cam->cullingMask, true);
         RenderContext ctx{painter, view};
         for (const Item& item : items_) item.renderer->draw(ctx);
         lastDrawCount_ += static_cast<int>(items_.size());
@@ -158,7 +159,8 @@ void RenderWorld::updateVisibility(int width, int height) {
     for (Camera* cam : cameras_) {
         const CameraView view = cam->view(width, height);
         if (view.viewport.w <= 0 || view.viewport.h <= 0) continue;
-        collect(view, cam->cullingMask);
+        // What is seen matters here, not the order it would be drawn in.
+        collect(view, cam->cullingMask, false);
         for (const Item& item : items_) item.renderer->drawnThisPass_ = true;
     }
     changed_.clear();
@@ -190,10 +192,10 @@ void RenderWorld::updateVisibility(int width, int height) {
 
 void RenderWorld::animate(float dt) {
     // Index loop: a collision hook may add particle systems (the list can grow meanwhile).
-    const auto systems = Renderer::all();
+    const auto systems = Tracked<ParticleSystem>::all();
     for (std::size_t i = 0; i < systems.size(); ++i) {
-        auto* ps = dynamic_cast<ParticleSystem*>(systems[i]);
-        if (ps && inWorld(ps)) ps->simulate(dt);
+        ParticleSystem* ps = systems[i];
+        if (inWorld(ps)) ps->simulate(dt);
     }
 }
 

@@ -58,8 +58,8 @@ class RenderWorld final : public EngineSystem {
         float distance;
         std::uint64_t serial;
     };
-    // Fills items_ with what this view sees, sorted back to front.
-    void collect(const CameraView& view, int cullingMask);
+    // Fills items_ with what this view sees, sorted back to front when asked.
+    void collect(const CameraView& view, int cullingMask, bool sorted);
     void drawLights(Painter& painter, const CameraView& view);
 
     std::vector<Camera*> cameras_;

@@ -9,7 +9,15 @@ namespace md {
 MD_REGISTER_COMPONENT(SpriteRenderer)
 
 const SpriteFrame* SpriteRenderer::frame() const {
-    return Sprites::find(sprite);
+    // `sprite` is a public field that animations and scripts rewrite at will, so the cached frame
+    // is checked against it (a short compare) rather than trusted.
+    const std::uint64_t generation = Sprites::generation();
+    if (generation != frameGeneration_ || sprite != frameName_) {
+        frame_ = Sprites::find(sprite);
+        frameName_ = sprite;
+        frameGeneration_ = generation;
+    }
+    return frame_;
 }
 
 bool SpriteRenderer::corners(Vec2 out[4]) const {

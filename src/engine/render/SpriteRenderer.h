@@ -1,6 +1,7 @@
 #pragma once
 // Draws one sprite frame at its object's transform. Showing and hiding is the component's enabled
 // flag; mirroring is a negative scale on the transform.
+#include <cstdint>
 #include <string>
 
 #include "engine/render/Renderer.h"
@@ -31,6 +32,12 @@ class SpriteRenderer : public Renderer {
     }
 
   private:
+    // The frame last looked up, and for which name and sprite library: culling asks for the
+    // frame of every renderer every frame, and a by-name look-up each time is most of that cost.
+    mutable const SpriteFrame* frame_ = nullptr;
+    mutable std::string frameName_;
+    mutable std::uint64_t frameGeneration_ = 0;
+
     // Corners of the frame in world space: top-left, top-right, bottom-right, bottom-left.
     bool corners(Vec2 out[4]) const;
 };

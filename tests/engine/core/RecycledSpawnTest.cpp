@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StateDump.h"
 #include "engine/physics/BoxCollider2D.h"

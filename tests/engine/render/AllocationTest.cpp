@@ -3,7 +3,7 @@
 // are reused.
 #include <gtest/gtest.h>
 
-#include "engine/core/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/ui/Text.h"
 #include "support/RenderTest.h"
 
