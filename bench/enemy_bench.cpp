@@ -146,7 +146,6 @@ void BM_WholeFrame(benchmark::State& state) {
     for (auto _ : state) a.frame();
 }
 
-
 }  // namespace
 
 BENCHMARK(BM_EnemyLogic)->Unit(benchmark::kMicrosecond);

@@ -75,7 +75,8 @@ BENCHMARK(BM_LevelWithoutHud)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv) {
     // The level saves the profile; keep it away from the player's own.
-    md::DataFolder::setOverride((std::filesystem::temp_directory_path() / "marrowdeep-hud-bench").string());
+    md::DataFolder::setOverride(
+        (std::filesystem::temp_directory_path() / "marrowdeep-hud-bench").string());
     return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
         const double with = t("BM_LevelWithHud"), without = t("BM_LevelWithoutHud");
         if (with <= 0 || without <= 0) return;

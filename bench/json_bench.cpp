@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "RatioSummary.h"
+#include "engine/core/Files.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Files.h"
 
 namespace {
 

@@ -441,7 +441,6 @@ void BM_RaidPeak_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_RaidPeak_BareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-
 }  // namespace
 }  // namespace md
 
@@ -450,7 +449,8 @@ int main(int argc, char** argv) {
         // The two step times and their ratio.
         const double g = t("BM_RaidPeak_Game"), b = t("BM_RaidPeak_BareBox2D");
         if (g <= 0 || b <= 0) return;
-        std::printf("\nRaid peak step: game %.3f ms, bare Box2D %.3f ms, ratio %.2f (goal <= 0.50)\n", g,
-                    b, g / b);
+        std::printf(
+            "\nRaid peak step: game %.3f ms, bare Box2D %.3f ms, ratio %.2f (goal <= 0.50)\n", g, b,
+            g / b);
     });
 }

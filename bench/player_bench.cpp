@@ -86,7 +86,6 @@ void BM_WholeFrame(benchmark::State& state) {
     }
 }
 
-
 }  // namespace
 
 BENCHMARK(BM_AvatarAutoAim)->Unit(benchmark::kMicrosecond);
@@ -101,9 +100,10 @@ int main(int argc, char** argv) {
         const double aim = t("BM_AvatarAutoAim"), plain = t("BM_AvatarNoAutoAim"),
                      whole = t("BM_WholeFrame");
         if (aim <= 0 || plain <= 0 || whole <= 0) return;
-        std::printf("\n%d enemies: avatar frame %.2f us with automatic aiming, %.2f us without; "
-                    "whole frame %.2f us\nratios: with/without %.1f, avatar with aiming/whole "
-                    "frame %.3f\n",
-                    md::kEnemies, aim, plain, whole, aim / plain, aim / whole);
+        std::printf(
+            "\n%d enemies: avatar frame %.2f us with automatic aiming, %.2f us without; "
+            "whole frame %.2f us\nratios: with/without %.1f, avatar with aiming/whole "
+            "frame %.3f\n",
+            md::kEnemies, aim, plain, whole, aim / plain, aim / whole);
     });
 }

@@ -202,13 +202,18 @@ void runLevel(benchmark::State& state, bool dirt, bool dig) {
     Engine::get().reset();
 }
 
-void BM_Level_Empty(benchmark::State& s) { runLevel(s, false, false); }
-void BM_Level_Dirt64(benchmark::State& s) { runLevel(s, true, false); }
-void BM_Level_Digging(benchmark::State& s) { runLevel(s, true, true); }
+void BM_Level_Empty(benchmark::State& s) {
+    runLevel(s, false, false);
+}
+void BM_Level_Dirt64(benchmark::State& s) {
+    runLevel(s, true, false);
+}
+void BM_Level_Digging(benchmark::State& s) {
+    runLevel(s, true, true);
+}
 BENCHMARK(BM_Level_Empty)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level_Dirt64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Level_Digging)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 
 }  // namespace
 }  // namespace md

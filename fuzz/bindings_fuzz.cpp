@@ -7,10 +7,10 @@
 #include <string>
 
 #include "FuzzScratch.h"
+#include "engine/core/Files.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/input/Bindings.h"
-#include "engine/core/Files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (md::Log::setConsoleLevel(md::LogLevel::Error),

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FuzzScratch.h"
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace {

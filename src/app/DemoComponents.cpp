@@ -32,7 +32,8 @@ class DemoWalker : public Component {
         transform().Translate(Vec3(dir.normalized() * speed * Time::deltaTime()));
     }
     void Drop() {
-        GameObject* o = Instantiate(trail.get(), transform().position(), Random::Range(0.0f, 360.0f));
+        GameObject* o =
+            Instantiate(trail.get(), transform().position(), Random::Range(0.0f, 360.0f));
         Destroy(o, 1.0f);
         ++spawned;
     }

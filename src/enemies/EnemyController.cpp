@@ -280,11 +280,11 @@ void EnemyController::Update() {
         canMove = false;
         if (dist(self, playerPosition()) <= kAppearDistance && player) {
             for (size_t i = 0; i < specialEffects.size() && i < 4; ++i)
-                setActive(specialEffects[i], true);
+                SetActive(specialEffects[i], true);
             if (GameObject* e = initialEffect.get()) Instantiate(e, self, transform().rotation());
             if (SpriteRenderer* body = theBody.get()) body->gameObject()->SetActive(true);
             if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(true);
-            setActive(Shadow, true);
+            SetActive(Shadow, true);
             visible = canMove = true;
             isAppear = false;
         }
@@ -459,7 +459,7 @@ void EnemyController::Update() {
 
     statusUpkeep();
 
-    if (health < 1) setActive(dizzyEffect, false);
+    if (health < 1) SetActive(dizzyEffect, false);
 
     // A summon does not outlive the boss that called it.
     if (isBossSummon)
@@ -676,17 +676,17 @@ void EnemyController::die(bool full) {
     if (SpriteRenderer* body = theBody.get()) body->gameObject()->SetActive(false);
     if (auto* circle = GetComponent<CircleCollider2D>()) circle->setEnabled(false);
     if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(false);
-    setActive(dizzyEffect, false);
-    setActive(Shadow, false);
+    SetActive(dizzyEffect, false);
+    SetActive(Shadow, false);
     if (full) {
         if (Animator* a = anim.get()) a->setEnabled(false);
         if (isTwoObjects)
             if (SpriteRenderer* body2 = theBody2.get()) body2->gameObject()->SetActive(false);
     } else {
-        setActive(iceEffect, false);
-        setActive(flameEffect, false);
+        SetActive(iceEffect, false);
+        SetActive(flameEffect, false);
     }
-    setActive(gunArm, false);
+    SetActive(gunArm, false);
     static const ClassInfo* spinnerClass = findClass("RotateCircle");
     if (Component* spinner = componentOfClass(gameObject(), spinnerClass))
         spinner->setEnabled(false);
@@ -709,8 +709,8 @@ void EnemyController::die(bool full) {
                                 transform().rotation());
     }
     if (full) {
-        setActive(iceEffect, false);
-        setActive(flameEffect, false);
+        SetActive(iceEffect, false);
+        SetActive(flameEffect, false);
     }
     if (GameObject* fx = afterEffect.get()) Instantiate(fx, at, 0);
 }
@@ -768,7 +768,7 @@ void EnemyController::EndStun() {
 
 void EnemyController::endStun() {
     stunned = false;
-    setActive(dizzyEffect, false);
+    SetActive(dizzyEffect, false);
     startStun = false;
 }
 
@@ -779,7 +779,7 @@ void EnemyController::stunCountdown() {
             stunTimer -= dt;
             stunCooldown = stunTimer;
             canMove = false;
-            setActive(dizzyEffect, true);
+            SetActive(dizzyEffect, true);
             if (stunCooldown <= 0) {
                 canMove = true;
                 endStun();

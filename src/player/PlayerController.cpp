@@ -300,7 +300,7 @@ void PlayerController::faceTarget(Vec2 u, float b) {
 }
 
 void PlayerController::autoAim(Vec2 d, float a, bool turnArm) {
-    setActive(gunArm, true);
+    SetActive(gunArm, true);
     // Looked up anew every frame (enemies come and go all the time), into buffers kept across
     // frames so the look-up does not allocate.
     FindGameObjectsWithTag("Boss", bossList_);
@@ -532,7 +532,7 @@ void PlayerController::MoveAgain() {
         last->canShoot = true;
         if (last->canShoot) Hud::get().hideGunDisabled();
     }
-    setActive(gunArm, true);
+    SetActive(gunArm, true);
     Gun* hand = gunInHand();
     if (hand && (isMole || isRaccoon)) {
         if (hand->isCharged) {
@@ -588,11 +588,11 @@ void PlayerController::playSound1() {
 Routine PlayerController::Stunned(float duration) {
     isKnockedBack = true;
     canMove = false;
-    setActive(dizzyEffect, true);
+    SetActive(dizzyEffect, true);
     co_await Wait(duration);
     isKnockedBack = false;
     canMove = true;
-    setActive(dizzyEffect, false);
+    SetActive(dizzyEffect, false);
 }
 
 Routine PlayerController::flashColor() {

@@ -66,7 +66,7 @@ void holdGun(PlayerController& player, bool held) {
         showGunSprite(hand->gun2.get(), held);
         if (held) hand->canShoot = true;
     }
-    setActive(hand->Crosshair, held);
+    SetActive(hand->Crosshair, held);
 }
 
 // The avatar's body as physics and animation see it: frozen on death, free again on revive.
@@ -166,7 +166,7 @@ void PlayerHealth::DamagePlayer() {
     Hud& hud = Hud::get();
 
     if (SpriteRenderer* b = body()) b->material = player->flashEffect;
-    if (player) setActive(player->redScreen, true);
+    if (player) SetActive(player->redScreen, true);
     hud.tintHealthBar(true);
     Invoke("Transparent", flashTime);
 
@@ -222,7 +222,7 @@ Routine PlayerHealth::DeathScreen() {
 
 void PlayerHealth::Transparent() {
     PlayerController* player = PlayerController::instance.get();
-    if (player) setActive(player->redScreen, false);
+    if (player) SetActive(player->redScreen, false);
     if (SpriteRenderer* b = body()) {
         b->material = player->currentMaterial;
         b->color = kHalfSeen;

@@ -20,12 +20,12 @@ class ArtifactManager : public Component {
     bool hasSilverBlt = false;  // +5 % critical rate
     bool hasSneakers = false;   // +1.5 movement speed
     bool hasDrones = false;
-    bool hasDrill = false;      // the player digs dirt by walking into it
+    bool hasDrill = false;  // the player digs dirt by walking into it
     bool hasKevlar = false;
-    bool hasGunStrap = false;   // one more gun slot
-    bool hasUltCD = false;      // ultimate cooldown 2 s shorter
-    bool hasCritDmg = false;    // critical damage +0.2
-    bool hasDmg = false;        // bullets deal 15 % more
+    bool hasGunStrap = false;  // one more gun slot
+    bool hasUltCD = false;     // ultimate cooldown 2 s shorter
+    bool hasCritDmg = false;   // critical damage +0.2
+    bool hasDmg = false;       // bullets deal 15 % more
 
     // Statistic changes that come and go with the artifacts.
     static constexpr float kSneakersSpeed = 1.5f;

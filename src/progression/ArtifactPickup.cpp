@@ -26,9 +26,12 @@ void ArtifactPickup::OnTriggerEnter2D(Collider2D* other) {
     ArtifactManager* art = ArtifactManager::instance.get();
     if (!art) return;
     const std::pair<bool, bool ArtifactManager::*> grants[] = {
-        {isBandolier, &ArtifactManager::hasBandolier}, {isSilverBlt, &ArtifactManager::hasSilverBlt},
-        {isSneakers, &ArtifactManager::hasSneakers},   {isDrones, &ArtifactManager::hasDrones},
-        {isDrill, &ArtifactManager::hasDrill},         {isKevlar, &ArtifactManager::hasKevlar},
+        {isBandolier, &ArtifactManager::hasBandolier},
+        {isSilverBlt, &ArtifactManager::hasSilverBlt},
+        {isSneakers, &ArtifactManager::hasSneakers},
+        {isDrones, &ArtifactManager::hasDrones},
+        {isDrill, &ArtifactManager::hasDrill},
+        {isKevlar, &ArtifactManager::hasKevlar},
         {isGunstrap, &ArtifactManager::hasGunStrap},
     };
     PlayerController* p = PlayerController::instance.get();

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kDefaultGun = "Pistol";
 
-void setActive(const Ref<GameObject>& o, bool active) {
+void SetActive(const Ref<GameObject>& o, bool active) {
     if (GameObject* g = o.get()) g->SetActive(active);
 }
 
@@ -62,7 +62,7 @@ void GunPickup::describe(ClassBuilder<GunPickup>& b) {
 void GunPickup::Start() {
     instance = this;
     PickupManager::setUpLayers();
-    setActive(Message, false);
+    SetActive(Message, false);
     // A gun that would lie in the exit's way moves up, out of it.
     if (LevelExit* exit = LevelExit::instance.get()) {
         const Vec3 at = transform().position();
@@ -82,7 +82,8 @@ void GunPickup::CheckSameGun() {
 
 void GunPickup::IncreaseFR() {
     if (Gun* g = theGun.get())
-        if (PlayerController* p = PlayerController::instance.get()) g->timeBetweenShots -= p->fireRate;
+        if (PlayerController* p = PlayerController::instance.get())
+            g->timeBetweenShots -= p->fireRate;
 }
 
 void GunPickup::Update() {
@@ -170,7 +171,7 @@ void GunPickup::take() {
 
 void GunPickup::setZone(bool inside) {
     inPickupZone = inside;
-    setActive(Message, inside);
+    SetActive(Message, inside);
     PickupManager* manager = PickupManager::instance.get();
     const bool anywhere = inside || anyInZone();
     if (manager) manager->inGunZone = anywhere;

@@ -47,26 +47,26 @@ void Locker::CheckSkills() {
     const int level = (*exp->Levels)[std::size_t(character)];
     for (int n = 1; n <= TraitManager::kTraitCount; ++n) {
         if (level >= kLevelsPerTrait * n && !traits->taken(n)) {
-            setActive(Message2, true);
+            SetActive(Message2, true);
             return;
         }
     }
 }
 
 void Locker::setOpen(bool open) {
-    setActive(Message, open);
+    SetActive(Message, open);
     isLocker = open;
     Hud::get().showInteract(open);
     if (SpriteRenderer* look = GetComponent<SpriteRenderer>())
         look->sprite = open ? newSprite : oldSprite;
-    setActive(audio1, open);
-    setActive(audio2, !open);
+    SetActive(audio1, open);
+    SetActive(audio2, !open);
 }
 
 void Locker::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Player")) return;
     setOpen(true);
-    setActive(Message2, false);
+    SetActive(Message2, false);
 }
 
 void Locker::OnTriggerExit2D(Collider2D* other) {

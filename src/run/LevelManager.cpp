@@ -189,7 +189,7 @@ void LevelManager::Start() {
 
     // The scan waits a moment so that rooms built in other start hooks are on the grid.
     if (dontScan)
-        setActive(Pathfinder, false);
+        SetActive(Pathfinder, false);
     else
         Invoke("CreatePathfind", kPathScanDelay);
 
@@ -381,7 +381,7 @@ void LevelManager::grantFinalReward() {
     Hud::get().showComboExp(shown);
     // The experience manager applies its own multipliers to the plain amount.
     if (ExpManager* exp = ExpManager::instance.get()) exp->CollectExp(totalExp);
-    setActive(levelExit, true);
+    SetActive(levelExit, true);
 }
 
 void LevelManager::GetCoins(int amount) {
@@ -421,7 +421,7 @@ void LevelManager::GetBuys() {
         if (!chars || chars->size() <= kUnlockedCharEntry) return;
         if ((*chars)[kUnlockedCharEntry] == kCharFound) return;
         chars->set(kUnlockedCharEntry, kCharUnlocked);
-        setActive(unlockMsg, true);
+        SetActive(unlockMsg, true);
         if (profile) profile->SavePlayer();
     }
 }

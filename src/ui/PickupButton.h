@@ -13,7 +13,9 @@ class PickupButton : public Button {
     MD_COMPONENT(PickupButton, Button)
     static Ref<PickupButton> instance;
 
-    static void describe(ClassBuilder<PickupButton>& b) { b.op("Interact", &PickupButton::Interact); }
+    static void describe(ClassBuilder<PickupButton>& b) {
+        b.op("Interact", &PickupButton::Interact);
+    }
     void Awake() override;
     void Start() override;
     void Interact();

@@ -317,16 +317,16 @@ void UIController::EnableButtons() {
 // Both directions in one place so that hiding and showing stay exact mirrors.
 void UIController::setTouchControls(bool shown) {
     bool camp = inCamp();
-    setActive(switchGunButton, shown);
-    setActive(defaultButton, shown);
-    setActive(joyStick2, shown);
-    setActive(pauseButton, shown);
-    setActive(currentGun, shown);
-    setActive(nextGun, shown);
+    SetActive(switchGunButton, shown);
+    SetActive(defaultButton, shown);
+    SetActive(joyStick2, shown);
+    SetActive(pauseButton, shown);
+    SetActive(currentGun, shown);
+    SetActive(nextGun, shown);
     if (!camp) {
-        setActive(ultButton, shown);
-        setActive(dashButton, shown);
-        setActive(grenadeButton, shown);
+        SetActive(ultButton, shown);
+        SetActive(dashButton, shown);
+        SetActive(grenadeButton, shown);
     }
 
     // The sign of x says where the stick is, so repeated calls move it once.
@@ -361,7 +361,7 @@ void UIController::setTouchControls(bool shown) {
 
 void UIController::Pause() {
     if (isPaused) return;
-    setActive(pauseMenu, true);
+    SetActive(pauseMenu, true);
     isPaused = true;
     setTimeScale(0);
     DisableButtons();
@@ -369,23 +369,23 @@ void UIController::Pause() {
 
 void UIController::Resume() {
     if (!isPaused) return;
-    setActive(pauseMenu, false);
+    SetActive(pauseMenu, false);
     isPaused = false;
     setTimeScale(1);
     if (inCamp())
         if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get())
             for (const Ref<Text>* label :
                  {&cloud->success1, &cloud->fail1, &cloud->fail2, &cloud->fail3})
-                setActive(*label, false);
+                SetActive(*label, false);
     EnableButtons();
 }
 
 void UIController::Quit() {
     DisableButtons();
-    setActive(pauseButton, false);
+    SetActive(pauseButton, false);
     fadeToBlack = true;
     fadeOutBlack = false;
-    setActive(pauseMenu, false);
+    SetActive(pauseMenu, false);
     isPaused = false;
     setTimeScale(1);
     Invoke("Menu", kQuitDelay);
@@ -431,13 +431,13 @@ void UIController::Revive() {
     else
         return;
     if (session->currentGems < price) {
-        setActive(notEnoughWindow, true);
+        SetActive(notEnoughWindow, true);
         return;
     }
     session->currentGems -= price;
     showGems(session->currentGems);
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->Revive();
-    setActive(deathScreen, false);
+    SetActive(deathScreen, false);
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
     setTimeScale(1);
 }
@@ -475,12 +475,12 @@ void UIController::adRewardBuff() {
 
 void UIController::adRewardLife() {
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->Revive();
-    setActive(deathScreen, false);
+    SetActive(deathScreen, false);
     setTimeScale(1);
 }
 
 void UIController::NoAdWarning() {
-    setActive(noAdWindow, true);
+    SetActive(noAdWindow, true);
     if (!inCamp()) return;
     setTimeScale(0);
     allowMove(false);
@@ -488,7 +488,7 @@ void UIController::NoAdWarning() {
 }
 
 void UIController::closeAdConfirm() {
-    setActive(confirmAdWindow, false);
+    SetActive(confirmAdWindow, false);
     allowMove(true);
     setTimeScale(1);
     EnableButtons();
@@ -496,48 +496,48 @@ void UIController::closeAdConfirm() {
 
 void UIController::CloudWarning() {
     if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get())
-        setActive(cloud->cloudNotice, true);
+        SetActive(cloud->cloudNotice, true);
 }
 
 void UIController::CloseWarning() {
     if (GoogleSaveManager* cloud = GoogleSaveManager::instance.get()) {
-        setActive(cloud->cloudNotice, false);
-        setActive(cloud->notLoggedIn, false);
-        setActive(cloud->cover, false);
+        SetActive(cloud->cloudNotice, false);
+        SetActive(cloud->notLoggedIn, false);
+        SetActive(cloud->cover, false);
     }
 }
 
 void UIController::CloseCloudWarning() {
-    setActive(noLoginWindow, false);
+    SetActive(noLoginWindow, false);
     EnableButtons();
 }
 
 void UIController::closeWindow() {
     // The camp has the shop windows; a level only has the two warnings.
     if (warningWindow && confirmWindow && confirmWindow2 && confirmWindow3 && confirmWindow4) {
-        setActive(warningWindow, false);
-        setActive(confirmWindow, false);
-        setActive(confirmWindow2, false);
-        setActive(confirmWindow3, false);
-        setActive(notEnoughWindow2, false);
+        SetActive(warningWindow, false);
+        SetActive(confirmWindow, false);
+        SetActive(confirmWindow2, false);
+        SetActive(confirmWindow3, false);
+        SetActive(notEnoughWindow2, false);
         if (isOpen(confirmWindow4)) {
             setTimeScale(1);
-            setActive(confirmWindow4, false);
+            SetActive(confirmWindow4, false);
             allowMove(true);
             EnableButtons();
         }
     } else {
-        setActive(notEnoughWindow, false);
-        setActive(noAdWindow, false);
+        SetActive(notEnoughWindow, false);
+        SetActive(noAdWindow, false);
     }
     spawnConfirm();
 }
 
 void UIController::closeWindow2() {
     bool camp = inCamp();
-    if (isOpen(notEnoughWindow)) setActive(notEnoughWindow, false);
+    if (isOpen(notEnoughWindow)) SetActive(notEnoughWindow, false);
     if (isOpen(noAdWindow)) {
-        setActive(noAdWindow, false);
+        SetActive(noAdWindow, false);
         if (camp && !isOpen(confirmWindow4) && !isOpen(confirmAdWindow)) EnableButtons();
     }
     if (camp) {
@@ -547,30 +547,30 @@ void UIController::closeWindow2() {
 }
 
 void UIController::HideUI() {
-    setActive(healthBar, false);
-    setActive(healthText, false);
-    setActive(expBar, false);
-    setActive(expPlusText, false);
-    setActive(expSlider, false);
-    setActive(ammo1, false);
-    setActive(ammo2, false);
-    setActive(bigAmmo, false);
-    setActive(bomb1, false);
-    setActive(coins, false);
-    setActive(gems, false);
-    setActive(joyStick, false);
-    setActive(joyStick2, false);
-    setActive(dashButton, false);
-    setActive(Ult, false);
-    setActive(ultButton, false);
-    setActive(grenadeButton, false);
-    setActive(switchGunButton, false);
-    setActive(currentGun, false);
-    setActive(nextGun, false);
-    setActive(pauseButton, false);
-    setActive(ultTimer, false);
-    setActive(ultCooldown, false);
-    setActive(dashTimer, false);
+    SetActive(healthBar, false);
+    SetActive(healthText, false);
+    SetActive(expBar, false);
+    SetActive(expPlusText, false);
+    SetActive(expSlider, false);
+    SetActive(ammo1, false);
+    SetActive(ammo2, false);
+    SetActive(bigAmmo, false);
+    SetActive(bomb1, false);
+    SetActive(coins, false);
+    SetActive(gems, false);
+    SetActive(joyStick, false);
+    SetActive(joyStick2, false);
+    SetActive(dashButton, false);
+    SetActive(Ult, false);
+    SetActive(ultButton, false);
+    SetActive(grenadeButton, false);
+    SetActive(switchGunButton, false);
+    SetActive(currentGun, false);
+    SetActive(nextGun, false);
+    SetActive(pauseButton, false);
+    SetActive(ultTimer, false);
+    SetActive(ultCooldown, false);
+    SetActive(dashTimer, false);
     if (Image* marker = Infinite.get()) marker->setEnabled(false);
 }
 
@@ -618,7 +618,7 @@ void UIController::showParts(int count) {
 }
 
 void UIController::showPartsPanel(bool shown) {
-    setActive(partsUI, shown);
+    SetActive(partsUI, shown);
 }
 
 void UIController::showHealth(int current, int maximum, bool withMaximum) {
@@ -639,10 +639,10 @@ void UIController::raiseShield(int points) {
         s->setValue(static_cast<float>(points));
     }
     setText(shieldText, std::to_string(points));
-    setActive(shieldBar, true);
-    setActive(shieldSlider, true);
-    setActive(shieldText, true);
-    setActive(healthText, false);
+    SetActive(shieldBar, true);
+    SetActive(shieldSlider, true);
+    SetActive(shieldText, true);
+    SetActive(healthText, false);
 }
 
 void UIController::showShield(int points) {
@@ -651,24 +651,24 @@ void UIController::showShield(int points) {
 }
 
 void UIController::lowerShield() {
-    setActive(shieldBar, false);
-    setActive(shieldSlider, false);
-    setActive(shieldText, false);
-    setActive(healthText, true);
+    SetActive(shieldBar, false);
+    SetActive(shieldSlider, false);
+    SetActive(shieldText, false);
+    SetActive(healthText, true);
 }
 
 // Two revives left shows every option the scene set up; one hides the first paid revive in
 // favour of the second; none leaves only the restart.
 void UIController::showDeathScreen(int revivesLeft) {
-    setActive(deathScreen, true);
+    SetActive(deathScreen, true);
     auto button = [&](std::size_t i) -> GameObject* {
         return i < reviveButtons.size() ? reviveButtons[i].get() : nullptr;
     };
     if (revivesLeft == 1) {
-        setActive(button(1), false);
-        setActive(button(2), true);
+        SetActive(button(1), false);
+        SetActive(button(2), true);
     } else if (revivesLeft == 0) {
-        for (std::size_t i = 0; i < 3; ++i) setActive(button(i), false);
+        for (std::size_t i = 0; i < 3; ++i) SetActive(button(i), false);
     }
 }
 
@@ -689,11 +689,11 @@ void UIController::showLevelUp() {
 }
 
 void UIController::showExpBonus(bool shown) {
-    setActive(expPlusText, shown);
+    SetActive(expPlusText, shown);
 }
 
 void UIController::showPartsBonus(bool shown) {
-    setActive(partsPlusText, shown);
+    SetActive(partsPlusText, shown);
 }
 
 void UIController::stackBonusMarkers() {
@@ -705,15 +705,15 @@ void UIController::stackBonusMarkers() {
 }
 
 void UIController::openCombo() {
-    setActive(comboText, true);
-    setActive(comboNumber, true);
+    SetActive(comboText, true);
+    SetActive(comboNumber, true);
 }
 
 void UIController::closeCombo() {
     setText(comboNumber, "0");
-    setActive(comboText, false);
-    setActive(comboNumber, false);
-    setActive(comboEXP, false);
+    SetActive(comboText, false);
+    SetActive(comboNumber, false);
+    SetActive(comboEXP, false);
 }
 
 // The colour marks the combo's tiers and is never reset within the scene.
@@ -730,7 +730,7 @@ void UIController::showCombo(int count) {
 
 void UIController::showComboExp(int exp) {
     setText(comboEXP, hud::expGain(exp));
-    setActive(comboEXP, true);
+    SetActive(comboEXP, true);
 }
 
 void UIController::showRunTimer(float seconds) {
@@ -738,12 +738,12 @@ void UIController::showRunTimer(float seconds) {
 }
 
 void UIController::showBuffTimer(float seconds) {
-    setActive(buffTimer, true);
+    SetActive(buffTimer, true);
     setText(buffTimer, hud::clock(seconds));
 }
 
 void UIController::showUltTimer(float seconds) {
-    setActive(ultTimer, true);
+    SetActive(ultTimer, true);
     setText(ultTimer, hud::clock(seconds));
 }
 
@@ -764,7 +764,7 @@ void UIController::hideNextGun() {
 }
 
 void UIController::showDualGun(bool shown) {
-    setActive(dualGun, shown);
+    SetActive(dualGun, shown);
 }
 
 void UIController::hideGunDisabled() {
@@ -777,13 +777,13 @@ void UIController::lockDash() {
 }
 
 void UIController::showDashCooldown(float secondsLeft) {
-    setActive(dashTimer, true);
+    SetActive(dashTimer, true);
     setText(dashTimer, hud::cooldown(secondsLeft));
 }
 
 void UIController::showDashReady() {
     setInteractable(dashButton, true);
-    setActive(dashTimer, false);
+    SetActive(dashTimer, false);
 }
 
 void UIController::enableGrenadeButton(bool enabled) {
@@ -795,7 +795,7 @@ void UIController::enableUltButton(bool enabled) {
 }
 
 void UIController::showInteract(bool shown) {
-    setActive(interactButton, shown);
+    SetActive(interactButton, shown);
 }
 
 void UIController::showLevelTitle(const std::string& title) {

@@ -37,14 +37,14 @@ void EnvironmentController::describe(ClassBuilder<EnvironmentController>& b) {
 
 void EnvironmentController::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->CompareTag("Player")) return;
-    setActive(wallBox, true);
+    SetActive(wallBox, true);
     if (Animator* a = anim.get()) a->SetTrigger("Event1");
     if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(false);  // fires once
-    if (activeEvent1) setActive(eventObject1, true);
+    if (activeEvent1) SetActive(eventObject1, true);
 }
 
 void EnvironmentController::Event1() {
-    setActive(finalObject1, true);
+    SetActive(finalObject1, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,26 +81,26 @@ void TriggerController::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !other->CompareTag("Player")) return;
     if (activate) {
         if (!needKey) {
-            if (isBlackScreen) setActive(blackScreen, false);
-            setActive(deactivBox, true);
-            setActive(activBox, false);
+            if (isBlackScreen) SetActive(blackScreen, false);
+            SetActive(deactivBox, true);
+            SetActive(activBox, false);
             showDoor(Open, false);
             spawnAt(openSound, transform());
         } else {
             LevelManager* session = LevelManager::instance.get();
             // The keys open the door without being spent.
             if (!session || session->currentKeys < kKeysNeeded) return;
-            setActive(blackScreen, false);
-            setActive(activBox, false);
+            SetActive(blackScreen, false);
+            SetActive(activBox, false);
             showDoor(Open, false);
         }
         return;
     }
     if (deactivate) {
         if (doorOpen()) spawnAt(closeSound, transform());
-        if (isBlackScreen) setActive(blackScreen, true);
-        setActive(deactivBox, false);
-        setActive(activBox, true);
+        if (isBlackScreen) SetActive(blackScreen, true);
+        SetActive(deactivBox, false);
+        SetActive(activBox, true);
         showDoor(Close, true);
     }
 }
@@ -161,11 +161,11 @@ void ObjectAnimation::NextScene() {
 }
 
 void ObjectAnimation::DisableUI() {
-    setActive(mainUI, false);
+    SetActive(mainUI, false);
 }
 
 void ObjectAnimation::EnableUI() {
-    setActive(mainUI, true);
+    SetActive(mainUI, true);
 }
 
 void ObjectAnimation::LeaderboardUpdate(bool success) {

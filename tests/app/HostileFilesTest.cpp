@@ -14,11 +14,11 @@
 #include "app/Runner.h"
 #include "app/SaveCommand.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Bindings.h"
 #include "engine/localization/Localization.h"
-#include "engine/core/Files.h"
 #include "engine/platform/Settings.h"
 #include "support/NrbfFixtures.h"
 

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "app/Runner.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Files.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Notice.h"
 #include "progression/SaveSystem.h"

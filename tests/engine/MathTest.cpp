@@ -5,8 +5,10 @@
 using namespace md;
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-    struct Case { float in; int out; } cases[] = {
-        {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4999f, 2}, {3.5f, 4}};
+    struct Case {
+        float in;
+        int out;
+    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {-0.5f, 0}, {-1.5f, -2}, {2.4999f, 2}, {3.5f, 4}};
     for (auto c : cases) EXPECT_EQ(math::roundHalfEven(c.in), c.out) << c.in;
     // The product is rounded as a float: 5 * 1.1f is 5.5 in single precision, which goes to 6.
     EXPECT_EQ(math::roundHalfEven(5 * 1.1f), 6);

@@ -28,8 +28,8 @@ TEST_F(AvatarTemplatesTest, EachCharacterSpawnsWithItsFlagAndTheDefaultPistol) {
         {"Fox", &PlayerController::isFox},
     };
     bool PlayerController::*const flags[] = {&PlayerController::isBunny, &PlayerController::isMole,
-                                              &PlayerController::isRaccoon, &PlayerController::isCpt,
-                                              &PlayerController::isFox};
+                                             &PlayerController::isRaccoon, &PlayerController::isCpt,
+                                             &PlayerController::isFox};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine::get().reset();

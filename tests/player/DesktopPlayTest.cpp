@@ -87,7 +87,8 @@ TEST_F(DesktopPlayTest, KeysWalkTheMouseAimsAndFiresAndSpaceDashes) {
     step([&] { Input::setMouseButton(0, true); });
     for (int i = 0; i < 3; ++i) step();
     EXPECT_TRUE(firing());
-    EXPECT_TRUE(aimStick()->GetComponent<FixedJoystick>()->canBeTapped) << "the handle sits in the ring";
+    EXPECT_TRUE(aimStick()->GetComponent<FixedJoystick>()->canBeTapped)
+        << "the handle sits in the ring";
     EXPECT_EQ(aimColor(), (Color{1, 0, 0, 1}));
     step([&] { Input::setMouseButton(0, false); });
     for (int i = 0; i < 3; ++i) step();

@@ -176,8 +176,8 @@ TEST_F(FollowHelpersTest, TheLevelLightKeepsItsStateExactlyAtItsDistance) {
         bool before, after;
     };
     // At exactly 5 the light keeps what it had, on or off.
-    const Step steps[] = {{0, true, true}, {1, true, true}, {-1, true, false},
-                          {0, false, false}, {1, false, true}};
+    const Step steps[] = {
+        {0, true, true}, {1, true, true}, {-1, true, false}, {0, false, false}, {1, false, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "player at " << s.playerX << ", light was " << s.before);
         light->setEnabled(s.before);

@@ -37,7 +37,8 @@ class PlayerControllerTest : public test::UiTest {
         GameObject* dash = element("Dash Button", {1, 0}, {-300, 300}, {80, 80});
         skill = dash->AddComponent<SkillButton>();
         ui->dashButton = skill;
-        ui->currentGun = element("Current Gun", {1, 1}, {-100, -100}, {60, 60})->GetComponent<Image>();
+        ui->currentGun =
+            element("Current Gun", {1, 1}, {-100, -100}, {60, 60})->GetComponent<Image>();
         ui->nextGun = element("Next Gun", {1, 1}, {-200, -100}, {60, 60})->GetComponent<Image>();
 
         GameObject* avatar = Engine::get().createObject("Player");
@@ -94,9 +95,7 @@ class PlayerControllerTest : public test::UiTest {
     void releaseAim(Vec2 offset) {
         step([&] { Input::touchUp(2, down(aimCentre + offset)); });
     }
-    bool dashButtonInteractable() const {
-        return ui->dashButton->interactable;
-    }
+    bool dashButtonInteractable() const { return ui->dashButton->interactable; }
 
     const Vec2 moveCentre{200, 200};
     const Vec2 aimCentre{1000, 200};

@@ -365,10 +365,8 @@ TEST_F(PickupsTest, AGunOreDropsAGunPickupOfTheRolledRarity) {
         float roll;
         bool GunPickup::*rarity;  // nullptr: common
     };
-    const Case cases[] = {{2, &GunPickup::Legend},
-                          {10, &GunPickup::Rare},
-                          {30, &GunPickup::Uncommon},
-                          {80, nullptr}};
+    const Case cases[] = {
+        {2, &GunPickup::Legend}, {10, &GunPickup::Rare}, {30, &GunPickup::Uncommon}, {80, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roll);
         GameObject* ore = spawn("prefabs/Breakable/Ores/Gun Ore 1", {0, 20, 0});
@@ -446,9 +444,7 @@ class ItemPickupsTest : public PickupsTest {
         stepTo(i.object ? i.object->transform().position() : Vec3{});
         stepTo({0, 0, 0});
     }
-    static bool taken(const Item& i) {
-        return !alive(i.object) || !i.body->activeSelf();
-    }
+    static bool taken(const Item& i) { return !alive(i.object) || !i.body->activeSelf(); }
 };
 
 TEST_F(ItemPickupsTest, EachArtifactIsTakenOnceAndTheCampTakesItBackWithItsBonus) {
@@ -459,8 +455,8 @@ TEST_F(ItemPickupsTest, EachArtifactIsTakenOnceAndTheCampTakesItBackWithItsBonus
         int gunsHeld;
         float ultCooldown, moveSpeed, playerCritRate, critDmg1, critDmg2, playerDamage;
     };
-    const Stats start{pc->gunsHeld, pc->ultCooldown, pc->moveSpeed, pc->playerCritRate,
-                      pc->critDmg1, pc->critDmg2, pc->playerDamage};
+    const Stats start{pc->gunsHeld, pc->ultCooldown, pc->moveSpeed,   pc->playerCritRate,
+                      pc->critDmg1, pc->critDmg2,    pc->playerDamage};
     struct Case {
         const char* name;
         bool Pickups::*kind;

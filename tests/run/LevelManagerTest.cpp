@@ -233,11 +233,8 @@ TEST_F(LevelManagerTest, ComboColoursMarkTheTiersAndAreNeverReset) {
         int add, count;
         Color colour;
     } steps[] = {
-        {99, 99, designed},
-        {1, 100, kYellow},
-        {99, 199, kYellow},
-        {1, 200, kRed},
-        {-150, 50, kRed},  // falling back below 100 keeps the red
+        {99, 99, designed}, {1, 100, kYellow}, {99, 199, kYellow},
+        {1, 200, kRed},     {-150, 50, kRed},  // falling back below 100 keeps the red
     };
     for (const Step& step : steps) {
         anim->ResetTrigger("ComboUp");

@@ -58,12 +58,18 @@ TEST_F(SoundWiringTest, EachGunFamilyFiresWithItsOwnSound) {
     const struct {
         const char* gun;
         const char* clip;
-    } cases[] = {{"Pistol", "pistol"},        {"TwinPistols", "pistol"},
-                 {"Revolver", "revolver"},    {"Rifle", "rifle"},
-                 {"SMG", "rifle"},            {"BurstRifle", "burst"},
-                 {"Shotgun", "shotgun"},      {"ChargeCannon", "charged_shot"},
-                 {"RocketLauncher", "rocket"}, {"IceGun", "ice"},
-                 {"BoomerangLauncher", "boomerang"}, {"Flamethrower", "flame"}};
+    } cases[] = {{"Pistol", "pistol"},
+                 {"TwinPistols", "pistol"},
+                 {"Revolver", "revolver"},
+                 {"Rifle", "rifle"},
+                 {"SMG", "rifle"},
+                 {"BurstRifle", "burst"},
+                 {"Shotgun", "shotgun"},
+                 {"ChargeCannon", "charged_shot"},
+                 {"RocketLauncher", "rocket"},
+                 {"IceGun", "ice"},
+                 {"BoomerangLauncher", "boomerang"},
+                 {"Flamethrower", "flame"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gun);
         GameObject* t = load(std::string("prefabs/Guns/") + c.gun);
@@ -272,7 +278,8 @@ TEST_F(VolumeSettingTest, TheStoredVolumeIsShownAppliedAndAMoveIsKept) {
     slider->setValue(0.75f);
     EXPECT_FLOAT_EQ(Audio::masterVolume(), 0.75f);
     EXPECT_FLOAT_EQ(Settings::shared().getFloat("volume"), 0.75f);
-    EXPECT_TRUE(Settings::shared().isDirty());  // written by the frame loop at the next scene change
+    EXPECT_TRUE(
+        Settings::shared().isDirty());  // written by the frame loop at the next scene change
 }
 
 }  // namespace

@@ -37,7 +37,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace md::test {
 
-bool allocationsCounted() { return MD_COUNT_ALLOCATIONS != 0; }
+bool allocationsCounted() {
+    return MD_COUNT_ALLOCATIONS != 0;
+}
 
 void startCountingAllocations() {
     allocations = 0;

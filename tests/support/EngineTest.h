@@ -16,7 +16,7 @@ namespace md::test {
 inline constexpr double kFrame = 1.0 / 60.0;
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::get().reset();
         Random::seed(1);
@@ -44,7 +44,7 @@ protected:
     }
     const std::vector<std::string>& loggedErrors() const { return errors_; }
 
-private:
+  private:
     std::string previousRoot_;
     std::vector<std::string> errors_;
 };

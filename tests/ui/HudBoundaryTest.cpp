@@ -42,7 +42,7 @@ TEST(HudBoundary, TheCheckSeesEveryWayToAWidget) {
         "UIController::instance->gems->text = \"x3\";",
         "if (UIController* ui = UIController::instance.get()) setText(ui->coins, s);",
         "UIController& ui = *found;",
-        "setActive(UIController::instance->partsUI, true);",
+        "SetActive(UIController::instance->partsUI, true);",
         "if (UIController* ui = uiScript.get()) ui->NoAdWarning();",
         "uiScript->deathScreen->SetActive(true);",
         "Vec2 stickDirection(Ref<Joystick> UIController::*which) {",

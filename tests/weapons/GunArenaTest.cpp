@@ -24,8 +24,8 @@ TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
     ASSERT_TRUE(fire);
     fire->pressed = true;
 
-    const std::set<std::string> expected = {"Round", "Rapid",  "Tracer", "Energy", "Pellet",
-                                            "Burst", "Heavy",  "Charge", "Laser",  "Rocket",
+    const std::set<std::string> expected = {"Round",     "Rapid", "Tracer", "Energy", "Pellet",
+                                            "Burst",     "Heavy", "Charge", "Laser",  "Rocket",
                                             "Boomerang", "Flame", "Ice"};
     std::set<std::string> seen;
     for (int f = 0; f < 240; ++f) {
@@ -40,14 +40,14 @@ TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
     int hurt = 0, dirtLeft = 0;
     for (GameObject* o : Engine::get().objects()) {
         if (!o || o->isTemplate() || o->isDormant()) continue;
-        if (EnemyController* e = o->GetComponent<EnemyController>(); e && e->health < 100000) ++hurt;
+        if (EnemyController* e = o->GetComponent<EnemyController>(); e && e->health < 100000)
+            ++hurt;
         if (o->CompareTag("Dirt") && !o->pendingDestroy()) ++dirtLeft;
     }
     EXPECT_GE(hurt, 10);
     EXPECT_LE(dirtLeft, 3);
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
-
 
 TEST_F(GunArenaTest, AGunKicksBackFromItsPlaceInTheHandAndReturnsToIt) {
     // The recoil keys the gun's own position: it must come back to where the hand holds it, not
@@ -65,7 +65,8 @@ TEST_F(GunArenaTest, AGunKicksBackFromItsPlaceInTheHandAndReturnsToIt) {
         gun->GetComponent<Animator>()->SetTrigger("Fire");
         frames(2);
         EXPECT_LT(gun->transform().localPosition().x, rest.x) << "kicked back";
-        EXPECT_GT(gun->transform().localPosition().x, rest.x - 0.1f) << "from the hand, not the pivot";
+        EXPECT_GT(gun->transform().localPosition().x, rest.x - 0.1f)
+            << "from the hand, not the pivot";
         frames(60);
         EXPECT_NEAR(gun->transform().localPosition().x, rest.x, 1e-4f);
         EXPECT_NEAR(gun->transform().localPosition().y, rest.y, 1e-4f);

@@ -17,8 +17,8 @@
 namespace md {
 namespace {
 
-// Stands in for the floating-enemy marker until the special enemies land; once the real class is in the
-// build it is used instead.
+// Stands in for the floating-enemy marker until the special enemies land; once the real class is in
+// the build it is used instead.
 class FloatingStandIn : public Component {
   public:
     static ClassInfo& info() {

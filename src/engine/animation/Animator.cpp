@@ -80,7 +80,6 @@ MD_REGISTER_COMPONENT(Animator)
 
 Animator::Animator() : rt_(std::make_unique<Runtime>()) {}
 
-
 Animator::Runtime& Animator::rt() const {
     return *rt_;
 }
@@ -309,7 +308,9 @@ void AnimatorOps::giveRuntime(std::unique_ptr<Animator::Runtime> r) {
     spares.push_back(std::move(r));
 }
 
-void AnimatorOps::dropSpareRuntimes() { spareRuntimes().clear(); }
+void AnimatorOps::dropSpareRuntimes() {
+    spareRuntimes().clear();
+}
 
 Animator::Animator(const Animator& other)
     : Component(other),
@@ -714,7 +715,9 @@ void Animator::OnDisable() {
     AnimationSystem::instance().remove(this);
 }
 
-void Animator::dropSpareRuntimes() { AnimatorOps::dropSpareRuntimes(); }
+void Animator::dropSpareRuntimes() {
+    AnimatorOps::dropSpareRuntimes();
+}
 
 void Animator::OnDestroy() {
     AnimationSystem::instance().remove(this);

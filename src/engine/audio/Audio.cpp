@@ -88,8 +88,7 @@ int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume, float ga
     if (!loop) {
         auto last = s.lastStart.find(clip);
         // A clock that went back (a new engine session) lets the clip play again.
-        if (last != s.lastStart.end() && now >= last->second && now - last->second < gap)
-            return -1;
+        if (last != s.lastStart.end() && now >= last->second && now - last->second < gap) return -1;
         int voices = 0;
         for (int ch = 0; ch < kChannels; ++ch)
             if (s.channelClip[static_cast<std::size_t>(ch)] == clip && Mix_Playing(ch)) ++voices;

@@ -18,9 +18,10 @@ void setMasterVolume(float volume);
 float masterVolume();
 
 // Keeping busy moments bearable: the same clip does not start again within kRepeatGap seconds
-// of unscaled game time (an AudioSource may ask for a longer gap) (a volley of pellets, a beam touching an enemy on every physics step
-// give one sound), and at most kVoicesPerClip copies of one clip sound at once. Looping sounds
-// are not held back; they fade in and out over a few milliseconds instead of clicking.
+// of unscaled game time (an AudioSource may ask for a longer gap) (a volley of pellets, a beam
+// touching an enemy on every physics step give one sound), and at most kVoicesPerClip copies of one
+// clip sound at once. Looping sounds are not held back; they fade in and out over a few
+// milliseconds instead of clicking.
 constexpr double kRepeatGap = 0.04;
 constexpr int kVoicesPerClip = 4;
 

@@ -8,6 +8,8 @@ namespace md::Application {
 // "0.1.0": the build's version, shown on the title screen and compared with the remote one.
 const std::string& version();
 // Always false: there is no editor around this build.
-inline bool isEditor() { return false; }
+inline bool isEditor() {
+    return false;
+}
 
 }  // namespace md::Application

@@ -18,10 +18,18 @@ const ClassInfo& Component::staticClass() {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->CompareTag(t);
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -53,8 +61,12 @@ RoutineId Component::StartCoroutine(std::string_view operationName) {
 void Component::StopCoroutine(std::string_view name) {
     Engine::get().stopRoutines(this, name, 0, false);
 }
-void Component::StopCoroutine(RoutineId id) { Engine::get().stopRoutines(this, {}, id, false); }
-void Component::StopAllCoroutines() { Engine::get().stopRoutines(this, {}, 0, true); }
+void Component::StopCoroutine(RoutineId id) {
+    Engine::get().stopRoutines(this, {}, id, false);
+}
+void Component::StopAllCoroutines() {
+    Engine::get().stopRoutines(this, {}, 0, true);
+}
 int Component::runningRoutines(std::string_view name) const {
     return Engine::get().countRoutines(this, name);
 }
@@ -66,11 +78,15 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
                                 float intervalSeconds) {
     Engine::get().addInvoke(this, operation, delaySeconds, intervalSeconds);
 }
-void Component::CancelInvoke() { Engine::get().cancelInvokes(this, {}, true); }
+void Component::CancelInvoke() {
+    Engine::get().cancelInvokes(this, {}, true);
+}
 void Component::CancelInvoke(std::string_view operation) {
     Engine::get().cancelInvokes(this, operation, false);
 }
-bool Component::IsInvoking() const { return Engine::get().isInvoking(this, {}, true); }
+bool Component::IsInvoking() const {
+    return Engine::get().isInvoking(this, {}, true);
+}
 bool Component::IsInvoking(std::string_view operation) const {
     return Engine::get().isInvoking(this, operation, false);
 }

@@ -18,7 +18,7 @@ struct Collision2D;
 using RoutineId = unsigned long long;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     // Copies carry the designer values and the enabled flag, never the engine's bookkeeping.
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
@@ -87,7 +87,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineAccess;
@@ -97,7 +97,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroying_ = false;
-    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool onEnableCalled_ = false;     // OnEnable ran and OnDisable has not yet
     int listSlot_[3] = {-1, -1, -1};  // places in the engine's update, fixed and late lists
     int routineCount_ = 0;
     int invokeCount_ = 0;
@@ -105,7 +105,7 @@ private:
 
 template <class T>
 Json Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>::dump(const Ref<T>& v,
-                                                                           DumpContext& ctx) {
+                                                                            DumpContext& ctx) {
     T* p = v.get();
     return p ? ctx.objectRef(p->gameObject()) : Json();
 }

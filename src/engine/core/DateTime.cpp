@@ -50,7 +50,9 @@ DateTime DateTime::utcNow() {
     return {duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()};
 }
 
-void DateTime::setNowForTests(std::optional<DateTime> fixed) { fixedNow() = fixed; }
+void DateTime::setNowForTests(std::optional<DateTime> fixed) {
+    fixedNow() = fixed;
+}
 
 std::string DateTime::toText() const {
     std::int64_t secs = floorDiv(unixMilliseconds, 1000);
@@ -66,12 +68,15 @@ std::string DateTime::toText() const {
     return buf;
 }
 
-std::string DateTime::dateText() const { return toText().substr(0, 10); }
+std::string DateTime::dateText() const {
+    return toText().substr(0, 10);
+}
 
 std::optional<DateTime> DateTime::parse(const std::string& text) {
     int y, mo, d, h, mi, s;
     char tail;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) !=
+        6)
         return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 ||
         s > 60)

@@ -49,8 +49,12 @@ void routineSetCurrent(RoutineEntry* e, std::coroutine_handle<> current) {
 void routineFinished(RoutineEntry* e) {
     if (e) e->finished = true;
 }
-void* routineFrameAllocate(std::size_t bytes) { return pool::allocate(bytes); }
-void routineFrameRelease(void* frame, std::size_t bytes) noexcept { pool::release(frame, bytes); }
+void* routineFrameAllocate(std::size_t bytes) {
+    return pool::allocate(bytes);
+}
+void routineFrameRelease(void* frame, std::size_t bytes) noexcept {
+    pool::release(frame, bytes);
+}
 }  // namespace detail
 
 namespace {
@@ -119,7 +123,7 @@ namespace {
 
 // A list for one walk over a tree, taken from the engine's spares and given back afterwards.
 class TreeScratch {
-public:
+  public:
     explicit TreeScratch(std::vector<std::vector<GameObject*>>& spares) : spares_(spares) {
         if (!spares_.empty()) {
             list_ = std::move(spares_.back());
@@ -134,7 +138,7 @@ public:
     TreeScratch& operator=(const TreeScratch&) = delete;
     std::vector<GameObject*>& list() { return list_; }
 
-private:
+  private:
     std::vector<std::vector<GameObject*>>& spares_;
     std::vector<GameObject*> list_;
 };
@@ -203,8 +207,7 @@ void Engine::frame(double deltaSeconds) {
     auto& late = m.lists[kLate];
     for (std::size_t i = 0, n = late.size(); i < n; ++i) {
         Component* c = late[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_)
-            c->LateUpdate();
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
     }
 
     if (!m.delayedDestroys.empty()) {
@@ -716,9 +719,15 @@ void Engine::runRoutines() {
         if (e->lastStepFrame == frameCount_) continue;
         bool due = false;
         switch (e->wait) {
-            case RoutineEntry::WaitKind::Frame: due = true; break;
-            case RoutineEntry::WaitKind::Seconds: due = time_ + kTimeSlack >= e->wakeTime; break;
-            case RoutineEntry::WaitKind::Until: due = !e->until || e->until(); break;
+            case RoutineEntry::WaitKind::Frame:
+                due = true;
+                break;
+            case RoutineEntry::WaitKind::Seconds:
+                due = time_ + kTimeSlack >= e->wakeTime;
+                break;
+            case RoutineEntry::WaitKind::Until:
+                due = !e->until || e->until();
+                break;
         }
         if (!due || e->dead) continue;
         e->lastStepFrame = frameCount_;

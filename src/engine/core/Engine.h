@@ -22,7 +22,7 @@ namespace md {
 
 // A part of the platform that joins the frame (physics, animation, rendering's visibility).
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void inputStep() {}
     virtual void fixedStep(float dt) {}
@@ -42,7 +42,7 @@ struct SceneLoadOperation {
 };
 
 class Engine {
-public:
+  public:
     static Engine& get();
 
     // One frame (everything except drawing). deltaSeconds is real time since the last frame.
@@ -109,7 +109,7 @@ public:
     // Joins a dormant tree (fresh from data or a copy) to the running world.
     void adopt(GameObject* root, Transform* parent, bool worldPositionStays);
 
-private:
+  private:
     Engine();
     struct Impl;
     void activate(GameObject* root);
@@ -173,8 +173,12 @@ template <class T>
 void Destroy(const Ref<T>& ref, float delaySeconds = 0) {
     Destroy(ref.get(), delaySeconds);
 }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::get().dontDestroyOnLoad(object); }
-inline GameObject* FindWithTag(std::string_view tag) { return Engine::get().findWithTag(tag); }
+inline void DontDestroyOnLoad(GameObject* object) {
+    Engine::get().dontDestroyOnLoad(object);
+}
+inline GameObject* FindWithTag(std::string_view tag) {
+    return Engine::get().findWithTag(tag);
+}
 inline std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     Engine::get().findAllWithTag(tag, out);
@@ -187,22 +191,42 @@ inline void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
 }
 
 namespace SceneManager {
-inline void LoadScene(std::string_view name) { Engine::get().loadScene(name); }
+inline void LoadScene(std::string_view name) {
+    Engine::get().loadScene(name);
+}
 inline std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
     return Engine::get().loadSceneAsync(name);
 }
-inline const std::string& activeSceneName() { return Engine::get().activeSceneName(); }
+inline const std::string& activeSceneName() {
+    return Engine::get().activeSceneName();
+}
 }  // namespace SceneManager
 
 namespace Time {
-inline float deltaTime() { return Engine::get().deltaTime(); }
-inline float unscaledDeltaTime() { return Engine::get().unscaledDeltaTime(); }
-inline float fixedDeltaTime() { return Engine::get().fixedDeltaTime(); }
-inline float timeScale() { return Engine::get().timeScale(); }
-inline void setTimeScale(float s) { Engine::get().setTimeScale(s); }
-inline double time() { return Engine::get().time(); }
-inline double unscaledTime() { return Engine::get().unscaledTime(); }
-inline std::int64_t frameCount() { return Engine::get().frameCount(); }
+inline float deltaTime() {
+    return Engine::get().deltaTime();
+}
+inline float unscaledDeltaTime() {
+    return Engine::get().unscaledDeltaTime();
+}
+inline float fixedDeltaTime() {
+    return Engine::get().fixedDeltaTime();
+}
+inline float timeScale() {
+    return Engine::get().timeScale();
+}
+inline void setTimeScale(float s) {
+    Engine::get().setTimeScale(s);
+}
+inline double time() {
+    return Engine::get().time();
+}
+inline double unscaledTime() {
+    return Engine::get().unscaledTime();
+}
+inline std::int64_t frameCount() {
+    return Engine::get().frameCount();
+}
 }  // namespace Time
 
 }  // namespace md

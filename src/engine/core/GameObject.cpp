@@ -93,8 +93,12 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::right() const { return math::directionFromDeg(rotation()); }
-Vec2 Transform::up() const { return math::directionFromDeg(rotation() + 90.0f); }
+Vec2 Transform::right() const {
+    return math::directionFromDeg(rotation());
+}
+Vec2 Transform::up() const {
+    return math::directionFromDeg(rotation() + 90.0f);
+}
 void Transform::setUp(Vec2 dir) {
     if (dir.sqrMagnitude() > 0) setRotation(math::angleDeg(dir) - 90.0f);
 }
@@ -248,11 +252,11 @@ Component* GameObject::AddComponent(const ClassInfo& cls) {
         return nullptr;
     }
     Component* c = cls.create();
-    addComponent(std::unique_ptr<Component>(c));
+    AddComponent(std::unique_ptr<Component>(c));
     return c;
 }
 
-Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));

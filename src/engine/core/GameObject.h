@@ -26,7 +26,7 @@ struct Affine2 {
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -34,11 +34,20 @@ public:
     GameObject* gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; ++version_; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float deg) { localRotation_ = deg; ++version_; }
+    void setLocalRotation(float deg) {
+        localRotation_ = deg;
+        ++version_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
 
     // World pose. The world rotation is the sum of the chain's rotations, where a mirrored
     // ancestor (exactly one negative scale axis) reverses the turn of everything below it: a
@@ -77,7 +86,7 @@ public:
     // Bumped by every write (physics uses it to notice teleports).
     std::uint32_t version() const { return version_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend struct EngineAccess;
@@ -91,7 +100,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
@@ -159,11 +168,11 @@ public:
     template <class T>
     T* AddComponent() {
         auto* c = new T();
-        addComponent(std::unique_ptr<Component>(c));
+        AddComponent(std::unique_ptr<Component>(c));
         return c;
     }
     Component* AddComponent(const ClassInfo& cls);
-    Component* addComponent(std::unique_ptr<Component> component);
+    Component* AddComponent(std::unique_ptr<Component> component);
 
     // "/Root/Child" inside its scene or template.
     std::string path() const;
@@ -176,7 +185,7 @@ public:
     const std::string& templatePath() const { return templatePath_; }
     std::uint64_t creationOrder() const { return creationOrder_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;
@@ -231,7 +240,7 @@ inline GameObject* objectOf(GameObject* object) {
 
 // Switches the object of a handle (or pointer) on or off; an empty one is left alone.
 template <class H>
-void setActive(const H& handle, bool active) {
+void SetActive(const H& handle, bool active) {
     if (GameObject* o = objectOf(handle)) o->SetActive(active);
 }
 

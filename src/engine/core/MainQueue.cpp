@@ -31,7 +31,8 @@ State& state() {
 void post(std::function<void()> fn, double delaySeconds) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.items.push_back({s.now + (delaySeconds > 0 ? delaySeconds : 0), s.nextOrder++, std::move(fn)});
+    s.items.push_back(
+        {s.now + (delaySeconds > 0 ? delaySeconds : 0), s.nextOrder++, std::move(fn)});
 }
 
 void pump(double nowSeconds) {

@@ -22,9 +22,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     float sqrMagnitude() const { return x * x + y * y; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vec2 normalized() const {
@@ -34,7 +46,9 @@ struct Vec2 {
     bool operator==(Vec2 o) const { return (*this - o).sqrMagnitude() < kVectorEqualitySq; }
     bool operator!=(Vec2 o) const { return !(*this == o); }
 };
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -47,9 +61,24 @@ struct Vec3 {
     constexpr Vec3 operator-() const { return {-x, -y, -z}; }
     constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vec3& operator-=(Vec3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vec3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
     Vec3 normalized() const {
@@ -59,7 +88,9 @@ struct Vec3 {
     bool operator==(Vec3 o) const { return (*this - o).sqrMagnitude() < kVectorEqualitySq; }
     bool operator!=(Vec3 o) const { return !(*this == o); }
 };
-inline constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
+inline constexpr Vec3 operator*(float s, Vec3 v) {
+    return v * s;
+}
 
 // RGBA with components from 0 to 1.
 struct Color {
@@ -86,14 +117,26 @@ struct Quat {
 
 namespace math {
 
-inline float distance(Vec3 a, Vec3 b) { return (a - b).magnitude(); }
-inline float distance(Vec2 a, Vec2 b) { return (a - b).magnitude(); }
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).magnitude();
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return (a - b).magnitude();
+}
+inline float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Angle of a direction in degrees, as atan2(y, x) times the engine's radian-to-degree factor.
-inline float angleDeg(float y, float x) { return std::atan2(y, x) * kRad2Deg; }
-inline float angleDeg(Vec2 dir) { return angleDeg(dir.y, dir.x); }
+inline float angleDeg(float y, float x) {
+    return std::atan2(y, x) * kRad2Deg;
+}
+inline float angleDeg(Vec2 dir) {
+    return angleDeg(dir.y, dir.x);
+}
 
 inline Vec2 directionFromDeg(float deg) {
     return {std::cos(deg * kDeg2Rad), std::sin(deg * kDeg2Rad)};
@@ -129,11 +172,19 @@ inline Vec3 moveTowards(Vec3 current, Vec3 target, float maxDelta) {
 }
 
 // Reflects a direction off a surface with the given unit normal.
-inline Vec2 reflect(Vec2 dir, Vec2 normal) { return dir - normal * (2.0f * dot(dir, normal)); }
+inline Vec2 reflect(Vec2 dir, Vec2 normal) {
+    return dir - normal * (2.0f * dot(dir, normal));
+}
 
-inline float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
+inline float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline int clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
 
 // Nearest integer, halves to the even neighbour. Callers pass the single-precision product
 // (for example roundHalfEven(exp * 1.1f)) so the rounding sees the float the game computed.

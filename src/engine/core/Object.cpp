@@ -19,8 +19,12 @@ Table& table() {
 
 }  // namespace
 
-std::vector<Slot>& slots() { return table().slots; }
-int liveObjects() { return table().live; }
+std::vector<Slot>& slots() {
+    return table().slots;
+}
+int liveObjects() {
+    return table().live;
+}
 
 static void acquire(Object* object, std::uint32_t& index, std::uint32_t& generation) {
     Table& t = table();
@@ -48,13 +52,21 @@ static void release(std::uint32_t index) {
 
 }  // namespace registry
 
-void* Object::operator new(std::size_t bytes) { return pool::allocate(bytes); }
+void* Object::operator new(std::size_t bytes) {
+    return pool::allocate(bytes);
+}
 void Object::operator delete(void* block, std::size_t bytes) noexcept {
     pool::release(block, bytes);
 }
 
-Object::Object() { registry::acquire(this, index_, generation_); }
-Object::Object(const Object&) { registry::acquire(this, index_, generation_); }
-Object::~Object() { registry::release(index_); }
+Object::Object() {
+    registry::acquire(this, index_, generation_);
+}
+Object::Object(const Object&) {
+    registry::acquire(this, index_, generation_);
+}
+Object::~Object() {
+    registry::release(index_);
+}
 
 }  // namespace md

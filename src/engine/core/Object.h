@@ -13,7 +13,7 @@
 namespace md {
 
 class Object {
-public:
+  public:
     virtual ~Object();
     std::uint32_t slotIndex() const { return index_; }
     std::uint32_t slotGeneration() const { return generation_; }
@@ -31,13 +31,13 @@ public:
     static void* operator new(std::size_t, void* place) noexcept { return place; }
     static void operator delete(void*, void*) noexcept {}
 
-protected:
+  protected:
     Object();
     // A copy is a new object with a slot of its own.
     Object(const Object&);
     Object& operator=(const Object&) { return *this; }
 
-private:
+  private:
     std::uint32_t index_;
     std::uint32_t generation_;
 };
@@ -57,7 +57,7 @@ int liveObjects();
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT
     Ref(T* object) {        // NOLINT: a pointer converts to a handle implicitly
@@ -94,7 +94,7 @@ public:
     std::uint32_t rawIndex() const { return index_; }
     std::uint32_t rawGeneration() const { return generation_; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

@@ -37,7 +37,9 @@ Lists& lists() {
     return *l;
 }
 
-std::size_t classOf(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain - 1; }
+std::size_t classOf(std::size_t bytes) {
+    return (bytes + kGrain - 1) / kGrain - 1;
+}
 
 }  // namespace
 

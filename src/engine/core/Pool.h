@@ -21,7 +21,7 @@ std::size_t idleBlocks();
 // capacity travels: a taken container is always empty, a taken string always "".
 template <class T>
 class Spares {
-public:
+  public:
     T take() {
         if (items_.empty()) return T();
         T t = std::move(items_.back());
@@ -34,7 +34,7 @@ public:
         items_.push_back(std::move(t));
     }
 
-private:
+  private:
     static constexpr std::size_t kLimit = 4096;
     std::vector<T> items_;
 };
@@ -42,7 +42,7 @@ private:
 // An emptied container borrowed from a Spares for one piece of work, given back at the end.
 template <class T>
 class Borrowed {
-public:
+  public:
     explicit Borrowed(Spares<T>& from) : from_(from), item_(from.take()) {}
     ~Borrowed() { from_.give(std::move(item_)); }
     Borrowed(const Borrowed&) = delete;
@@ -50,7 +50,7 @@ public:
     T& operator*() { return item_; }
     T* operator->() { return &item_; }
 
-private:
+  private:
     Spares<T>& from_;
     T item_;
 };

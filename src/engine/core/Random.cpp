@@ -28,11 +28,15 @@ State& state() {
     return st;
 }
 
-inline std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+inline std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
-void seed(std::uint64_t seed) { fill(state(), seed); }
+void seed(std::uint64_t seed) {
+    fill(state(), seed);
+}
 
 std::uint32_t nextU32() {
     State& st = state();

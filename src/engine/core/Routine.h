@@ -30,7 +30,7 @@ void routineFrameRelease(void* frame, std::size_t bytes) noexcept;
 }  // namespace detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -86,7 +86,7 @@ public:
     struct NestedAwaiter;
     NestedAwaiter operator co_await() &&;
 
-private:
+  private:
     Handle handle_;
 };
 

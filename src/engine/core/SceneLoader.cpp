@@ -45,8 +45,12 @@ std::string& overlayStorage() {
 }
 }  // namespace
 
-const std::string& overlay() { return overlayStorage(); }
-void setOverlay(std::string path) { overlayStorage() = std::move(path); }
+const std::string& overlay() {
+    return overlayStorage();
+}
+void setOverlay(std::string path) {
+    overlayStorage() = std::move(path);
+}
 
 std::string find(const std::string& relative) {
     if (!overlay().empty()) {

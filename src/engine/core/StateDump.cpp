@@ -7,7 +7,7 @@ namespace md {
 namespace {
 
 class PathDump final : public DumpContext {
-public:
+  public:
     Json objectRef(const GameObject* o) override {
         if (!o) return Json();
         if (o->isTemplate()) {

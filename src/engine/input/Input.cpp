@@ -125,7 +125,9 @@ void setPadButton(std::string_view button, bool down) {
     press(it->second, down);
 }
 
-void setPadConnected(bool connected) { state().padConnected = connected; }
+void setPadConnected(bool connected) {
+    state().padConnected = connected;
+}
 
 void setScreenSize(int width, int height) {
     state().width = width > 0 ? width : 1;
@@ -152,17 +154,27 @@ bool GetKeyUp(std::string_view key) {
     auto* b = find(state().keys, key);
     return b && b->released;
 }
-Vec2 mousePosition() { return state().mousePos; }
-bool GetMouseButton(int button) { return button >= 0 && button < 3 && state().mouse[button].down; }
+Vec2 mousePosition() {
+    return state().mousePos;
+}
+bool GetMouseButton(int button) {
+    return button >= 0 && button < 3 && state().mouse[button].down;
+}
 bool GetMouseButtonDown(int button) {
     return button >= 0 && button < 3 && state().mouse[button].pressed;
 }
 bool GetMouseButtonUp(int button) {
     return button >= 0 && button < 3 && state().mouse[button].released;
 }
-bool mouseUsed() { return state().mouseUsed; }
-const std::vector<Touch>& touches() { return state().touches; }
-int touchCount() { return static_cast<int>(state().touches.size()); }
+bool mouseUsed() {
+    return state().mouseUsed;
+}
+const std::vector<Touch>& touches() {
+    return state().touches;
+}
+int touchCount() {
+    return static_cast<int>(state().touches.size());
+}
 float padAxis(std::string_view axis) {
     auto& m = state().padAxes;
     auto it = m.find(axis);
@@ -176,8 +188,14 @@ bool padButtonDown(std::string_view button) {
     auto* b = find(state().padButtons, button);
     return b && b->pressed;
 }
-bool padConnected() { return state().padConnected; }
-int screenWidth() { return state().width; }
-int screenHeight() { return state().height; }
+bool padConnected() {
+    return state().padConnected;
+}
+int screenWidth() {
+    return state().width;
+}
+int screenHeight() {
+    return state().height;
+}
 
 }  // namespace md::Input

@@ -24,7 +24,16 @@
 namespace md {
 
 struct InputEvent {
-    enum class Kind { Key, MouseMove, MouseButton, TouchDown, TouchMove, TouchUp, PadAxis, PadButton };
+    enum class Kind {
+        Key,
+        MouseMove,
+        MouseButton,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        PadAxis,
+        PadButton
+    };
     long frame = 0;
     Kind kind = Kind::Key;
     std::string name;  // key, axis or button name
@@ -36,7 +45,7 @@ struct InputEvent {
 };
 
 class InputScript {
-public:
+  public:
     // Parses the whole text; false with the first error ("input.txt:3: ...") in *error.
     bool parse(const std::string& text, const std::string& fileName, std::string* error);
     bool load(const std::string& path, std::string* error);
@@ -44,7 +53,7 @@ public:
     void apply(long frame);
     const std::vector<InputEvent>& events() const { return events_; }
 
-private:
+  private:
     std::vector<InputEvent> events_;
     std::size_t next_ = 0;
 };

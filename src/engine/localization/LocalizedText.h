@@ -23,7 +23,7 @@ class LocalizedText : public Component {
     // Writes the selected locale's text for the key into the Text on this object.
     void Refresh();
 
-private:
+  private:
     Localization::ListenerId listener_ = 0;
 };
 

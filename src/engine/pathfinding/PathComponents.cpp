@@ -22,7 +22,9 @@ PathGrid::PathGrid(const PathGrid& o)
       obstacleLayers(o.obstacleLayers),
       collisionDiameter(o.collisionDiameter) {}
 
-void PathGrid::Awake() { active = this; }
+void PathGrid::Awake() {
+    active = this;
+}
 
 void PathGrid::OnDestroy() {
     if (active.get() == this) active = nullptr;
@@ -89,7 +91,8 @@ void PathMover::Update() {
 void DestinationSetter::Update() {
     GameObject* t = target.get();
     if (!t) return;
-    if (PathMover* mover = GetComponent<PathMover>()) mover->setDestination(t->transform().position().xy());
+    if (PathMover* mover = GetComponent<PathMover>())
+        mover->setDestination(t->transform().position().xy());
 }
 
 }  // namespace md

@@ -52,7 +52,7 @@ class PathGrid : public Component {
     GridGraph& graph() { return *graph_; }
     GridPathfinder& pathfinder() { return *finder_; }
 
-private:
+  private:
     bool blocked(Vec2 centre, float size) const;
     std::unique_ptr<GridGraph> graph_ = std::make_unique<GridGraph>();
     std::unique_ptr<GridPathfinder> finder_ = std::make_unique<GridPathfinder>(graph_.get());
@@ -82,7 +82,7 @@ class PathMover : public Component {
     const PathAgent& agent() const { return agent_; }
     bool reachedEndOfPath() const { return agent_.reachedEndOfPath(); }
 
-private:
+  private:
     PathAgent agent_;
     Ref<PathGrid> boundGrid_;
 };

@@ -14,9 +14,8 @@ void ContactEvents::describe(ClassBuilder<ContactEvents>& b) {
 
 bool ContactEvents::wanted(const GameObject* other) const {
     if (!other) return false;
-    return tags.empty() || std::any_of(tags.begin(), tags.end(), [&](const std::string& t) {
-               return other->CompareTag(t);
-           });
+    return tags.empty() || std::any_of(tags.begin(), tags.end(),
+                                       [&](const std::string& t) { return other->CompareTag(t); });
 }
 
 void ContactEvents::OnCollisionEnter2D(const Collision2D& collision) {

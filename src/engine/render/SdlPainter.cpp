@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/Sprites.h"

@@ -31,7 +31,9 @@ class UIBehaviour : public Component {
     // controls whose actions the desktop has keys for.
     bool touchOnly = false;
 
-    static void describe(ClassBuilder<UIBehaviour>& b) { b.field("touchOnly", &UIBehaviour::touchOnly); }
+    static void describe(ClassBuilder<UIBehaviour>& b) {
+        b.field("touchOnly", &UIBehaviour::touchOnly);
+    }
 };
 
 }  // namespace md

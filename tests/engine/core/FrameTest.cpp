@@ -70,12 +70,12 @@ TEST_F(FrameTest, OneFrameRunsFixedStartUpdateRoutinesCallsLateInThatOrder) {
     // Start comes first in the frame, before the fixed step.
     Engine::get().frame(test::kFrame);
     EXPECT_EQ(gTrace, (std::vector<std::string>{"p.Start", "p.FixedUpdate", "p.Update", "p.Blink1",
-                                                 "p.Ping", "p.LateUpdate"}));
+                                                "p.Ping", "p.LateUpdate"}));
     gTrace.clear();
     p->Invoke("Ping", 0);
     Engine::get().frame(test::kFrame);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.Ping",
-                                                 "p.LateUpdate"}));
+    EXPECT_EQ(gTrace,
+              (std::vector<std::string>{"p.FixedUpdate", "p.Update", "p.Ping", "p.LateUpdate"}));
 }
 
 TEST_F(FrameTest, FixedStepsFollowTheAccumulatorAndStopWhilePaused) {
@@ -127,7 +127,8 @@ TEST_F(FrameTest, StartRunsAfterTheSpawnerWroteItsFieldsAndBeforeTheFirstUpdate)
     gTrace.clear();
     frames(1);
     EXPECT_EQ(spawner->spawned->seenInStart, 42);
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"b.Start", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
+    EXPECT_EQ(gTrace,
+              (std::vector<std::string>{"b.Start", "b.FixedUpdate", "b.Update", "b.LateUpdate"}));
     // The copy keeps the template's name and sits where it was spawned; the template is untouched.
     EXPECT_EQ(spawner->spawned->gameObject()->name, "Bullet");
     EXPECT_EQ(spawner->spawned->transform().position(), Vec3(1, 2, 0));

@@ -7,8 +7,8 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/core/Log.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/platform/PlatformTestSupport.h"
 
 namespace md {

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StateDump.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineTest.h"
 
 namespace md {
@@ -35,7 +35,7 @@ void trace(const std::string& what) {
 // hooks, a routine, a delayed call and contact hooks.
 class ShotProbe : public Component {
     MD_COMPONENT(ShotProbe, Component)
-public:
+  public:
     int damage = 3;
     float glow = 0;
     Ref<GameObject> trail;
@@ -91,7 +91,7 @@ MD_REGISTER_COMPONENT(ShotProbe)
 // The wall counts what touches it and what stops touching it.
 class WallProbe : public Component {
     MD_COMPONENT(WallProbe, Component)
-public:
+  public:
     void OnCollisionEnter2D(const Collision2D&) override { ++gEnters; }
     void OnCollisionExit2D(const Collision2D&) override {
         ++gExits;
@@ -101,7 +101,7 @@ public:
 MD_REGISTER_COMPONENT(WallProbe)
 
 class RecycledSpawnTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         useTestAssets("engine/core/assets");
@@ -161,7 +161,8 @@ protected:
 // Everything a shot does in its life: spawned at the wall, flying, touched, routines and a
 // delayed call running, then destroyed.
 TEST_F(RecycledSpawnTest, AWarmStreamOfShotsAllocatesNothing) {
-    if (!test::allocationsCounted()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    if (!test::allocationsCounted())
+        GTEST_SKIP() << "allocations are not counted under the sanitizers";
     // A list the template fills is the component's own and comes with each copy (its copy
     // constructor makes it); the stream is about what the engine adds.
     shot_->GetComponent<ShotProbe>()->hits.clear();

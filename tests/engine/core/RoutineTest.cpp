@@ -47,7 +47,7 @@ class Timer : public Component {
 MD_REGISTER_COMPONENT(Timer)
 
 class RoutineTest : public test::EngineTest {
-protected:
+  protected:
     Timer* make() { return Engine::get().createObject("T")->AddComponent<Timer>(); }
 };
 
@@ -143,8 +143,8 @@ TEST_F(RoutineTest, NestedRoutinesResumeTheirCallerAndARoutineMayStopItself) {
     t->StartCoroutine(t->Outer(), "Outer");
     EXPECT_EQ(t->events, (std::vector<std::string>{"outer-start", "inner-start"}));
     frames(30);
-    EXPECT_EQ(t->events, (std::vector<std::string>{"outer-start", "inner-start", "inner-end",
-                                                    "outer-end"}));
+    EXPECT_EQ(t->events,
+              (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
     t->events.clear();
     t->StartCoroutine("StopMe");
     frames(3);

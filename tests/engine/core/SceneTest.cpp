@@ -246,7 +246,8 @@ TEST_F(SceneTest, AHandleToTheSlotsNextObjectIsNotEqualToTheOldOne) {
     frames(1);
     GameObject* next = Engine::get().createObject("Next");
     const Ref<GameObject> fresh(next);
-    ASSERT_EQ(fresh.rawIndex(), old.rawIndex()) << "the slot was not reused; the case shows nothing";
+    ASSERT_EQ(fresh.rawIndex(), old.rawIndex())
+        << "the slot was not reused; the case shows nothing";
     EXPECT_FALSE(fresh == old);
     EXPECT_FALSE(old == fresh);
     EXPECT_TRUE(old == nullptr);

@@ -56,7 +56,8 @@ TEST_F(TransformTest, WorldRotationFollowsTheDrawingThroughMirroredParents) {
             EXPECT_NEAR(wrapped(arm->transform().rotation() - aim), 0, 1e-3f);
             // A negative scale's half turn is never counted, so the rest of the chains only
             // keep to the line they are drawn along.
-            const float off = wrapped(muzzle->transform().rotation() - drawnAngle(muzzle->transform()));
+            const float off =
+                wrapped(muzzle->transform().rotation() - drawnAngle(muzzle->transform()));
             if (c.sameWay)
                 EXPECT_NEAR(off, 0, 1e-3f);
             else

@@ -32,7 +32,7 @@ TEST_F(StartBeforeContactTest, ASpawnedBodyStartsBeforeItsFirstContactHook) {
     gOrder.clear();
     test::makeBox("Zone", {0, 0}, {2, 2}, {.body = false, .trigger = true});
     Engine::get().createObject("Spawner")->AddComponent<SpawnInUpdate>();
-    frames(1);                          // the spawn
+    frames(1);                              // the spawn
     Engine::get().frame(3 * test::kFrame);  // a slow frame: three fixed steps before Update
     frames(1);
     ASSERT_GE(gOrder.size(), 2u);

@@ -3,8 +3,8 @@
 // are reused.
 #include <gtest/gtest.h>
 
-#include "support/AllocationCounter.h"
 #include "engine/ui/Text.h"
+#include "support/AllocationCounter.h"
 #include "support/RenderTest.h"
 
 namespace md {
@@ -13,7 +13,8 @@ namespace {
 class AllocationTest : public test::RenderTest {};
 
 TEST_F(AllocationTest, AWarmFrameOfTheDemoAllocatesNothing) {
-    if (!test::allocationsCounted()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    if (!test::allocationsCounted())
+        GTEST_SKIP() << "allocations are not counted under the sanitizers";
     openScreen(640, 360);
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("Demo", &error)) << error;
