@@ -10,15 +10,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct CheckRun {
     int status = -1;
     std::string output;
 };
 
-Run runCheck(const std::string& args) {
+CheckRun runCheck(const std::string& args) {
     const std::string command =
         "'" + std::string(MD_TEST_DIR) + "/../scripts/check-format' " + args + " 2>&1";
-    Run run;
+    CheckRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 512> buffer{};
@@ -36,7 +36,7 @@ void writeFile(const fs::path& path, const std::string& text) {
 
 // The layout of the code is kept by the tool, so a review never argues about it.
 TEST(FormatCheck, TheProjectSourcesFollowTheClangFormatLayout) {
-    const Run run = runCheck("");
+    const CheckRun run = runCheck("");
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -48,10 +48,10 @@ TEST(FormatCheck, NamesTheFileThatDiffersAndPassesAWellFormattedOne) {
     writeFile(dir / "mixed" / "good.cpp", "int answer() {\n    return 42;\n}\n");
     writeFile(dir / "mixed" / "bad.cpp", "int  answer( ){return 42;}\n");
 
-    const Run ok = runCheck("'" + (dir / "ok").string() + "'");
+    const CheckRun ok = runCheck("'" + (dir / "ok").string() + "'");
     EXPECT_EQ(ok.status, 0) << ok.output;
 
-    const Run mixed = runCheck("'" + (dir / "mixed").string() + "'");
+    const CheckRun mixed = runCheck("'" + (dir / "mixed").string() + "'");
     EXPECT_EQ(mixed.status, 1) << mixed.output;
     EXPECT_NE(mixed.output.find("mixed/bad.cpp"), std::string::npos) << mixed.output;
     EXPECT_EQ(mixed.output.find("mixed/good.cpp"), std::string::npos) << mixed.output;
