@@ -247,6 +247,13 @@ void PhysicsWorld::dispatch() {
         ++stats_.stays;
         deliver(Phase::Stay, tid);
     }
+    deliverQueuedExits();
+    dispatching_ = false;
+}
+
+// Exits of pairs that ended: only a pair whose enter was delivered hears of its end. A hook may
+// end more pairs; the loop reads the queue's size anew each time, so those are delivered too.
+void PhysicsWorld::deliverQueuedExits() {
     for (std::size_t i = 0; i < exitQueue_.size(); ++i) {
         std::uint32_t tid = exitQueue_[i];
         if (touches_[tid].enterSent) {
@@ -256,21 +263,12 @@ void PhysicsWorld::dispatch() {
         freeTouch(tid);
     }
     exitQueue_.clear();
-    dispatching_ = false;
 }
 
 void PhysicsWorld::flushExits() {
     if (flushing_) return;  // the loop below picks up what nested calls add
     flushing_ = true;
-    for (std::size_t i = 0; i < exitQueue_.size(); ++i) {
-        std::uint32_t tid = exitQueue_[i];
-        if (touches_[tid].enterSent) {
-            ++stats_.exits;
-            deliver(Phase::Exit, tid);
-        }
-        freeTouch(tid);
-    }
-    exitQueue_.clear();
+    deliverQueuedExits();
     flushing_ = false;
 }
 

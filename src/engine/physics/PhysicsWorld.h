@@ -234,6 +234,7 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     void dispatch();
     void deliver(Phase phase, std::uint32_t touchId);
     void flushExits();
+    void deliverQueuedExits();
     void sendTrigger(Phase phase, Collider2D* self, Collider2D* other);
     void sendCollision(Phase phase, Collider2D* self, const Collision2D& c);
     void fillCollision(const Touch& t, int side, Phase phase, Collision2D& out);
