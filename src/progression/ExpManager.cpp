@@ -9,6 +9,7 @@
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "progression/SkinManager.h"
+#include "run/GameRules.h"
 #include "ui/Hud.h"
 
 namespace md {
@@ -17,24 +18,13 @@ Ref<ExpManager> ExpManager::instance;
 
 namespace {
 
-constexpr int kBunny = 0, kMole = 1, kRaccoon = 2, kCaptain = 3, kFox = 4;
+using rules::kBunny, rules::kMole, rules::kRaccoon, rules::kCaptain, rules::kFox;
 constexpr float kGainDisplaySeconds = 3;
 constexpr int kRequirementStep = 1000;
 constexpr float kDamagePerLevel = 0.01f;
 constexpr float kBonusAndSkinFactor = 1.4f;
 constexpr float kBonusFactor = 1.3f;
 constexpr float kSkinFactor = 1.1f;
-
-// Totals and levels live for the whole game; a sum past the largest int stays at it rather than
-// wrapping round to a negative total.
-std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = std::int64_t(a) + std::int64_t(b);
-    if (sum > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return std::int32_t(sum);
-}
 
 int at(const SharedIntList& list, int i) {
     return (*list)[std::size_t(i)];

@@ -17,7 +17,7 @@ Ref<TraitManager> TraitManager::instance;
 
 namespace {
 
-constexpr int kBunny = 0, kMole = 1, kRaccoon = 2;
+using rules::kBunny, rules::kMole, rules::kRaccoon;
 
 // Bunny
 constexpr float kSwiftFeet = 0.5f;           // 1: move speed
@@ -35,13 +35,6 @@ constexpr float kLongerUlt = 2;         // 4: seconds of ultimate
 constexpr int kPocketMoney = 50;  // 1: coins, given by the session at each scene start
 constexpr float kQuickerUlt = 3;  // 3: seconds off the ultimate's cooldown
 constexpr int kToughHide = 1;     // 5: health
-
-int addSaturating(int a, int b) {
-    const std::int64_t sum = std::int64_t(a) + std::int64_t(b);
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return int(sum);
-}
 
 }  // namespace
 

@@ -62,4 +62,7 @@ inline bool isTimedScene(std::string_view scene) {
     return !isCamp(scene) && !isTutorial(scene) && !isTitle(scene);
 }
 
+// Character indices, shared by the profile's per-character lists.
+inline constexpr int kBunny = 0, kMole = 1, kRaccoon = 2, kCaptain = 3, kFox = 4;
+
 }  // namespace md::rules

@@ -71,12 +71,6 @@ bool raccoonTraitTaken(const CharTracker& profile, int n) {
     return list && std::size_t(n) <= list->size() && (*list)[std::size_t(n - 1)] == 1;
 }
 
-int addSaturating(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
-
 }  // namespace
 
 void LevelManager::describe(ClassBuilder<LevelManager>& b) {

@@ -3,6 +3,7 @@
 // world units; gameplay mostly ignores z. Angles are degrees about z.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace md {
 
@@ -12,6 +13,15 @@ inline constexpr float kDeg2Rad = 0.0174532924f;
 inline constexpr float kNormalizeEpsilon = 1e-5f;
 // Two vectors are equal when the squared length of their difference is below this.
 inline constexpr float kVectorEqualitySq = 9.99999944e-11f;
+
+// Counters that live long (coins, experience, levels) stop at the ends of the int range instead
+// of wrapping round to the other sign.
+inline int addSaturating(int a, int b) {
+    const std::int64_t sum = std::int64_t(a) + std::int64_t(b);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(sum);
+}
 
 struct Vec2 {
     float x = 0, y = 0;
