@@ -312,9 +312,13 @@ struct BoundedFieldImpl final : FieldOf<Holder> {
     bool load(Holder* h, const Json& v, LoadContext& ctx, std::string& err) const override {
         V value{};
         if (!Codec<V>::load(value, v, ctx, err) || value < lo || value > hi) {
-            err = std::string("expected ") +
-                  (std::is_integral_v<V> ? "a whole number" : "a number") + " from " + text(lo) +
-                  " to " + text(hi) + ", got " + v.dump();
+            err =
+                std::is_integral_v<V> ? "expected a whole number from " : "expected a number from ";
+            err += text(lo);
+            err += " to ";
+            err += text(hi);
+            err += ", got ";
+            err += v.dump();
             return false;
         }
         static_cast<C*>(h)->*member = value;

@@ -57,7 +57,7 @@ std::string resolve(const std::string& overridePath, const char* xdgDataHome, co
     std::string homeDir = isSet(home) ? std::string(home) : homeFromPasswd();
     // Nowhere sensible to go: fall back to the working directory rather than the root.
     if (homeDir.empty()) return files::join("./.local/share", kAppFolder);
-    return files::join(homeDir, std::string(".local/share/") + kAppFolder);
+    return files::join(files::join(homeDir, ".local/share"), kAppFolder);
 }
 
 void setOverride(const std::string& path) {
