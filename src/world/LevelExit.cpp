@@ -41,6 +41,18 @@ void LevelExit::RestorePlayerContacts() {
         Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
 }
 
+bool LevelExit::MovePlayerOffCentredExit(GameObject* exitObject) {
+    if (!exitObject) return false;
+    auto* exit = exitObject->GetComponent<LevelExit>();
+    PlayerController* player = PlayerController::instance.get();
+    if (!exit || !exit->isCenter || !player) return false;
+    Transform& at = player->transform();
+    const Vec3 pos = at.position();
+    if (math::distance(pos, exitObject->transform().position()) >= kCentredClearance) return false;
+    at.setPosition({pos.x + kCentredPush, pos.y, pos.z});
+    return true;
+}
+
 void LevelExit::Activate() {
     if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(true);
 }

@@ -24,6 +24,14 @@ class LevelExit : public Component {
     // Entering an exit stops the player meeting enemies and their shots; the player object
     // survives into the next scene, so that scene's placement of it turns them back on.
     static void RestorePlayerContacts();
+
+    // A centred exit may open under the player's feet (a timer running out, a boss or mini boss
+    // dying next to it): the player standing within kCentredClearance of it is moved
+    // kCentredPush units to the right first, so the level does not end the moment it opens.
+    // Does nothing for an exit that is not centred. Returns whether the player was moved.
+    static constexpr float kCentredClearance = 2;
+    static constexpr float kCentredPush = 4;
+    static bool MovePlayerOffCentredExit(GameObject* exitObject);
 };
 
 }  // namespace md

@@ -129,6 +129,31 @@ TEST_F(ExitTest, ABonusExitLeadsToABonusLevel) {
     EXPECT_EQ(Engine::get().activeSceneName(), "Bonus 1");
 }
 
+TEST_F(ExitTest, AnExitOpeningUnderThePlayerMovesThePlayerOffOnlyWhenItIsCentred) {
+    struct Case {
+        bool centred;
+        Vec3 player;
+        bool moved;
+    };
+    const Case cases[] = {
+        {true, {10, 0}, true},     // on it
+        {true, {11.9f, 0}, true},  // just inside the clearance
+        {true, {12.5f, 0}, false},
+        {false, {10, 0}, false},  // an exit that is not centred is moved by its owner instead
+    };
+    for (const Case& c : cases) {
+        load("Level");
+        GameObject* exit = find("Exit");
+        exit->GetComponent<LevelExit>()->isCenter = c.centred;
+        Transform& hero = PlayerController::instance->transform();
+        hero.setPosition(c.player);
+        EXPECT_EQ(LevelExit::MovePlayerOffCentredExit(exit), c.moved) << c.player.x;
+        const float expected = c.player.x + (c.moved ? LevelExit::kCentredPush : 0);
+        EXPECT_FLOAT_EQ(hero.position().x, expected) << c.player.x;
+    }
+    EXPECT_FALSE(LevelExit::MovePlayerOffCentredExit(nullptr));
+}
+
 // A door pair around a room, built in code: the opening zone, the closing zone and the door.
 struct DoorPair {
     GameObject* door;
