@@ -1,8 +1,10 @@
 #include "ui/PickupButton.h"
 
 #include "player/PlayerController.h"
+#include "progression/Locker.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
+#include "ui/UIController.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -32,10 +34,18 @@ void PickupButton::Interact() {
         manager->pickItemUp = true;
         return;
     }
+    LevelManager* session = LevelManager::instance.get();
+    const bool camp = session && session->isCamp;
     if (manager->inShopZone) {
-        LevelManager* session = LevelManager::instance.get();
         // In the camp the gem shop's confirmation answers; in a level the merchant does.
-        if (!(session && session->isCamp)) p->buyItem = true;
+        if (!camp) p->buyItem = true;
+        return;
+    }
+    if (!camp) return;
+    UIController* ui = UIController::instance.get();
+    if (!ui) return;
+    if (Locker* locker = Locker::instance.get(); locker && locker->isLocker) {
+        ui->CheckCharacter();
         return;
     }
 }

@@ -8,11 +8,15 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
+#include "progression/ExpManager.h"
+#include "progression/TraitManager.h"
 #include "progression/VendingMachine2.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
+#include "ui/SkillList.h"
+#include "ui/SkillUnlock.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -214,7 +218,13 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("closeWindow", &UIController::closeWindow)
         .op("closeWindow2", &UIController::closeWindow2)
         .op("HideUI", &UIController::HideUI)
-        .op("restart", &UIController::restart);
+        .op("restart", &UIController::restart)
+        .op("CheckCharacter", &UIController::CheckCharacter)
+        .op("openBunny", &UIController::openBunny)
+        .op("openMole", &UIController::openMole)
+        .op("openCoon", &UIController::openCoon)
+        .op("buySkill", &UIController::buySkill)
+        .op("closeMenu", &UIController::closeMenu);
 }
 
 void UIController::Awake() {
@@ -582,6 +592,153 @@ void UIController::spawnConfirm() {
     GameObject* effect = buttonConfirm.get();
     if (!effect) return;
     Instantiate(effect, transform().position(), transform().rotation(), &transform());
+}
+
+// ---- the character menu ----
+
+namespace {
+
+// The character whose traits the menu takes: the one the active trait manager stands for.
+int traitCharacter() {
+    TraitManager* traits = TraitManager::instance.get();
+    if (!traits) return -1;
+    return traits->isBunny     ? rules::kBunny
+           : traits->isMole    ? rules::kMole
+           : traits->isRaccoon ? rules::kRaccoon
+                               : -1;
+}
+
+const SharedIntList* profileTraits(int character) {
+    CharTracker* profile = CharTracker::instance.get();
+    if (!profile) return nullptr;
+    if (character == rules::kBunny) return &profile->bunnyTrait;
+    if (character == rules::kMole) return &profile->moleTrait;
+    if (character == rules::kRaccoon) return &profile->raccTrait;
+    return nullptr;
+}
+
+std::string textOf(const Ref<Text>& label) {
+    Text* t = label.get();
+    return t ? t->text : std::string();
+}
+
+}  // namespace
+
+void UIController::CheckCharacter() {
+    if (Animator* a = anim.get()) a->SetTrigger("Open");
+    SetActive(charTraitsMenu, true);
+    showCharStats();
+    const int k = traitCharacter();
+    ExpManager* exp = ExpManager::instance.get();
+    if (k >= 0) {
+        charLvl = 0;
+        if (exp && exp->Levels && std::size_t(k) < exp->Levels->size())
+            charLvl = (*exp->Levels)[std::size_t(k)];
+        setText(lvlText, hud::charLevel(charLvl));
+        openCharacter(k);
+    }
+    allowMove(false);
+    DisableButtons();
+}
+
+void UIController::openBunny() {
+    openCharacter(rules::kBunny);
+}
+
+void UIController::openMole() {
+    openCharacter(rules::kMole);
+}
+
+void UIController::openCoon() {
+    openCharacter(rules::kRaccoon);
+}
+
+// Any character's panel can be looked at, but only the character in play can take a trait: the
+// trait acts on the hero standing at the locker, so the other panels' buttons stay inert.
+void UIController::openCharacter(int k) {
+    SetActive(statsMenu, true);
+    SetActive(skinsMenu, false);
+    for (std::size_t i = 0; i < characterInfo.size(); ++i) SetActive(characterInfo[i], int(i) == k);
+    for (const Ref<GameObject>& skins : characterSkin) SetActive(skins, false);
+    allowMove(false);
+
+    GameObject* panel =
+        std::size_t(k) < characterInfo.size() ? characterInfo[std::size_t(k)].get() : nullptr;
+    SkillList* list = panel ? panel->GetComponentInChildren<SkillList>(true) : nullptr;
+    if (!list) return;
+    const SharedIntList* taken = profileTraits(k);
+    const bool inPlay = k == traitCharacter();
+    for (std::size_t i = 0; i < list->Skills.size(); ++i) {
+        Button* button = list->Skills[i].get();
+        if (!button) continue;
+        button->interactable = inPlay;
+        SkillUnlock* unlock = button->GetComponent<SkillUnlock>();
+        if (unlock && taken && *taken && i < (*taken)->size() && (**taken)[i] == 1)
+            SetActive(unlock->Lock, false);
+    }
+}
+
+void UIController::showCharStats() {
+    PlayerController* p = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    if (!p) return;
+    const int maxHealth = health ? health->maxHealth : 0;
+    setText(charStats, "SPD : " + hud::number(p->moveSpeed) +
+                           "\nHP : " + std::to_string(maxHealth) +
+                           "\nCRIT : " + hud::number(p->gunCrit1 * 100.0f) + "% / " +
+                           hud::number(p->gunCrit2 * 100.0f) + "%");
+}
+
+void UIController::skillParam(const Ref<GameObject>& Lock, int skillNumber, int Cost, int skillLvl,
+                              const std::string& Info) {
+    skillLock = Lock;
+    uiskillNumber = skillNumber;
+    uiskillLvl = skillLvl;
+    uiCost = Cost;
+    if (charLvl < skillLvl) {
+        setText(skillInfo2, Info);
+        SetActive(warningWindow, true);
+    } else if (isOpen(Lock)) {
+        setText(costText, textOf(cost1));
+        setText(skillInfo, Info);
+        SetActive(confirmWindow, true);
+    } else {
+        setText(skillInfo3, Info);
+        SetActive(confirmWindow2, true);
+    }
+    spawnConfirm();
+}
+
+void UIController::buySkill() {
+    if (uiskillNumber != 0) {
+        SetActive(skillLock, false);
+        // Taking the trait saves the profile at once.
+        if (TraitManager* traits = TraitManager::instance.get()) traits->TakeTrait(uiskillNumber);
+        showCharStats();
+        closeWindow();
+    }
+}
+
+void UIController::closeMenu() {
+    if (isOpen(gunLogMenu)) {
+        SetActive(gunLogMenu, false);
+        SetActive(commonGuns, true);
+        SetActive(rareGuns, false);
+        SetActive(uniqueGuns, false);
+        SetActive(epicGuns, false);
+        setTimeScale(1);
+    }
+    if (isOpen(charTraitsMenu)) {
+        SetActive(charTraitsMenu, false);
+        SetActive(skinsMenu, false);
+        // A window left open over the menu goes with it.
+        SetActive(confirmWindow, false);
+        SetActive(confirmWindow2, false);
+        SetActive(warningWindow, false);
+        setTimeScale(1);
+    }
+    allowMove(true);
+    EnableButtons();
 }
 
 // ---- the HUD facade ----

@@ -154,6 +154,17 @@ class UIController : public Component, public Hud {
     // reaches the session through the HUD.
     void restart();
 
+    // The camp's character menu, opened at the locker: the stats, one trait panel per main
+    // character, and the windows of a trait chosen there.
+    void CheckCharacter();
+    void openBunny();
+    void openMole();
+    void openCoon();
+    void skillParam(const Ref<GameObject>& Lock, int skillNumber, int Cost, int skillLvl,
+                    const std::string& Info);
+    void buySkill();
+    void closeMenu();
+
     // The facade gameplay writes through.
     void showAmmo(int count) override;
     void showInfiniteAmmo(bool infinite) override;
@@ -207,6 +218,8 @@ class UIController : public Component, public Hud {
     void fadeTitle(float dt);
     void setTouchControls(bool shown);
     void spawnConfirm();
+    void openCharacter(int character);
+    void showCharStats();
 };
 
 }  // namespace md
