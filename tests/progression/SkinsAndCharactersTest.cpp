@@ -73,7 +73,7 @@ TEST_F(SkinsAndCharactersTest, TheHeroStartsInTheWornSkinAndAWornSkinWithoutALoo
         PlayerController* hero = PlayerController::instance.get();
         if (c.current != 0) {
             ASSERT_TRUE(hero->theBody);
-            EXPECT_EQ(hero->theBody->gameObject()->name(), c.body);
+            EXPECT_EQ(hero->theBody->gameObject()->name, c.body);
         }
         // Nothing is rewritten: the profile keeps the entry it had.
         EXPECT_EQ((*CharTracker::instance->skinCode)[0], c.stored);
@@ -93,8 +93,8 @@ TEST_F(SkinsAndCharactersTest, ASkinPutOnReplacesTheOneWornAndIsSaved) {
     EXPECT_EQ(hero->deathSprite, "Bunny_Dead_2");
     EXPECT_EQ(skins->currentSkinCode, 2);
     auto saved = SaveSystem::readFile(SaveSystem::path(), nullptr);
-    ASSERT_TRUE(saved && saved->skinCode);
-    EXPECT_EQ((*saved->skinCode)[0], 2);
+    ASSERT_TRUE(saved && saved->skinCodes);
+    EXPECT_EQ((*saved->skinCodes)[0], 2);
 
     skins->equipSkin(7);  // no such look
     EXPECT_TRUE(worn(skins->skins[2]));
@@ -106,8 +106,8 @@ TEST_F(SkinsAndCharactersTest, ASkinPutOnReplacesTheOneWornAndIsSaved) {
     EXPECT_EQ(hero->theBody.get(), skins->defaultSkin->GetComponent<SpriteRenderer>());
     EXPECT_EQ(hero->deathSprite, "Bunny_Dead");
     saved = SaveSystem::readFile(SaveSystem::path(), nullptr);
-    ASSERT_TRUE(saved && saved->skinCode);
-    EXPECT_EQ((*saved->skinCode)[0], 0);
+    ASSERT_TRUE(saved && saved->skinCodes);
+    EXPECT_EQ((*saved->skinCodes)[0], 0);
 }
 
 TEST_F(SkinsAndCharactersTest, ACharacterStateOnlyGrowsAndIsSaved) {

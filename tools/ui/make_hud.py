@@ -451,24 +451,25 @@ def trait_button(character, n):
     # Two columns of three, top to bottom: traits 1 to 3 on the left, 4 to 6 on the right.
     col, row = (n - 1) // 3, (n - 1) % 3
     level = TRAIT_LEVELS * n
-    desc = localized(node("Text", rect([0, 0.5], [118, 0], [318, 104], pivot=[0, 0.5]),
+    desc = localized(node("Text", rect([0, 0.5], [118, 0], [226, 104], pivot=[0, 0.5]),
                           wrapped("", 22, align="MiddleLeft")), "trait.%s.%d" % (character, n))
-    lock = node("Lock", stretch(), image(color=[0.04, 0.03, 0.07, 0.62]),
-                children=[icon("Lock Icon", rect([0, 0.5], [22, 0], [56, 56], pivot=[0, 0.5]), "Icon_Lock")])
-    return node("Trait %d" % n, rect([0, 1], [col * 464, -row * 128], [448, 116], pivot=[0, 1]),
+    # The lock dims the button and sits at its end, leaving the level it asks for readable.
+    lock = node("Lock", stretch(), image(color=[0.04, 0.03, 0.07, 0.55]),
+                children=[icon("Lock Icon", rect([1, 0.5], [-14, 0], [48, 48], pivot=[1, 0.5]), "Icon_Lock")])
+    return node("Trait %d" % n, rect([0, 1], [col * 436, -row * 128], [420, 116], pivot=[0, 1]),
                 image(color=[0.1, 0.07, 0.14, 1], raycast=True),
                 {"type": "Button", "clickSound": "click"},
                 {"type": "SkillUnlock", "skillNumber": n, "skillLvl": level, "Cost": 0, "text": "Text",
                  "Lock": "Lock"},
                 children=[node("Badge", rect([0, 0.5], [10, 0], [96, 96], pivot=[0, 0.5]), panel_image("Panel_Paper"),
-                               children=[label("Level", stretch(), "Lvl %d" % level, 24, color=INK,
+                               children=[label("Level", stretch(), "Lvl %d" % level, 21, color=INK,
                                                align="MiddleCenter")]),
                           desc, lock])
 
 
 def character_panel(character):
     buttons = [trait_button(character, n) for n in range(1, 7)]
-    return node("Traits " + character.capitalize(), rect([0, 1], [0, 0], [912, 372], pivot=[0, 1]),
+    return node("Traits " + character.capitalize(), rect([0, 1], [0, 0], [856, 372], pivot=[0, 1]),
                 {"type": "SkillList", "Skills": ["Trait %d" % n for n in range(1, 7)]},
                 children=buttons, active=False)
 
@@ -478,14 +479,14 @@ def character_menu():
                         "#3b2d52", key="character." + key)
             for i, (key, name, op) in enumerate(CHARACTERS)]
     stats = node("Stats", rect([0, 1], [40, -170], [1120, 400], pivot=[0, 1]),
-                 children=[node("Stats Plate", rect([0, 1], [0, 0], [176, 372], pivot=[0, 1]),
+                 children=[node("Stats Plate", rect([0, 1], [0, 0], [240, 372], pivot=[0, 1]),
                                 panel_image("Panel", color=[1, 1, 1, 0.9]),
-                                children=[localized(label("Caption", rect([0.5, 1], [0, -18], [150, 30], pivot=[0.5, 1]),
+                                children=[localized(label("Caption", rect([0.5, 1], [0, -18], [210, 30], pivot=[0.5, 1]),
                                                           "Stats", 24, color=GOLD, align="UpperCenter"), "menu.stats"),
-                                          node("Char Stats", rect([0.5, 1], [0, -64], [150, 200], pivot=[0.5, 1]),
+                                          node("Char Stats", rect([0.5, 1], [0, -64], [200, 200], pivot=[0.5, 1]),
                                                dict(text("", 22, align="UpperLeft", font="Regular"),
                                                     horizontalOverflow="Wrap"))]),
-                           node("Traits", rect([0, 1], [200, 0], [912, 372], pivot=[0, 1]),
+                           node("Traits", rect([0, 1], [264, 0], [856, 372], pivot=[0, 1]),
                                 children=[character_panel(c) for c, _, _ in CHARACTERS])])
     window_kids = [
         node("Inner", stretch(20), image(color=WINDOW)),
