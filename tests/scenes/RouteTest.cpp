@@ -257,6 +257,12 @@ TEST_F(RouteTest, TheLockerOpensTheCharacterMenuWhereATraitIsTakenForEveryLaterH
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     step();
+    // A touch player can move from the camp's first moments: the controls come back with its
+    // fade-in, with no selection screen to wait for.
+    seconds(1.1);
+    EXPECT_TRUE(shown("/HUD/Pause Button"));
+    EXPECT_GT(find("/HUD/Move Stick")->GetComponent<RectTransform>()->anchoredPosition().x, 0)
+        << "the movement stick is still parked off the screen";
     awaitFadeIn();
     ASSERT_TRUE(ExpManager::instance && Locker::instance && PlayerController::instance);
     ExpManager::instance->Levels->set(0, 10);
