@@ -9,6 +9,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ExpManager.h"
+#include "progression/SkinManager.h"
 #include "progression/TraitManager.h"
 #include "progression/VendingMachine2.h"
 #include "run/GameRules.h"
@@ -17,6 +18,7 @@
 #include "services/GoogleSaveManager.h"
 #include "ui/SkillList.h"
 #include "ui/SkillUnlock.h"
+#include "ui/SkinSelector.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -224,7 +226,11 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("openMole", &UIController::openMole)
         .op("openCoon", &UIController::openCoon)
         .op("buySkill", &UIController::buySkill)
-        .op("closeMenu", &UIController::closeMenu);
+        .op("closeMenu", &UIController::closeMenu)
+        .op("openBunnySkin", &UIController::openBunnySkin)
+        .op("openMoleSkin", &UIController::openMoleSkin)
+        .op("openCoonSkin", &UIController::openCoonSkin)
+        .op("equipSkin", &UIController::equipSkin);
 }
 
 void UIController::Awake() {
@@ -617,6 +623,15 @@ const SharedIntList* profileTraits(int character) {
     return nullptr;
 }
 
+// The owned-skin list of a character on the hero's skin manager.
+const SharedIntList* ownedSkins(const SkinManager& skins, int character) {
+    if (character == rules::kBunny) return &skins.Bunny;
+    if (character == rules::kMole) return &skins.Mole;
+    if (character == rules::kRaccoon) return &skins.Raccoon;
+    if (character == rules::kCaptain) return &skins.Captain;
+    return nullptr;
+}
+
 std::string textOf(const Ref<Text>& label) {
     Text* t = label.get();
     return t ? t->text : std::string();
@@ -716,7 +731,88 @@ void UIController::buySkill() {
         if (TraitManager* traits = TraitManager::instance.get()) traits->TakeTrait(uiskillNumber);
         showCharStats();
         closeWindow();
+        return;
     }
+    buySkin();
+}
+
+void UIController::openBunnySkin() {
+    openSkins(rules::kBunny);
+}
+
+void UIController::openMoleSkin() {
+    openSkins(rules::kMole);
+}
+
+void UIController::openCoonSkin() {
+    openSkins(rules::kRaccoon);
+}
+
+// As with traits, another character's skins can be looked at but not bought or worn here: they
+// would go to the hero in play.
+void UIController::openSkins(int k) {
+    SetActive(statsMenu, false);
+    SetActive(skinsMenu, true);
+    for (const Ref<GameObject>& info : characterInfo) SetActive(info, false);
+    for (std::size_t i = 0; i < characterSkin.size(); ++i) SetActive(characterSkin[i], int(i) == k);
+
+    GameObject* panel =
+        std::size_t(k) < characterSkin.size() ? characterSkin[std::size_t(k)].get() : nullptr;
+    SkinSelector* selector = panel ? panel->GetComponentInChildren<SkinSelector>(true) : nullptr;
+    if (!selector) return;
+    SkinManager* skins = SkinManager::instance.get();
+    const SharedIntList* owned = skins ? ownedSkins(*skins, k) : nullptr;
+    const bool inPlay = skins && skins->slot() == k;
+    for (std::size_t i = 0; i < selector->skins.size(); ++i) {
+        Button* button = selector->skins[i].get();
+        if (!button) continue;
+        button->interactable = inPlay;
+        SkillUnlock* unlock = button->GetComponent<SkillUnlock>();
+        if (unlock && owned && *owned && i < (*owned)->size() && (**owned)[i] == 1)
+            SetActive(unlock->Lock, false);
+    }
+}
+
+void UIController::skinParam(const Ref<GameObject>& Lock, int Cost, int skinNum) {
+    skillLock = Lock;
+    skinCost = Cost;
+    skinNumber = skinNum;
+    uiskillNumber = 0;
+    if (isOpen(Lock)) {
+        setText(costText, textOf(cost2));
+        setText(skillInfo, textOf(cost3) + std::to_string(Cost));
+        SetActive(confirmWindow, true);
+    } else {
+        setText(skillInfo3, textOf(skinActiveText));
+        SetActive(confirmWindow2, true);
+        equipSkin(skinNumber);
+    }
+    spawnConfirm();
+}
+
+void UIController::equipSkin(int skinNum) {
+    if (SkinManager* skins = SkinManager::instance.get()) skins->equipSkin(skinNum);
+}
+
+// Bought, a skin is owned but not yet worn: choosing it again puts it on.
+void UIController::buySkin() {
+    LevelManager* session = LevelManager::instance.get();
+    if (!session || session->currentGems < skinCost) {
+        SetActive(notEnoughWindow, true);
+        spawnConfirm();
+    } else {
+        SetActive(skillLock, false);
+        session->currentGems -= skinCost;
+        showGems(session->currentGems);
+        if (SkinManager* skins = SkinManager::instance.get()) {
+            const SharedIntList* owned = ownedSkins(*skins, skins->slot());
+            if (owned && *owned && skinNumber >= 0 && std::size_t(skinNumber) < (*owned)->size())
+                (*owned)->set(std::size_t(skinNumber), 1);
+            skins->currentSkinCode = skinNumber;
+        }
+        closeWindow();
+    }
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
 }
 
 void UIController::closeMenu() {

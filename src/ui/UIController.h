@@ -164,6 +164,12 @@ class UIController : public Component, public Hud {
                     const std::string& Info);
     void buySkill();
     void closeMenu();
+    // The skin panels: a skin chosen is offered for gems, or put on when owned.
+    void openBunnySkin();
+    void openMoleSkin();
+    void openCoonSkin();
+    void skinParam(const Ref<GameObject>& Lock, int Cost, int skinNum);
+    void equipSkin(int skinNum);
 
     // The facade gameplay writes through.
     void showAmmo(int count) override;
@@ -219,6 +225,8 @@ class UIController : public Component, public Hud {
     void setTouchControls(bool shown);
     void spawnConfirm();
     void openCharacter(int character);
+    void openSkins(int character);
+    void buySkin();
     void showCharStats();
 };
 
