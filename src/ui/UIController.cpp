@@ -41,6 +41,14 @@ constexpr Color kHurtTint{1, 0, 0, 1};
 constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
 constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kComboRed{1, 0, 0, 1};
+// The gun log's backdrop by rarity tab: common, rare, unique, epic.
+constexpr Color kGunTabTints[] = {{1, 1, 1, 1},
+                                  {85 / 255.0f, 165 / 255.0f, 1, 1},
+                                  {1, 244 / 255.0f, 107 / 255.0f, 1},
+                                  {1, 98 / 255.0f, 93 / 255.0f, 1}};
+// Every list stays up this long after the log opens, so each entry refreshes what it shows.
+constexpr float kGunLogSettleSeconds = 0.15f;
+constexpr float kCraftLockedSeconds = 6;
 
 template <class T>
 bool isOpen(const Ref<T>& c) {
@@ -230,7 +238,18 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("openBunnySkin", &UIController::openBunnySkin)
         .op("openMoleSkin", &UIController::openMoleSkin)
         .op("openCoonSkin", &UIController::openCoonSkin)
-        .op("equipSkin", &UIController::equipSkin);
+        .op("equipSkin", &UIController::equipSkin)
+        .op("GunLog", &UIController::GunLog)
+        .op("RefreshList", &UIController::RefreshList)
+        .op("openCommon", &UIController::openCommon)
+        .op("openRare", &UIController::openRare)
+        .op("openUnique", &UIController::openUnique)
+        .op("openEpic", &UIController::openEpic)
+        .op("craftLocked", &UIController::craftLocked)
+        .op("CloseMsg", &UIController::CloseMsg)
+        .op("confirmGemItem", &UIController::confirmGemItem)
+        .op("buyGemItem", &UIController::buyGemItem)
+        .op("confirmAdItem", &UIController::confirmAdItem);
 }
 
 void UIController::Awake() {
@@ -835,6 +854,77 @@ void UIController::closeMenu() {
     }
     allowMove(true);
     EnableButtons();
+}
+
+// ---- the gun log and the camp's shop windows ----
+
+void UIController::openPanel() {
+    allowMove(false);
+    DisableButtons();
+}
+
+void UIController::GunLog() {
+    if (Animator* a = anim.get()) a->SetTrigger("Open");
+    SetActive(gunLogMenu, true);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[0];
+    for (const Ref<GameObject>* list : {&commonGuns, &rareGuns, &uniqueGuns, &epicGuns})
+        SetActive(*list, true);
+    Invoke("RefreshList", kGunLogSettleSeconds);
+    openPanel();
+}
+
+void UIController::RefreshList() {
+    SetActive(rareGuns, false);
+    SetActive(uniqueGuns, false);
+    SetActive(epicGuns, false);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[0];
+}
+
+void UIController::showGunTab(int tab) {
+    const Ref<GameObject>* lists[] = {&commonGuns, &rareGuns, &uniqueGuns, &epicGuns};
+    for (int i = 0; i < 4; ++i) SetActive(*lists[i], i == tab);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[tab];
+    spawnConfirm();
+}
+
+void UIController::openCommon() {
+    showGunTab(0);
+}
+
+void UIController::openRare() {
+    showGunTab(1);
+}
+
+void UIController::openUnique() {
+    showGunTab(2);
+}
+
+void UIController::openEpic() {
+    showGunTab(3);
+}
+
+void UIController::craftLocked() {
+    if (isOpen(craftLockedMsg)) return;
+    SetActive(craftLockedMsg, true);
+    Invoke("CloseMsg", kCraftLockedSeconds);
+}
+
+void UIController::CloseMsg() {
+    SetActive(craftLockedMsg, false);
+}
+
+void UIController::confirmGemItem() {
+    SetActive(confirmWindow4, true);
+    openPanel();
+}
+
+void UIController::buyGemItem() {
+    if (PlayerController* player = PlayerController::instance.get()) player->confirmBuy = true;
+}
+
+void UIController::confirmAdItem() {
+    SetActive(confirmAdWindow, true);
+    openPanel();
 }
 
 // ---- the HUD facade ----

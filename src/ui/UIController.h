@@ -170,6 +170,20 @@ class UIController : public Component, public Hud {
     void openCoonSkin();
     void skinParam(const Ref<GameObject>& Lock, int Cost, int skinNum);
     void equipSkin(int skinNum);
+    // The gun log opened at the gun rack, with its four rarity tabs.
+    void GunLog();
+    void RefreshList();
+    void openCommon();
+    void openRare();
+    void openUnique();
+    void openEpic();
+    // A craft button still locked: its message for a few seconds, not restarted by more presses.
+    void craftLocked();
+    void CloseMsg();
+    // The camp's gem shop item and the advertisement machine ask before they act.
+    void confirmGemItem();
+    void buyGemItem();
+    void confirmAdItem();
 
     // The facade gameplay writes through.
     void showAmmo(int count) override;
@@ -226,6 +240,8 @@ class UIController : public Component, public Hud {
     void spawnConfirm();
     void openCharacter(int character);
     void openSkins(int character);
+    void openPanel();
+    void showGunTab(int tab);
     void buySkin();
     void showCharStats();
 };
