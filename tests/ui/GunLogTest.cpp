@@ -57,16 +57,18 @@ TEST_F(GunLogTest, OpeningShowsEveryListForAMomentThenTheCommonTab) {
     EXPECT_EQ(ui->gunRackColor->color.b, 1);
 
     struct Tab {
-        void (UIController::*open)();
+        const char* open;  // the tab button's operation
         const char* shown;
         Color tint;
-    } tabs[] = {{&UIController::openRare, "0100", {85 / 255.0f, 165 / 255.0f, 1, 1}},
-                {&UIController::openUnique, "0010", {1, 244 / 255.0f, 107 / 255.0f, 1}},
-                {&UIController::openEpic, "0001", {1, 98 / 255.0f, 93 / 255.0f, 1}},
-                {&UIController::openCommon, "1000", {1, 1, 1, 1}}};
+    } tabs[] = {{"openRare", "0100", {85 / 255.0f, 165 / 255.0f, 1, 1}},
+                {"openUnique", "0010", {1, 244 / 255.0f, 107 / 255.0f, 1}},
+                {"openEpic", "0001", {1, 98 / 255.0f, 93 / 255.0f, 1}},
+                {"openCommon", "1000", {1, 1, 1, 1}}};
     for (const Tab& t : tabs) {
         SCOPED_TRACE(t.shown);
-        (ui->*t.open)();
+        const OpBase* op = ui->classInfo().findOp(t.open);
+        ASSERT_TRUE(op) << "no operation " << t.open << " for the tab button";
+        op->call(ui, OpArg::none());
         EXPECT_EQ(listsShown(), t.shown);
         EXPECT_FLOAT_EQ(ui->gunRackColor->color.r, t.tint.r);
         EXPECT_FLOAT_EQ(ui->gunRackColor->color.g, t.tint.g);
