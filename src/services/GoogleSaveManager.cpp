@@ -58,7 +58,8 @@ void GoogleSaveManager::describe(ClassBuilder<GoogleSaveManager>& b) {
         .field("notLoggedIn", &GoogleSaveManager::notLoggedIn)
         .field("cover", &GoogleSaveManager::cover)
         .op("OpenSave", &GoogleSaveManager::OpenSave)
-        .op("CloseText", &GoogleSaveManager::CloseText);
+        .op("CloseText", &GoogleSaveManager::CloseText)
+        .op("ReturnToTitle", &GoogleSaveManager::ReturnToTitle);
 }
 
 void GoogleSaveManager::Awake() {
@@ -260,10 +261,15 @@ bool GoogleSaveManager::LoadSavedString(const std::string& cloudData) {
     }
     cloud::restore(*save, into);
     restored_ = true;
+    Log::info("Cloud save restored");
     profile->SavePlayer();
     // Every scene starts again from the restored profile.
-    if (!Hud::get().quitToTitle()) SceneManager::LoadScene(rules::kTitleScene);
+    if (!Hud::get().quitToTitle()) Invoke("ReturnToTitle", kReturnDelay);
     return true;
+}
+
+void GoogleSaveManager::ReturnToTitle() {
+    SceneManager::LoadScene(rules::kTitleScene);
 }
 
 void GoogleSaveManager::CloseText() {

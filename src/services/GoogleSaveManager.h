@@ -52,6 +52,10 @@ class GoogleSaveManager : public Component {
     // the reason in the log) when the text is refused: then nothing has changed.
     bool LoadSavedString(const std::string& cloudData);
     void CloseText();
+    // Where no HUD fades out (the title), the scene starts again after as long a pause, with
+    // the load's line on screen meanwhile.
+    void ReturnToTitle();
+    static constexpr float kReturnDelay = 2;
 
     // The request under way, if any, and how many wait behind it.
     std::optional<Request> requestUnderWay() const { return underWay_; }

@@ -188,7 +188,8 @@ TEST_F(CloudSaveTest, ASaveAndARestoreEndToEndKeepTheLocalOnlyValues) {
     EXPECT_EQ(saved->buys, 7);
     EXPECT_EQ(saved->vendingTime1.value_or(""), "2026-12-24 10:00:00");
     // The title scene again, with the restored profile read from the file.
-    frames(2);
+    EXPECT_TRUE(shown(cloud().success2));
+    frames(130);
     EXPECT_EQ(Engine::get().activeSceneName(), "Title Scene");
     EXPECT_EQ(profile().currentGems, 12);
 }
