@@ -150,7 +150,8 @@ def leaderboard_panel():
     return {
         "name": "Leaderboard Panel",
         "components": [
-            {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 12},
+            # Over the cloud panel's button as well.
+            {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 13},
             {"type": "LeaderboardPanel", "panel": "Screen", "rows": "Screen/Window/Rows",
              "emptyText": "Screen/Window/Empty"},
         ],
