@@ -5,16 +5,19 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/MainQueue.h"
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
+#include "services/Leaderboards.h"
 #include "support/GameTest.h"
 #include "ui/AdPanelView.h"
 
@@ -482,6 +485,34 @@ TEST_F(UIControllerTest, TheCloudNoticesOpenAndCloseThroughTheCloudSaveManager) 
     ui->CloseCloudWarning();
     EXPECT_FALSE(ui->noLoginWindow->activeSelf());
     EXPECT_TRUE(shown("Aim Stick"));
+}
+
+TEST_F(UIControllerTest, TheCloudSaveShowsTheAutosaveLineAndARestoreFadesOutToTheTitle) {
+    start("Level", [](LevelManager& s, PlayerController&) { s.isCamp = true; });
+    finishFade();
+    ui->autosaveText = window("Autosave", false)->AddComponent<Text>();
+    ui->noLoginWindow = window("No Login", false);
+    auto* cloud = Engine::get().createObject("Cloud")->AddComponent<GoogleSaveManager>();
+    ASSERT_TRUE(CharTracker::instance);
+    // The test profile holds fewer characters than the game's; the write pads them.
+    CharTracker::instance->maxExp =
+        std::make_shared<IntList>(IntList::fromItems({100, 100, 100, 100, 100, 100}));
+    const std::string text = cloud->GetSaveString();
+    EXPECT_TRUE(ui->autosaveText->gameObject()->activeSelf());
+    cloud->CloseText();
+    EXPECT_FALSE(ui->autosaveText->gameObject()->activeSelf());
+
+    // Signed out, the leaderboard board answers with the HUD's window and hides the controls.
+    auto* board = Engine::get().createObject("Board")->AddComponent<Leaderboards>();
+    board->ShowLeaderBoard();
+    EXPECT_TRUE(ui->noLoginWindow->activeSelf());
+    EXPECT_FALSE(shown("Aim Stick"));
+    ui->CloseCloudWarning();
+
+    // An accepted text is saved and the HUD fades out on its way to the title.
+    ASSERT_TRUE(cloud->LoadSavedString(text));
+    EXPECT_TRUE(ui->fadeToBlack);
+    EXPECT_TRUE(files::exists(SaveSystem::path()));
 }
 
 TEST_F(UIControllerTest, TheGunAdClosesItsWindowOnlyOnceWatched) {
