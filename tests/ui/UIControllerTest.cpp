@@ -333,6 +333,35 @@ TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(shown("No Ad"));
 }
 
+TEST_F(UIControllerTest, EveryAdLogsItsStepsAndTheNextOneLoadsAfterIt) {
+    start("Level", [](LevelManager&, PlayerController& p) { p.reviveCount = 2; });
+    frames(2);
+    AdPanelView* panel = find("/HUD/Ad Panel")->GetComponent<AdPanelView>();
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 1);
+    EXPECT_TRUE(logged("Rewarded ad loaded with response : "));
+    ui->playAdLife();
+    frames(60);
+    panel->Close();
+    frames(2);
+    for (const char* line :
+         {"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
+          "Rewarded ad paid 0 USD.", "Rewarded ad full screen content closed."})
+        EXPECT_EQ(loggedCount(line), 1) << line;
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 2) << "the next ad is asked for";
+    EXPECT_TRUE(ui->adsScript->hasAd());
+
+    ads->config().showSucceeds = false;
+    ui->playAdLife();
+    frames(3);
+    EXPECT_TRUE(logged("Rewarded ad failed to open full screen content with error : "));
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 3);
+    ads->config().load = services::AdLoadOutcome::NoFill;
+    ui->playAdLife();  // the ad loaded before the change still opens and fails
+    frames(3);
+    EXPECT_TRUE(logged("Rewarded ad failed to load an ad with error : "));
+    EXPECT_EQ(player->reviveCount, 1) << "only the watched ad revived";
+}
+
 TEST_F(UIControllerTest, ThePanelOfTheNextHudKeepsTheAdWhenTheOldOneGoes) {
     // The next scene's HUD is created before the old one is destroyed.
     GameObject* old = Engine::get().createObject("Old Panel");
