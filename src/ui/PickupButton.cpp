@@ -4,6 +4,7 @@
 #include "progression/Locker.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
+#include "services/Leaderboards.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
 
@@ -41,11 +42,12 @@ void PickupButton::Interact() {
         if (!camp) p->buyItem = true;
         return;
     }
-    if (!camp) return;
-    UIController* ui = UIController::instance.get();
-    if (!ui) return;
-    if (Locker* locker = Locker::instance.get(); locker && locker->isLocker) {
-        ui->CheckCharacter();
+    if (Locker* locker = Locker::instance.get(); camp && locker && locker->isLocker) {
+        if (UIController* ui = UIController::instance.get()) ui->CheckCharacter();
+        return;
+    }
+    if (Leaderboards* board = Leaderboards::instance.get(); board && board->inBoardZone) {
+        board->ShowLeaderBoard();
         return;
     }
 }
