@@ -16,6 +16,7 @@
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
+#include "ui/CloudPanel.h"
 #include "ui/SkillList.h"
 #include "ui/SkillUnlock.h"
 #include "ui/SkinSelector.h"
@@ -358,6 +359,7 @@ void UIController::setTouchControls(bool shown) {
     SetActive(pauseButton, shown);
     SetActive(currentGun, shown);
     SetActive(nextGun, shown);
+    if (CloudPanel* cloud = CloudPanel::instance.get()) cloud->showOpenButton(shown);
     if (!camp) {
         SetActive(ultButton, shown);
         SetActive(dashButton, shown);

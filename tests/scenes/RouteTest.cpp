@@ -284,6 +284,7 @@ TEST_F(RouteTest, TheLockerOpensTheCharacterMenuWhereATraitIsTakenForEveryLaterH
     ASSERT_TRUE(shown("/HUD/Character Menu")) << "the interact key did not open the menu";
     EXPECT_FALSE(player->canMove);
     EXPECT_FALSE(shown("/HUD/Pause Button")) << "the touch controls stayed up over the menu";
+    EXPECT_FALSE(shown("/Cloud Panel/Cloud Button")) << "the cloud button covers the menu's close";
     const std::string menu = "/HUD/Character Menu/Window/";
     const std::string bunny = menu + "Stats/Traits/Traits Bunny/";
     EXPECT_EQ(find(menu + "Lvl")->GetComponent<Text>()->text, "Lvl 10");
@@ -340,6 +341,7 @@ TEST_F(RouteTest, TheLockerOpensTheCharacterMenuWhereATraitIsTakenForEveryLaterH
     EXPECT_FALSE(shown("/HUD/Character Menu")) << "Escape did not close the menu";
     EXPECT_TRUE(player->canMove);
     EXPECT_TRUE(shown("/HUD/Pause Button")) << "the controls did not come back with the close";
+    EXPECT_TRUE(shown("/Cloud Panel/Cloud Button"));
     EXPECT_FALSE(UIController::instance->isPaused);
 
     // The next run's hero carries the trait.
