@@ -8,6 +8,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
+#include "progression/SaveSystem.h"
 #include "progression/VendingMachine2.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
@@ -361,6 +362,8 @@ void UIController::setTouchControls(bool shown) {
 
 void UIController::Pause() {
     if (isPaused) return;
+    // A paused game may be closed or killed without another frame: what was saved is on disk.
+    SaveSystem::flush();
     SetActive(pauseMenu, true);
     isPaused = true;
     setTimeScale(0);

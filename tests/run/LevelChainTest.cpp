@@ -5,8 +5,11 @@
 // and not among the scenes the game can load.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/Runner.h"
 #include "app/SaveCommand.h"
@@ -17,6 +20,7 @@
 #include "engine/platform/DataFolder.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
+#include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 
 namespace md {
@@ -128,6 +132,38 @@ TEST(LevelChain, CoinsAndHealthCrossTheLevelChangeAndGemsSurviveARestart) {
 
     DataFolder::reset();
     Log::setConsoleLevel(LogLevel::Info);
+}
+
+// Quitting waits for the background writer: the gems picked up in the run's last frames are on
+// disk when the run has returned, though the writer takes longer than those frames.
+TEST(LevelChain, ASaveRequestedJustBeforeTheRunEndsIsOnDiskAfterIt) {
+    Log::setConsoleLevel(LogLevel::Error);
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
+    std::atomic<int> writes{0};
+    SaveSystem::setBeforeWriteForTests([&] {
+        ++writes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    struct Restore {
+        ~Restore() {
+            SaveSystem::setBeforeWriteForTests(nullptr);
+            Assets::setOverlay("");
+            DataFolder::reset();
+            Log::setConsoleLevel(LogLevel::Info);
+        }
+    } restore;
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-level-chain-quit";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    // The pickups come at 0.5 s: the run ends two frames after them.
+    Json dump = run(dir, 32, "quit.json");
+    EXPECT_EQ(component(dump, "/Level Manager", "LevelManager")["currentGems"], 3);
+    EXPECT_GE(writes.load(), 1) << "the save went through the writer";
+    EXPECT_FALSE(SaveSystem::writerRunning());
+    auto saved = SaveSystem::readFile(dir + "/data/player.data", nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gems, 3);
 }
 
 }  // namespace
