@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/Runner.h"
 #include "app/SaveCommand.h"
@@ -132,6 +133,40 @@ TEST(LevelChain, CoinsAndHealthCrossTheLevelChangeAndGemsSurviveARestart) {
 
     DataFolder::reset();
     Log::setConsoleLevel(LogLevel::Info);
+}
+
+// --timings names the start, the first frame and the frame of the level change, once each.
+TEST(LevelChain, TimingsLogTheStartTheFirstFrameAndTheSwitch) {
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
+    std::vector<std::string> lines;
+    Log::setListener([&](LogLevel, std::string_view line) {
+        if (line.rfind("timings: ", 0) == 0) lines.emplace_back(line);
+    });
+    struct Restore {
+        ~Restore() {
+            Log::setListener(nullptr);
+            Assets::setOverlay("");
+            DataFolder::reset();
+        }
+    } restore;
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-level-chain-timings";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RunOptions o;
+    o.scene = "test/ChainA";
+    o.headless = true;
+    o.noDraw = true;
+    o.timings = true;
+    o.frames = 240;
+    o.dataDir = dir + "/data";
+    ASSERT_EQ(runGame(o), 0);
+    ASSERT_EQ(lines.size(), 4u) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(lines[0].rfind("timings: scene test/ChainA loaded in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("timings: first frame ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("; start to first frame "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" switched to test/ChainB in "), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3].rfind("timings: the first frame of test/ChainB in ", 0), 0u) << lines[3];
+    for (const std::string& l : lines) EXPECT_NE(l.find(" ms CPU, "), std::string::npos) << l;
 }
 
 // Quitting waits for the background writer: the gems picked up in the run's last frames are on
