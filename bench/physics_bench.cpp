@@ -2,7 +2,10 @@
 //   BM_RaidPeak_Game       through the engine: components steer the enemies in FixedUpdate,
 //                          bullets are projectile bodies, every contact hook reaches components;
 //   BM_RaidPeak_BareBox2D  Box2D alone with the same bodies, bullets as plain sensor bodies and
-//                          a listener that only counts and marks hits.
+//                          a listener that only counts and marks hits;
+//   BM_RaidPeak_BareBox2DRays  Box2D alone with the same tiles, player and enemies as bodies and
+//                          each bullet a ray cast along its step (the quickest bullets Box2D
+//                          offers: no bodies, no contacts), so the fairest baseline.
 // Scene: a 64x64 tile map with 1,500 solid tiles, 200 enemies chasing the player, 500 player
 // bullets and 300 enemy bullets kept in flight (a bullet that hits something or grows old is
 // fired again). One benchmark iteration is one 1/60 s frame with one fixed step.
@@ -361,7 +364,7 @@ struct BareScene {
         b.hit = false;
         ++gBare.refires;
     }
-    void build(const Layout& layout) {
+    void build(const Layout& layout, bool bulletBodies = true) {
         world = std::make_unique<b2World>(b2Vec2(0, 0));
         listener.bodies = &bodies;
         world->SetContactListener(&listener);
@@ -386,7 +389,7 @@ struct BareScene {
             fixture(add(b2_dynamicBody, p, 2), circle, kEnemyLayer, all & ~bit(kEnemyShotLayer),
                     false);
         }
-        for (int i = 0; i < kPlayerBullets + kEnemyBullets; ++i) {
+        for (int i = 0; bulletBodies && i < kPlayerBullets + kEnemyBullets; ++i) {
             bool fromPlayer = i < kPlayerBullets;
             circle.m_radius = fromPlayer ? kPlayerShotRadius : kEnemyShotRadius;
             b2Body* b = add(b2_dynamicBody, {0, 0}, fromPlayer ? 3 : 4);
@@ -441,16 +444,113 @@ void BM_RaidPeak_BareBox2D(benchmark::State& state) {
 }
 BENCHMARK(BM_RaidPeak_BareBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Bullets without bodies: each step casts a ray from where the bullet is to where it will be,
+// and the closest tile or target it crosses is its hit.
+struct RayShot {
+    Vec2 at, velocity;
+    float age = 0;
+    bool fromPlayer = true;
+};
+
+class ClosestHit final : public b2RayCastCallback {
+  public:
+    std::uint16_t hits = 0;  // the layers this bullet stops at
+    bool hit = false;
+    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
+        if ((f->GetFilterData().categoryBits & hits) == 0) return -1;  // passes through
+        hit = true;
+        return fraction;  // only something closer can replace it
+    }
+};
+
+struct RayScene {
+    BareScene bodies;  // tiles, player and enemies only
+    std::vector<RayShot> shots;
+
+    void fire(RayShot& s) {
+        std::uniform_real_distribution<float> angle(0, 6.2831853f);
+        const b2Vec2& p = bodies.bodies[bodies.player].body->GetPosition();
+        Vec2 pp{p.x, p.y};
+        if (s.fromPlayer) {
+            s.at = pp;
+            s.velocity = math::directionFromDeg(angle(gBareRng) * kRad2Deg) * kPlayerShotSpeed;
+        } else {
+            std::uniform_int_distribution<std::size_t> pick(0, bodies.enemies.size() - 1);
+            const b2Vec2& ep = bodies.bodies[bodies.enemies[pick(gBareRng)]].body->GetPosition();
+            s.at = {ep.x, ep.y};
+            s.velocity = steer(s.at, pp, kEnemyShotSpeed);
+        }
+        s.age = std::uniform_real_distribution<float>(0, 0.2f)(gBareRng);
+        ++gBare.refires;
+    }
+    void build(const Layout& layout) {
+        bodies.build(layout, false);
+        shots.resize(kPlayerBullets + kEnemyBullets);
+        for (std::size_t i = 0; i < shots.size(); ++i) {
+            shots[i].fromPlayer = i < static_cast<std::size_t>(kPlayerBullets);
+            fire(shots[i]);
+            shots[i].age = static_cast<float>(i % 60) * kShotLife / 60;
+        }
+    }
+    void step() {
+        bodies.step();  // steering and the world step; it holds no bullets
+        const std::uint16_t playerShotHits = bit(kWallLayer) | bit(kEnemyLayer);
+        const std::uint16_t enemyShotHits = bit(kWallLayer) | bit(kPlayerLayer);
+        for (RayShot& s : shots) {
+            s.age += kStep;
+            const Vec2 to = s.at + s.velocity * kStep;
+            ClosestHit hit;
+            hit.hits = s.fromPlayer ? playerShotHits : enemyShotHits;
+            bodies.world->RayCast(&hit, {s.at.x, s.at.y}, {to.x, to.y});
+            if (hit.hit) {
+                ++gBare.hooks;
+                ++gBare.hitRefires;
+            }
+            if (hit.hit || s.age > kShotLife)
+                fire(s);
+            else
+                s.at = to;
+        }
+    }
+};
+
+void BM_RaidPeak_BareBox2DRays(benchmark::State& state) {
+    RayScene scene;
+    scene.build(makeLayout());
+    for (int i = 0; i < kWarmupSteps; ++i) scene.step();
+    gBare = {};
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        scene.step();
+        ++steps;
+    }
+    state.counters["hooks/step"] = static_cast<double>(gBare.hooks) / static_cast<double>(steps);
+    state.counters["refires/step"] =
+        static_cast<double>(gBare.refires) / static_cast<double>(steps);
+    state.counters["contacts"] = scene.bodies.world->GetContactCount();
+    state.counters["hitRefires/step"] =
+        static_cast<double>(gBare.hitRefires) / static_cast<double>(steps);
+}
+BENCHMARK(BM_RaidPeak_BareBox2DRays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 }  // namespace md
 
 int main(int argc, char** argv) {
     return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
-        // The two step times and their ratio.
-        const double g = t("BM_RaidPeak_Game"), b = t("BM_RaidPeak_BareBox2D");
-        if (g <= 0 || b <= 0) return;
-        std::printf(
-            "\nRaid peak step: game %.3f ms, bare Box2D %.3f ms, ratio %.2f (goal <= 0.50)\n", g, b,
-            g / b);
+        // The step times and the game's ratio to each baseline.
+        const double g = t("BM_RaidPeak_Game"), b = t("BM_RaidPeak_BareBox2D"),
+                     r = t("BM_RaidPeak_BareBox2DRays");
+        if (g <= 0) return;
+        if (b > 0)
+            std::printf(
+                "\nRaid peak step: game %.3f ms, bare Box2D with sensor bullets %.3f ms, "
+                "ratio %.2f (goal <= 0.50)\n",
+                g, b, g / b);
+        if (r > 0)
+            std::printf(
+                "Raid peak step: game %.3f ms, bare Box2D with ray bullets %.3f ms, "
+                "ratio %.2f (goal <= 1.00)\n",
+                g, r, g / r);
     });
 }

@@ -1,6 +1,8 @@
 // What a profile save costs at a gem pickup: our save (check the old file, back it up, write a
 // temporary file, sync, rename) against writing the same bytes over the old file in place with no
 // sync, which is what a bare truncate-and-write costs. Both in one run, so the ratio is the figure.
+// BM_SaveRequest is what the frame pays while the background writer runs: a copy of the record
+// handed over; BM_SaveProgress is then the writer's own cost per write.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,6 +50,22 @@ void BM_SaveProgress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveProgress)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveRequest(benchmark::State& state) {
+    md::CharTracker* p = midgameProfile();
+    md::SaveSystem::startWriter();
+    for (auto _ : state) {
+        ++p->currentGems;
+        md::SaveSystem::RequestSave(*p);
+    }
+    // After the timed loop: the writer's last write is not the frame's cost.
+    md::SaveSystem::stopWriter();
+    if (md::SaveSystem::failedSaves() > 0) state.SkipWithError("a background save failed");
+    auto saved = md::SaveSystem::readFile(md::SaveSystem::path(), nullptr);
+    if (!saved || saved->gems != p->currentGems)
+        state.SkipWithError("the last request is not on disk");
+}
+BENCHMARK(BM_SaveRequest)->Unit(benchmark::kMicrosecond);
 
 void BM_OverwriteInPlace(benchmark::State& state) {
     md::CharTracker* p = midgameProfile();

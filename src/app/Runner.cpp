@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include <signal.h>
+#include <time.h>
 
 #include <chrono>
 #include <csignal>
@@ -32,6 +33,28 @@ double nowSeconds() {
     using clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
 }
+
+// CPU time of this thread: what a frame costs, without what other processes took from it.
+double threadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What --timings logs: a span of work in thread CPU and wall milliseconds.
+class Span {
+  public:
+    Span() : cpu_(threadCpuSeconds()), wall_(nowSeconds()) {}
+    std::string text() const {
+        char out[96];
+        std::snprintf(out, sizeof out, "%.1f ms CPU, %.1f ms wall",
+                      (threadCpuSeconds() - cpu_) * 1e3, (nowSeconds() - wall_) * 1e3);
+        return out;
+    }
+
+  private:
+    double cpu_, wall_;
+};
 
 volatile std::sig_atomic_t stopSignal = 0;
 
@@ -82,6 +105,14 @@ bool outputFolderReady(const char* flag, const std::string& file) {
     return false;
 }
 
+// Saves are written by the background writer while the game runs; every way out of the run
+// waits for what it still holds.
+class BackgroundSaves {
+  public:
+    BackgroundSaves() { SaveSystem::startWriter(); }
+    ~BackgroundSaves() { SaveSystem::stopWriter(); }
+};
+
 }  // namespace
 
 int runGame(const RunOptions& options) {
@@ -92,6 +123,7 @@ int runGame(const RunOptions& options) {
     if (!outputFolderReady("--dump-state", options.dumpState) ||
         !outputFolderReady("--screenshot", options.screenshot))
         return 2;
+    const Span sinceStart;
     StopSignals signals;
     SaveSystem::resetSession();
     if (options.noDraw && !options.headless) {
@@ -99,6 +131,7 @@ int runGame(const RunOptions& options) {
         return 2;
     }
     if (!options.dataDir.empty()) DataFolder::setOverride(options.dataDir);
+    BackgroundSaves saves;
     const std::string dataDir = DataFolder::persistentDataPath();
     if (!Log::setFile(files::join(dataDir, "log.txt")))
         Log::warning("cannot write the log file in " + dataDir);
@@ -154,6 +187,7 @@ int runGame(const RunOptions& options) {
     Audio::setMasterVolume(Settings::shared().getFloat("volume", 1.0f));
 
     std::string error;
+    const Span load;
     if (!Engine::get().loadSceneNow(options.scene, &error)) {
         Log::error(error);
         Audio::close();
@@ -161,11 +195,17 @@ int runGame(const RunOptions& options) {
         return 1;
     }
 
+    if (options.timings)
+        Log::info("timings: scene " + Engine::get().activeSceneName() + " loaded in " +
+                  load.text());
+
     int exitCode = 0;
     if (!options.screenshotDir.empty()) files::createDirectories(options.screenshotDir);
     double lastStart = nowSeconds();
+    long switchedAt = -1;
     for (long frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
         const double frameStart = nowSeconds();
+        const Span frameSpan;
         Input::beginFrame();
         script.apply(frame);
         if (presenter && !presenter->pumpEvents()) break;
@@ -174,6 +214,7 @@ int runGame(const RunOptions& options) {
         lastStart = frameStart;
         const std::uint64_t loadsBefore = Engine::get().sceneLoadCount();
         Engine::get().frame(dt);
+        SaveSystem::pollOutcomes();
         // Settings changed during play are written when a scene changes and at exit, not on
         // every slider step.
         if (Engine::get().sceneLoadCount() != loadsBefore && Settings::shared().isDirty())
@@ -189,8 +230,20 @@ int runGame(const RunOptions& options) {
                 if (!presenter->saveScreenshot(files::join(options.screenshotDir, name), &error))
                     Log::error(error);
             }
-            if (!options.headless) presenter->waitForNextFrame(frameStart);
         }
+        if (options.timings) {
+            if (frame == 1)
+                Log::info("timings: first frame " + frameSpan.text() + "; start to first frame " +
+                          sinceStart.text());
+            else if (Engine::get().sceneLoadCount() != loadsBefore)
+                Log::info("timings: frame " + std::to_string(frame) + " switched to " +
+                          Engine::get().activeSceneName() + " in " + frameSpan.text());
+            else if (frame == switchedAt + 1)
+                Log::info("timings: the first frame of " + Engine::get().activeSceneName() +
+                          " in " + frameSpan.text());
+        }
+        if (Engine::get().sceneLoadCount() != loadsBefore) switchedAt = frame;
+        if (presenter && !options.headless) presenter->waitForNextFrame(frameStart);
         if (signals.received()) {
             Log::info(std::string(signals.received() == SIGINT ? "SIGINT" : "SIGTERM") +
                       ": the run stops after frame " + std::to_string(frame));
@@ -212,6 +265,8 @@ int runGame(const RunOptions& options) {
         exitCode = 1;
     }
     if (Settings::shared().isDirty()) Settings::shared().save();
+    // Quitting waits for the saves still on their way, so that their outcome counts below.
+    SaveSystem::stopWriter();
     // A scripted run that lost progress has failed, even though it played to the end; the player
     // of a windowed run has been told on screen.
     if (const int failed = SaveSystem::failedSaves(); failed > 0) {

@@ -16,6 +16,9 @@ struct RunOptions {
     // Headless only: draw just the frames a screenshot takes (soak runs and bots go faster; the
     // world runs exactly as it does when every frame is drawn).
     bool noDraw = false;
+    // Logs the cost of the start (to the first frame), of each scene load and of the frame that
+    // switches scenes (thread CPU and wall time).
+    bool timings = false;
     long frames = -1;  // -1: until the window closes (headless runs need a count)
     std::string inputFile;
     std::string dumpState;

@@ -152,7 +152,7 @@ void CharTracker::SavePlayer() {
         if (ShopItemTimer* timer = item ? item->GetComponent<ShopItemTimer>() : nullptr)
             storeItemTime1 = timer->lastBuyTime;
     }
-    SaveSystem::SaveProgress(*this);
+    SaveSystem::RequestSave(*this);
 }
 
 void CharTracker::LoadPlayer() {

@@ -11,6 +11,13 @@
 //
 // When a save fails the player is told on screen (and the log says why): the first failure of a
 // session, again when saving works after that, and again when it fails anew after a success.
+//
+// While the background writer runs (the game's runner starts it), a save requested in a frame
+// costs only a copy of the record: a writer thread does the file work, and when requests come
+// faster than it writes, the newest record replaces the one still waiting. The game waits for it
+// only where the profile must be on disk: at a pause, at quit, and before the file is read
+// again. Outcomes are reported on the main thread, at the next poll or flush.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,7 +33,8 @@ class SaveSystem {
     static std::string path();
     static std::string backupPath();
 
-    // Something stands at path() (a dangling symbolic link counts: it must be dealt with).
+    // Something stands at path() (a dangling symbolic link counts: it must be dealt with), once
+    // the writer has written what it holds.
     static bool fileExists();
 
     // Builds a PlayerData record from the profile and writes the file. False (with the reason
@@ -34,8 +42,25 @@ class SaveSystem {
     // untouched.
     static bool SaveProgress(const CharTracker& progress);
 
-    // Reads the file: the record, or nothing when there is no file or neither it nor its backup
-    // holds a PlayerData record.
+    // What the game calls when the profile changed: with the writer running, hands a copy of the
+    // record to it and returns at once; otherwise saves now.
+    static void RequestSave(const CharTracker& progress);
+
+    // Starts the writer thread; saves requested from now on are written by it.
+    static void startWriter();
+    // Writes what is waiting, ends the thread and reports every outcome; later saves are written
+    // at once again.
+    static void stopWriter();
+    static bool writerRunning();
+    // Waits until every save requested so far is on disk (or has failed), then reports outcomes.
+    static void flush();
+    // Reports the outcomes of the saves the writer finished since the last call (once a frame).
+    static void pollOutcomes();
+    // Runs on the writer thread before each write (tests slow the writer with it).
+    static void setBeforeWriteForTests(std::function<void()> hook);
+
+    // Reads the file (after the writer has written what it holds): the record, or nothing when
+    // there is no file or neither it nor its backup holds a PlayerData record.
     static std::optional<PlayerData> LoadPlayer();
 
     // Reads one file as a PlayerData record (the save tool and tests use it too).

@@ -9,6 +9,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ExpManager.h"
+#include "progression/SaveSystem.h"
 #include "progression/SkinManager.h"
 #include "progression/TraitManager.h"
 #include "progression/VendingMachine2.h"
@@ -398,6 +399,8 @@ void UIController::setTouchControls(bool shown) {
 
 void UIController::Pause() {
     if (isPaused) return;
+    // A paused game may be closed or killed without another frame: what was saved is on disk.
+    SaveSystem::flush();
     SetActive(pauseMenu, true);
     isPaused = true;
     setTimeScale(0);

@@ -5,8 +5,12 @@
 // and not among the scenes the game can load.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app/Runner.h"
 #include "app/SaveCommand.h"
@@ -17,6 +21,7 @@
 #include "engine/platform/DataFolder.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
+#include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 
 namespace md {
@@ -128,6 +133,72 @@ TEST(LevelChain, CoinsAndHealthCrossTheLevelChangeAndGemsSurviveARestart) {
 
     DataFolder::reset();
     Log::setConsoleLevel(LogLevel::Info);
+}
+
+// --timings names the start, the first frame and the frame of the level change, once each.
+TEST(LevelChain, TimingsLogTheStartTheFirstFrameAndTheSwitch) {
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
+    std::vector<std::string> lines;
+    Log::setListener([&](LogLevel, std::string_view line) {
+        if (line.rfind("timings: ", 0) == 0) lines.emplace_back(line);
+    });
+    struct Restore {
+        ~Restore() {
+            Log::setListener(nullptr);
+            Assets::setOverlay("");
+            DataFolder::reset();
+        }
+    } restore;
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-level-chain-timings";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    RunOptions o;
+    o.scene = "test/ChainA";
+    o.headless = true;
+    o.noDraw = true;
+    o.timings = true;
+    o.frames = 240;
+    o.dataDir = dir + "/data";
+    ASSERT_EQ(runGame(o), 0);
+    ASSERT_EQ(lines.size(), 4u) << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(lines[0].rfind("timings: scene test/ChainA loaded in ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("timings: first frame ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("; start to first frame "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" switched to test/ChainB in "), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3].rfind("timings: the first frame of test/ChainB in ", 0), 0u) << lines[3];
+    for (const std::string& l : lines) EXPECT_NE(l.find(" ms CPU, "), std::string::npos) << l;
+}
+
+// Quitting waits for the background writer: the gems picked up in the run's last frames are on
+// disk when the run has returned, though the writer takes longer than those frames.
+TEST(LevelChain, ASaveRequestedJustBeforeTheRunEndsIsOnDiskAfterIt) {
+    Log::setConsoleLevel(LogLevel::Error);
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/run/chain");
+    std::atomic<int> writes{0};
+    SaveSystem::setBeforeWriteForTests([&] {
+        ++writes;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    struct Restore {
+        ~Restore() {
+            SaveSystem::setBeforeWriteForTests(nullptr);
+            Assets::setOverlay("");
+            DataFolder::reset();
+            Log::setConsoleLevel(LogLevel::Info);
+        }
+    } restore;
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-level-chain-quit";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    // The pickups come at 0.5 s: the run ends two frames after them.
+    Json dump = run(dir, 32, "quit.json");
+    EXPECT_EQ(component(dump, "/Level Manager", "LevelManager")["currentGems"], 3);
+    EXPECT_GE(writes.load(), 1) << "the save went through the writer";
+    EXPECT_FALSE(SaveSystem::writerRunning());
+    auto saved = SaveSystem::readFile(dir + "/data/player.data", nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->gems, 3);
 }
 
 }  // namespace
