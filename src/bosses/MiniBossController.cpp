@@ -1,5 +1,6 @@
 #include "bosses/MiniBossController.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -122,6 +123,12 @@ void MiniBossController::Start() {
     if (shouldWander) pauseCounter = Random::Range(pauseLength * 0.75f, pauseLength * 1.25f);
     InvokeRepeating("OldPosition", kOldPositionInterval, kOldPositionInterval);
     activeMoveSpeed = moveSpeed;
+    chaseAgainAt_.reserve(kPendingChases);
+}
+
+// Like a routine, a pending hand-back of the chase ends with the object's activity.
+void MiniBossController::OnDisable() {
+    chaseAgainAt_.clear();
 }
 
 void MiniBossController::OldPosition() {
@@ -146,6 +153,12 @@ void MiniBossController::Update() {
     }
 
     if (shouldJump) dashCountdown(dt);
+    std::size_t due = 0;
+    while (due < chaseAgainAt_.size() && chaseAgainAt_[due] <= Time::time()) ++due;
+    if (due > 0) {
+        shouldChasePlayer = true;
+        chaseAgainAt_.erase(chaseAgainAt_.begin(), chaseAgainAt_.begin() + std::ptrdiff_t(due));
+    }
 
     const bool moving = moveDirection.sqrMagnitude() >= kStillSq;
     if (Animator* a = anim.get()) a->SetBool("isMoving", moving);
@@ -226,7 +239,9 @@ void MiniBossController::wander(Vec3 self, Vec3 playerAt, float dt) {
             fire();
         }
     }
-    StartCoroutine(stopForSec(), "stopForSec");
+    // Each frame of the pause hands the chase back half a second later. Kept as due times
+    // rather than a routine per frame, so that a pause allocates nothing.
+    chaseAgainAt_.push_back(Time::time() + kStopSeconds);
     pauseCounter -= dt;
     // A volley is fired on the first frame of a pause only.
     if (isFireAll) rangeToShootPlayer = 0;

@@ -4,6 +4,7 @@
 // invincibility while walking, flees, and leaves a trail when it is a slime. Its death drops
 // coins and gems in every level mode, moves the player off a centred exit and opens the exit it
 // holds.
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -79,11 +80,14 @@ class MiniBossController : public Component {
     static constexpr float kStopSeconds = 0.5f;
     static constexpr float kOldPositionInterval = 0.2f;
     static constexpr float kCollideAgainDelay = 0.1f;
+    // Room for the hand-backs of half a second of pause frames at a high frame rate.
+    static constexpr std::size_t kPendingChases = 128;
 
     static void describe(ClassBuilder<MiniBossController>& b);
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     void OldPosition();
     // ---- Damage: the entry points for everything that hurts a mini boss ----
@@ -137,8 +141,9 @@ class MiniBossController : public Component {
     float dashCoolCounter = 0;
     float shotCounter = 0;
     Color originColor{};
-    float facing_ = 1;   // x scale of the body: 1 facing right, -1 facing left
-    bool dead_ = false;  // the death has run once
+    float facing_ = 1;                  // x scale of the body: 1 facing right, -1 facing left
+    bool dead_ = false;                 // the death has run once
+    std::vector<double> chaseAgainAt_;  // when pause frames hand the chase back, oldest first
 };
 
 }  // namespace md
