@@ -1,9 +1,13 @@
 // The story levels' guards, fought by a scripted player through the desktop controls: the mouse
 // kept on the mini boss with the button held, stepping back when it comes close. Each one dies
-// once, opens the exit it holds, and that exit takes the player on to the next scene.
+// once, opens the exit it holds, and that exit takes the player on to the next scene. With
+// MD_MINIBOSS_SHOTS set to a folder, the fights are drawn and a picture of each guard in the
+// middle of its fight is saved there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "bosses/MiniBossController.h"
@@ -12,6 +16,7 @@
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Presenter.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "run/LevelManager.h"
@@ -32,6 +37,8 @@ class MiniBossLevelTest : public test::GameTest {
         DesktopControls::get().setBindings(Bindings::defaults());
     }
     void TearDown() override {
+        if (presenter_) presenter_->close();
+        presenter_.reset();
         Input::reset();
         DesktopControls::get().reset();
         test::GameTest::TearDown();
@@ -83,6 +90,27 @@ class MiniBossLevelTest : public test::GameTest {
         }
         frames(1);
     }
+
+    // Drawn only when pictures were asked for.
+    void picture(const std::string& name) {
+        const char* dir = std::getenv("MD_MINIBOSS_SHOTS");
+        if (!dir) return;
+        if (!presenter_) {
+            presenter_ = createPresenter();
+            PresenterOptions o;
+            o.headless = true;
+            o.width = kWidth;
+            o.height = kHeight;
+            std::string error;
+            ASSERT_TRUE(presenter_->open(o, &error)) << error;
+        }
+        presenter_->draw();
+        std::string error;
+        EXPECT_TRUE(presenter_->saveScreenshot(std::string(dir) + "/" + name + ".png", &error))
+            << error;
+    }
+
+    std::unique_ptr<Presenter> presenter_;
 };
 
 struct Level {
@@ -108,11 +136,19 @@ TEST_F(MiniBossLevelTest, AScriptedPlayerBeatsEachGuardAndTakesTheExitItHeld) {
         PlayerHealth* health = PlayerHealth::instance.get();
         ASSERT_TRUE(health);
         Ref<MiniBossController> alive = boss;
+        const int startHealth = boss->health;
         int frame = 0;
         // The player is brought to the guard's lair, on the hatch it holds shut (the way there
         // is the level's, tested elsewhere).
         PlayerController::instance->transform().setPosition(exit->transform().position());
-        for (; frame < 60 * 240 && alive && health->currentHealth > 0; ++frame) fight(alive.get());
+        bool pictured = false;
+        for (; frame < 60 * 240 && alive && health->currentHealth > 0; ++frame) {
+            fight(alive.get());
+            if (!pictured && alive && alive->health * 2 < startHealth) {
+                picture(c.guard);
+                pictured = true;
+            }
+        }
         ASSERT_FALSE(alive) << c.guard << " still standing after " << frame / 60
                             << " s with health " << (alive ? alive->health : 0)
                             << "; the player has " << health->currentHealth;
