@@ -32,7 +32,8 @@ GENERATORS = [
 # Libraries the generators import, and helpers that write outside the repository.
 NOT_GENERATORS = [
     "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py", "tools/art/guns.py",
-    "tools/art/hud.py", "tools/art/spritekit.py", "tools/art/tiles.py", "tools/generated.py",
+    "tools/art/hud.py", "tools/art/minibosses.py", "tools/art/spritekit.py", "tools/art/tiles.py",
+    "tools/generated.py",
     "tools/check_generated.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice
 ]

@@ -858,6 +858,27 @@ def slime_squish(r):
     return saturate((blob + wet * 0.8) * wobble, 1.7)
 
 
+@sound("miniboss_roar", "Enemies", "Mini bosses lunging: a low growl that rises into a snarl")
+def miniboss_roar(r):
+    d = detune(r)
+    n = secs(0.7)
+    pitch = lambda t: d * (70 + 90 * min(1, t / 0.35)) * (1 + 0.04 * math.sin(TAU * 31 * t))
+    growl = lowpass(osc(pitch, n, "saw") + osc(lambda t: pitch(t) * 1.5, n, "square") * 0.4, 900)
+    rasp = bandpass(noise(n, r), lambda t: 6 * pitch(t), 2.0) * 0.6
+    return saturate((growl + rasp) * swell(n, 0.3, 0.3), 2.2)
+
+
+@sound("miniboss_death", "Enemies", "A mini boss falling: a long crash, a falling howl and a ringing gong")
+def miniboss_death(r):
+    d = detune(r)
+    n = secs(1.6)
+    howl = lowpass(osc(sweep(300 * d, 60 * d, 1.0), n, "saw"), 1100) * env(n, 0.01, 1.1)
+    crash = lowpass(noise(n, r), glide(4000, 300, 0.25)) * env(n, 0.002, 0.8)
+    gong = bell(n, 98 * d, [(1, 1, 1), (2.76, 0.5, 0.6), (5.4, 0.3, 0.35)], 1.4)
+    boom = thump(n, 120, 40, 0.05, 0.5)
+    return saturate(howl * 0.5 + crash * 0.6 + gong * 0.45 + boom * 0.8, 1.6)
+
+
 @sound("enemy_shoot", "Enemies", "Enemy guns and spitters: a darker pew than the player's")
 def enemy_shoot(r):
     d = detune(r)

@@ -38,6 +38,12 @@ inline constexpr int kAvatarStartLayers[] = {8, 9};
 inline constexpr int kInvincibleLayers[] = {9, 15};
 // Layers that stop meeting the player once it has entered a level exit.
 inline constexpr int kExitStoppedLayers[] = {9, 8, 10};
+// A mini boss's own layer; a dash takes it through the first set, its invincibility through
+// the second, and the delayed call after a dash restores the third.
+inline constexpr int kMiniBossLayer = 17;
+inline constexpr int kMiniBossDashLayers[] = {8, 7, 16, 15};
+inline constexpr int kMiniBossInvincibleLayers[] = {7, 15};
+inline constexpr int kMiniBossCollideAgainLayers[] = {8, 7, 16, 12, 15};
 
 // ---- scenes known by name ----
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/IgnoreWall.h"
 #include "engine/animation/Animator.h"
@@ -279,6 +280,28 @@ void PlayerBullet::enemyHit(EnemyController& e, bool crit, bool noBlood, Vec3 cr
     e.DamagePop2(amount);
 }
 
+void PlayerBullet::miniBossHit(MiniBossController& m, bool crit, Vec3 critAt, float critRot) {
+    const int amount = crit ? finalDmg : avgDmg;
+    m.DamageEnemy(amount);
+    if (!crit) {
+        m.DamagePop(amount);
+        return;
+    }
+    spawn(critEffect, critAt, critRot);
+    if (GameObject* point = m.critPoint.get())
+        spawn(m.critEffect, point->transform().position(), point->transform().rotation());
+    m.DamagePop2(amount);
+}
+
+bool PlayerBullet::targetHit(EnemyController* e, MiniBossController* m, bool crit, bool noBlood,
+                             Vec3 critAt, float critRot) {
+    const bool enemy = e && e->health > 0;
+    const bool miniBoss = m && m->health > 0;
+    if (enemy) enemyHit(*e, crit, noBlood, critAt, critRot);
+    if (miniBoss) miniBossHit(*m, crit, critAt, critRot);
+    return enemy || miniBoss;
+}
+
 // A burning enemy cannot be frozen, nor a frozen one set burning.
 void PlayerBullet::burnAndFreeze(EnemyController& e, bool fire, bool ice) {
     if (fire && e.flameEffect.get() && !activeSelf(e.iceEffect)) e.flameEffect->SetActive(true);
@@ -343,6 +366,27 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
             break;
     }
 
+    // Mini bosses have rules of their own: whether only living ones are hit, whether an
+    // explode-plus bullet stops at one that survives, and the critical effect at the touched
+    // object.
+    struct {
+        bool alive, stop, onCrit;
+    } miniRules{};
+    switch (hook) {
+        case Hook::Collision:
+            miniRules = {t != "Enemy" && t != "Boss", !t.empty(), false};
+            break;
+        case Hook::Trigger:
+            miniRules = {t == "Enemy", !t.empty(), rules.onCrit && t != "Dirt"};
+            break;
+        case Hook::Stay:
+            miniRules = {t == "Enemy", true, false};
+            break;
+        case Hook::Particle:
+            miniRules = {false, true, false};
+            break;
+    }
+
     isSplash = false;
     const Vec3 here = transform().position();
     const float rot = transform().rotation();
@@ -362,7 +406,14 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
                 spawn(onCritEffect, touched->transform().position(), rot);
             if (isExplodePlus && rules.stopEnemies && e->health > 0) destroyMe();
         }
-        // Bosses and mini bosses join the area hit when their controllers are part of the game.
+        if (MiniBossController* m = o->GetComponent<MiniBossController>();
+            m && (!miniRules.alive || m->health > 0)) {
+            const bool crit = critRoll();
+            miniBossHit(*m, crit, here, rot);
+            if (crit && miniRules.onCrit && touched)
+                spawn(onCritEffect, touched->transform().position(), rot);
+            if (isExplodePlus && miniRules.stop && m->health > 0) destroyMe();
+        }
     }
 }
 
@@ -413,12 +464,12 @@ void PlayerBullet::collisionEnemy(GameObject* target) {
         areaHit(Hook::Collision, "Enemy", target);
     } else {
         const bool crit = critRoll();
-        if (e && e->health > 0) {
-            enemyHit(*e, crit, false, here, rot);
-            if (crit) {
-                if (triggerOnCrit)
-                    spawn(onCritEffect, target->transform().position(),
-                          target->transform().rotation());
+        const bool enemyAlive = e && e->health > 0;
+        if (targetHit(e, target->GetComponent<MiniBossController>(), crit, false, here, rot) &&
+            crit) {
+            if (triggerOnCrit)
+                spawn(onCritEffect, target->transform().position(), target->transform().rotation());
+            if (enemyAlive) {
                 burnAndFreeze(*e, false, IceOnCrit);
                 burnAndFreeze(*e, FireOnCrit, false);
             }
@@ -501,10 +552,10 @@ void PlayerBullet::triggerEnemy(GameObject* target, bool stay) {
         areaHit(stay ? Hook::Stay : Hook::Trigger, "Enemy", target);
     } else {
         const bool crit = critRoll();
-        if (e && e->health > 0) {
-            enemyHit(*e, crit, false, stay || dotDmg ? there : here, 0);
-            if (crit && !stay) spawn(onCritEffect, there, rot);
-        }
+        if (targetHit(e, target->GetComponent<MiniBossController>(), crit, false,
+                      stay || dotDmg ? there : here, 0) &&
+            crit && !stay)
+            spawn(onCritEffect, there, rot);
     }
     if (stay)
         impact(there, false);
@@ -557,7 +608,8 @@ void PlayerBullet::particleEnemy(GameObject* target) {
         areaHit(Hook::Particle, "Enemy", target);
     } else {
         const bool crit = critRoll();
-        if (e && e->health > 0) enemyHit(*e, crit, true, here, transform().rotation());
+        targetHit(e, target->GetComponent<MiniBossController>(), crit, true, here,
+                  transform().rotation());
     }
     impact(here, false);
 }

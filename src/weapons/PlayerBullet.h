@@ -15,6 +15,7 @@ namespace md {
 class CameraController;
 class CircleCollider2D;
 class EnemyController;
+class MiniBossController;
 class Gun;
 class Rigidbody2D;
 
@@ -115,6 +116,12 @@ class PlayerBullet : public Component {
     bool critRoll();
     // One enemy hit decided by `crit`; the bullet's critical effect goes where the caller says.
     void enemyHit(EnemyController& e, bool crit, bool noBlood, Vec3 critAt, float critRot);
+    // The same for a mini boss; its own critical effect turns with its crit point.
+    void miniBossHit(MiniBossController& m, bool crit, Vec3 critAt, float critRot);
+    // The single-target hit after one roll: the touched object's alive enemy and alive mini
+    // boss. Returns whether anything was hit.
+    bool targetHit(EnemyController* e, MiniBossController* m, bool crit, bool noBlood, Vec3 critAt,
+                   float critRot);
     void burnAndFreeze(EnemyController& e, bool fire, bool ice);
     void stun(EnemyController* e);
     void push(GameObject* target);

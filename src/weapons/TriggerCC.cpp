@@ -1,5 +1,6 @@
 #include "weapons/TriggerCC.h"
 
+#include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider2D.h"
@@ -56,10 +57,19 @@ int TriggerCC::zoneDamage() const {
     return ccDmg + int(math::roundHalfEven(bonus));
 }
 
-void TriggerCC::hurt(EnemyController* enemy) {
-    const int amount = zoneDamage();
-    enemy->DamageEnemy(amount);
-    enemy->DamagePop(amount);
+bool TriggerCC::hurt(GameObject* o) {
+    if (EnemyController* enemy = o->GetComponent<EnemyController>()) {
+        const int amount = zoneDamage();
+        enemy->DamageEnemy(amount);
+        enemy->DamagePop(amount);
+        return true;
+    }
+    if (MiniBossController* boss = o->GetComponent<MiniBossController>()) {
+        boss->DamageEnemy(ccDmg);
+        boss->DamagePop(ccDmg);
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -74,16 +84,16 @@ GameObject* enemyObject(GameObject* o) {
 void TriggerCC::tickOnEnter(GameObject* other, bool freeze) {
     GameObject* o = enemyObject(other);
     if (!o) return;
-    EnemyController* enemy = o->GetComponent<EnemyController>();
     if (isDot) {
         if (dmgDuration > 0) {
             dmgDuration -= Time::deltaTime();
         } else {
-            if (enemy) hurt(enemy);
+            hurt(o);
             dmgDuration = dmgSeconds;
         }
     }
-    if (freeze && isIceCC && enemy) enemy->canMove = false;
+    if (freeze && isIceCC)
+        if (EnemyController* enemy = o->GetComponent<EnemyController>()) enemy->canMove = false;
 }
 
 // An open tick hurts what the zone is touching, each enemy once: an enemy touches with each of
@@ -92,12 +102,10 @@ void TriggerCC::tickOnEnter(GameObject* other, bool freeze) {
 void TriggerCC::tickWhileOpen(GameObject* other) {
     GameObject* o = enemyObject(other);
     if (!o || !dmgEnemy) return;
-    EnemyController* enemy = o->GetComponent<EnemyController>();
-    if (!enemy) return;
-    for (const Ref<EnemyController>& done : hurtThisTick_)
-        if (done.get() == enemy) return;
-    hurtThisTick_.emplace_back(enemy);
-    hurt(enemy);
+    for (const Ref<GameObject>& done : hurtThisTick_)
+        if (done.get() == o) return;
+    if (!hurt(o)) return;
+    hurtThisTick_.emplace_back(o);
     dmgDuration = dmgSeconds;
 }
 

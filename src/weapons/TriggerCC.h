@@ -1,7 +1,8 @@
 #pragma once
 // A damage-over-time and crowd-control zone. It is the burn (fire) and freeze (ice) effect that
 // hits switch on under an enemy, and it can sit on other damaging objects too. While its
-// `Duration` lasts it hurts the ordinary enemies it touches once every `dmgSeconds`, and an ice
+// `Duration` lasts it hurts the ordinary enemies and mini bosses it touches once every
+// `dmgSeconds` (a mini boss takes the bare `ccDmg`, without the player's bonus), and an ice
 // zone stops the enemy it collides with. The burning or frozen enemy itself switches the effect
 // off when `Duration` has run out and puts it back to 4 for the next time.
 #include <vector>
@@ -13,6 +14,7 @@ namespace md {
 
 class Collider2D;
 class EnemyController;
+class MiniBossController;
 
 class TriggerCC : public Component {
     MD_COMPONENT(TriggerCC, Component)
@@ -49,10 +51,11 @@ class TriggerCC : public Component {
     int zoneDamage() const;
 
   private:
-    std::vector<Ref<EnemyController>> hurtThisTick_;  // each enemy once per tick
+    std::vector<Ref<GameObject>> hurtThisTick_;  // each enemy or mini boss once per tick
     void tickOnEnter(GameObject* other, bool freeze);
     void tickWhileOpen(GameObject* other);
-    void hurt(EnemyController* enemy);
+    // Hurts the object's enemy or mini boss; false when it has neither.
+    bool hurt(GameObject* o);
 };
 
 }  // namespace md

@@ -13,6 +13,7 @@
 #include "player/PlayerController.h"
 #include "support/AllocationCounter.h"
 #include "support/GameTest.h"
+#include "support/MiniBosses.h"
 
 namespace md {
 namespace {
@@ -60,8 +61,10 @@ TEST_F(LevelFrameAllocationTest, AQuietFrameOfEachLevelAllocatesNothingAfterItsF
         ASSERT_TRUE(PlayerController::instance);
         ASSERT_TRUE(PlayerController::instance->isAutoAim)
             << "the level's hero does not aim by itself, so this frame misses the aim look-up";
-        // Past the level's opening: the title fades and the exit opens (its first animation
-        // loads then, once).
+        // The guards hunt the hero from the start, so no frame with them about is a quiet
+        // one: they fall first. Then past the level's opening: the title fades and the exit
+        // opens (its first animation loads then, once).
+        test::defeatMiniBosses();
         for (int i = 0; i < kSettleFrames; ++i) frame();
         test::startCountingAllocations();
         for (int i = 0; i < 120; ++i) frame();

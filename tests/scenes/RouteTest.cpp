@@ -32,6 +32,7 @@
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
+#include "support/MiniBosses.h"
 #include "ui/UIController.h"
 #include "world/LevelExit.h"
 
@@ -121,6 +122,7 @@ class RouteTest : public test::GameTest {
     }
     // Walks into the scene's exit once it opens and rides it down to `next`.
     static void takeTheHatchTo(const std::string& next) {
+        if (test::defeatMiniBosses() > 0) step();
         LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
         ASSERT_TRUE(exit) << "no exit in \"" << scene() << "\"";
         seconds(LevelExit::kClosedSeconds + 0.1);
@@ -153,7 +155,15 @@ class RouteTest : public test::GameTest {
         const int before = health->currentHealth;
         GameObject* orb = Resources::Load("prefabs/Enemies/Shared/EnemyOrb");
         ASSERT_TRUE(orb);
-        Instantiate(orb, player->transform().position() + Vec3(-1.2f, 0, 0), 0);
+        // Fired from open floor beside the player: which start the level drew decides where
+        // the dirt is.
+        Vec3 from = player->transform().position() + Vec3(-1.2f, 0, 0);
+        for (Vec3 side : {Vec3(-1.2f, 0, 0), Vec3(1.2f, 0, 0), Vec3(0, 1.2f, 0), Vec3(0, -1.2f, 0)})
+            if (!Physics2D::OverlapCircle((player->transform().position() + side).xy(), 0.3f)) {
+                from = player->transform().position() + side;
+                break;
+            }
+        Instantiate(orb, from, 0);
         for (int i = 0; i < 60 && health->currentHealth == before; ++i) step();
         EXPECT_EQ(health->currentHealth, before - 1) << "the shot went through the player";
     }
@@ -387,6 +397,8 @@ TEST_F(RouteTest, EscapePausesTheCampAndItsMenuQuitsToTheTitle) {
 TEST_F(RouteTest, TheExitArrowShowsTheWayWhileTheOpenExitCannotBeSeen) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("1", &error)) << error;
+    step();
+    test::defeatMiniBosses();
     step();
     PlayerController* player = PlayerController::instance.get();
     PlayerHealth* health = PlayerHealth::instance.get();

@@ -21,6 +21,7 @@
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
+#include "support/MiniBosses.h"
 #include "world/LevelExit.h"
 
 namespace md {
@@ -103,7 +104,11 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
             if (ob.value("tag", "") == "Enemy" && hasComponent(ob, "EnemyController")) ++enemies;
         }
         EXPECT_EQ(players, c.playable ? 1 : 0);
-        EXPECT_EQ(exits, c.playable ? 1 : 0);
+        // A level holds one exit, or one for each of its mini bosses.
+        if (c.playable)
+            EXPECT_GE(exits, 1);
+        else
+            EXPECT_EQ(exits, 0);
         if (c.enemies)
             EXPECT_GE(enemies, 8) << "a level's enemy groups are missing";
         else
@@ -195,6 +200,7 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
             // The run's player came along; no second one was made.
             EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
         }
+        if (test::defeatMiniBosses() > 0) frames(1);
         GameObject* exit = exitObject();
         ASSERT_TRUE(exit) << "no exit placed";
         frames(int(LevelExit::kClosedSeconds * 60) + 5);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/GameTest.h"
+#include "support/MiniBosses.h"
 #include "world/LevelExit.h"
 
 namespace md {
@@ -19,6 +20,7 @@ TEST_F(ExitBeaconTest, TheOpenHatchRaisesABeaconInFrontOfTheCave) {
         std::string error;
         ASSERT_TRUE(Engine::get().loadSceneNow(scene, &error)) << error;
         frames(3);
+        if (test::defeatMiniBosses() > 0) frames(1);
         LevelExit* exit = nullptr;
         for (GameObject* o : Engine::get().objects())
             if (o && !o->isTemplate() && !o->pendingDestroy() && o->activeInHierarchy())

@@ -19,12 +19,14 @@ import effects  # noqa: E402
 import enemies  # noqa: E402
 import guns  # noqa: E402
 import hud  # noqa: E402
+import minibosses  # noqa: E402
 import tiles  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
 
 GROUPS = {
     "heroes": characters.build,
     "enemies": enemies.build,
+    "minibosses": minibosses.build,
     "guns": guns.build,
     "effects": effects.build,
     "tiles": tiles.build,

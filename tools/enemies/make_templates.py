@@ -216,6 +216,75 @@ for name,(pref,flags,branch) in kinds.items():
     # beetle bites instead (its bite is a hurt-box of its own)
     if name in contact_kinds: comps.append({"type":"DamagePlayer"})
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
+# ---- mini bosses ----
+# The guardians of the story levels' exits, on a layer of their own (17) that their dash and
+# invincibility switch. Each guards the exit its scene gives it in `levelExit`; the templates
+# leave it empty.
+MB='prefabs/Enemies/Mini Bosses/'
+mini_bosses = {
+ # name: (sprite prefix, blood, shot, flags)
+ "Slime King":("SlimeKing","BloodGreen","EnemyOrbBig",dict(shouldWander=True,shouldJump=True,shouldChasePlayer=True,isSlime=True,shouldShoot=True,
+    rangeToChasePlayer=6,rangeToShootPlayer=9,timeBetweenShots=0.6,wanderLength=1.2,pauseLength=1.4,moveSpeed=1.8,
+    dashSpeed=6.5,dashCooldown=2.5,dashInvinc=0.4,health=500,expPoints=60)),
+ "Broodmother":("Broodmother","BloodGreenHit","EnemyOrbBig",dict(shouldWander=True,shouldChasePlayer=True,shouldShoot=True,isFireAll=True,
+    rangeToChasePlayer=6.5,rangeToShootPlayer=7,timeBetweenShots=0.1,wanderLength=1.0,pauseLength=1.2,moveSpeed=2.4,
+    health=550,expPoints=70)),
+ "Bone Captain":("BoneCaptain","BloodRedHit","EnemyArrow",dict(shouldWander=True,shouldJump=True,shouldChasePlayer=True,shouldShoot=True,hasGun=True,turnFirepoint=True,
+    rangeToChasePlayer=7,rangeToShootPlayer=11,timeBetweenShots=1.0,wanderLength=1.0,pauseLength=1.6,moveSpeed=2,
+    dashSpeed=7,dashCooldown=3,dashInvinc=0.5,health=500,expPoints=90)),
+ "Hoard Mimic":("HoardMimic","BloodRedHit","EnemyOrbFast",dict(isMimic=True,shouldRunAway=True,shouldWander=True,shouldChasePlayer=True,
+    runawayRange=4,rangeToChasePlayer=5,rangeToShootPlayer=10,timeBetweenShots=0.5,wanderLength=0.8,pauseLength=1.0,moveSpeed=3,
+    health=450,expPoints=80)),
+}
+for name,(pref,blood,shot,flags) in mini_bosses.items():
+    move=frames(pref,"Move",4); dash=frames(pref,"Dash",2)
+    roar=[{"property":"active","path":"Roar Sound","keys":[[0,True]]}]
+    w(f'{R}/animations/Enemies/Mini Bosses/{name}.controller.json',{"parameters":{"isMoving":"bool","dash":"trigger","dash2":"trigger"},
+      "defaultState":"Idle",
+      "states":[
+        {"name":"Idle","clip":{"sampleRate":4,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":[move[0],frames(pref,"Attack",2)[0]]},
+           {"property":"active","path":"Roar Sound","keys":[[0,False]]}]},
+         "transitions":[{"to":"Move","conditions":[{"param":"isMoving","is":True}]}]},
+        {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":move},
+           {"property":"active","path":"Roar Sound","keys":[[0,False]]}]},
+         "transitions":[{"to":"Idle","conditions":[{"param":"isMoving","is":False}]}]},
+        # the two dashes are one leap read from either side: away from the player, or at it
+        {"name":"Dash","clip":{"sampleRate":6,"tracks":[{"property":"sprite","path":"Body","frames":dash}]+roar},
+         "transitions":[{"to":"Move","exitTime":1}]},
+        {"name":"Dash2","clip":{"sampleRate":6,"tracks":[{"property":"sprite","path":"Body","frames":dash[::-1]}]+roar},
+         "transitions":[{"to":"Move","exitTime":1}]}],
+      "anyState":[{"to":"Dash","conditions":[{"param":"dash"}]},{"to":"Dash2","conditions":[{"param":"dash2"}]}]})
+    w(f'{R}/animations/Enemies/Mini Bosses/{name} Death.controller.json',{"states":[{"name":"Death","clip":{"sampleRate":6,
+      "tracks":[{"property":"sprite","frames":[f"{pref}_Hit_0"]+frames(pref,"Death",3)}]}}]})
+    w(f'{R}/templates/{MB}{name} Remains.json',{"name":f"{name} Remains","components":[
+        {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
+        {"type":"Animator","controller":f"Enemies/Mini Bosses/{name} Death"},{"type":"DestroyAfter","seconds":8}],
+      "children":[T(S+'Mini Boss Death'),T(P+'Explosion')]},f'What the {name} leaves as it falls, with its crash.')
+    children=[
+      {"name":"Body","components":[{"type":"SpriteRenderer","sprite":move[0],"sortingLayer":"Objects"}]},
+      {"name":"Shadow","transform":{"position":[0,-0.8],"scale":[2.2,2]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
+      {"name":"Muzzle","transform":{"position":[0.6,0.2]}},
+      {"name":"Crit","transform":{"position":[0,0.6]}},
+      {"name":"Roar Sound","active":False,"components":[{"type":"AudioSource","clip":"miniboss_roar","volume":0.6}]}]
+    mb={"type":"MiniBossController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","critPoint":"Crit",
+        "critEffect":T(P+"Spark"),"muzzlePoint":"Muzzle","muzzleFlash":T(P+"Spark"),"flashTime":0.12,
+        "bloodEffect":T(P+blood),"deathSplatters":[T(f'{MB}{name} Remains')],
+        "Coins":[COIN]*8,"Gems":[GEM]*(3 if name=="Hoard Mimic" else 2),"bulletFire":T(P+shot)}
+    if flags.get("hasGun"):
+        children.append({"name":"Arm","transform":{"position":[0.1,-0.1]},"components":[
+            {"type":"SpriteRenderer","sprite":"BoneCaptain_Gun","sortingLayer":"Objects","sortingOrder":1}],
+            "children":[{"name":"FirePoint","transform":{"position":[0,1.3]}}]})
+        mb.update(gunArm="Arm",firePoint="Arm/FirePoint",muzzlePoint="Arm/FirePoint")
+    else:
+        children.append({"name":"FirePoint","transform":{"position":[0,0.2]}}); mb["firePoint"]="FirePoint"
+    if flags.get("isSlime"):
+        children.append({"name":"Drool","transform":{"position":[0,-1.0]}}); mb["droolPoint"]="Drool"
+    mb.update(flags)
+    comps=[{"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True,"mass":4},
+           {"type":"BoxCollider2D","size":[1.5,1.4]},{"type":"CircleCollider2D","radius":0.75},
+           {"type":"Animator","controller":f"Enemies/Mini Bosses/{name}"},mb,{"type":"DamagePlayer"}]
+    w(f'{R}/templates/{MB}{name}.json',{"name":name,"tag":"Enemy","layer":17,"components":comps,"children":children},
+      f'Mini boss: the {name}. Its scene sets levelExit, the exit it holds shut until it dies.')
 # ---- arena ----
 objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
       {"name":"Grid","components":[{"type":"PathGrid","width":40,"depth":30,"nodeSize":0.5}]},

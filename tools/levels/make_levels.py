@@ -8,6 +8,9 @@ maps in tools/levels/maps/*.txt.
 A map is a grid of characters, one cell per world unit, north at the top. Each map file starts
 with a few `key: value` lines (the scene's settings), then a line `map:` and the rows. What each
 character means is in LEGEND below; a level may add its own enemy letters with `enemy X: path`.
+A `miniboss: {"template": ..., "cell": [x, y], "exit": [x, y]}` line puts a mini boss in the level
+with an exit of its own, switched off until the mini boss dies (add `"centred": false` for an exit
+the player cannot be standing on when it opens).
 The output is plain scene data, one tile per line, so that a change to a map reads as a small
 diff. Sprites are picked per cell by a fixed hash of its place, never by a random draw, so the
 same map always gives the same file.
@@ -112,6 +115,7 @@ def pick(frames, x, y, salt=0):
 
 def parse_map(path):
     settings, rows, props, enemies = {}, [], [], dict(ENEMIES)
+    settings["minibosses"] = []
     in_map = False
     with open(path, encoding="utf-8") as f:
         for lineno, raw in enumerate(f, 1):
@@ -136,6 +140,14 @@ def parse_map(path):
                 if len(letter) != 1 or letter in LEGEND:
                     raise MapError(f"{path}:{lineno}: enemy letter must be one free character")
                 enemies[letter] = value
+            elif key == "miniboss":
+                try:
+                    guard = json.loads(value)
+                except json.JSONDecodeError as e:
+                    raise MapError(f"{path}:{lineno}: miniboss is not JSON: {e}")
+                if not all(k in guard for k in ("template", "cell", "exit")):
+                    raise MapError(f"{path}:{lineno}: miniboss needs template, cell and exit")
+                settings["minibosses"].append(guard)
             elif key == "prop":
                 try:
                     props.append((lineno, json.loads(value)))
@@ -346,7 +358,22 @@ class SceneWriter:
             base = template.rsplit("/", 1)[-1]
             for i, (x, y) in enumerate(cells):
                 enemy_objs.append(self.tile(template, x, y, name=f"{base} {i + 1}"))
+        objects.extend(self.guards())
         return objects, floor, terrain, things, enemy_objs
+
+    def guards(self):
+        """Each mini boss and the exit it holds: the exit lies switched off until its guard dies."""
+        children = []
+        for i, g in enumerate(self.s["minibosses"]):
+            exit_name = f"Guarded Exit {i}"
+            children.append({"name": exit_name, "template": EXIT_TEMPLATE, "active": False,
+                             "transform": {"position": self.pos(self.world(*g["exit"]))},
+                             "components": [{"type": "LevelExit", "isCenter": g.get("centred", True)}]})
+            children.append({"name": g["template"].rsplit("/", 1)[-1], "template": g["template"],
+                             "transform": {"position": self.pos(self.world(*g["cell"]))},
+                             "components": [{"type": "MiniBossController",
+                                             "levelExit": f"/Mini Bosses/{exit_name}"}]})
+        return [{"name": "Mini Bosses", "children": children}] if children else []
 
 
 def dump_scene(name, settings, parts):

@@ -78,6 +78,8 @@ SOUNDS = [
     ("Hit Wall", "bullet_hit_wall", 0.35, "A bullet hitting rock."),
     ("Hit Dirt", "bullet_hit_dirt", 0.55, "A bullet hitting dirt."),
     ("Boom", "explosion", 0.7, "An explosion."),
+    ("Mini Boss Roar", "miniboss_roar", 0.7, "A mini boss lunging."),
+    ("Mini Boss Death", "miniboss_death", 0.8, "A mini boss falling."),
     # enemies
     ("Enemy Death 1", "enemy_death_1", 0.7, "An enemy dying: a warble and a poof."),
     ("Enemy Death 2", "enemy_death_2", 0.7, "An enemy dying: a pop and a splat."),
