@@ -204,6 +204,21 @@ def pit_top():
     return img
 
 
+def puddle(seed):
+    """Standing water over the cave floor: a dark pool with a lit rim along its top edge and a
+    glint, drawn on the floor tile so that it sits in the ground."""
+    rng = random.Random(seed)
+    img = cave_floor(50 + seed % 3)
+    img.ellipse(7.5, 8, 7.2, 5.6, "N")
+    img.ellipse(7.5, 8.4, 6.2, 4.6, "B")
+    img.ellipse(7.5, 7.2, 6.4, 4.6, "u", ring=1)
+    for _ in range(2):
+        x, y = rng.randint(4, 10), rng.randint(7, 10)
+        img.set(x, y, "a")
+        img.set(x + 1, y, "a")
+    return img
+
+
 def crate(broken=False):
     if broken:
         img = Img(S, S)
@@ -583,6 +598,8 @@ def build(folder):
         t.frame("Floor_Wood_%d" % i, wood_floor(i))
     for i in range(2):
         t.frame("Floor_Grass_%d" % i, grass(60 + i))
+    for i in range(2):
+        t.frame("Puddle_%d" % i, puddle(i))
     t.frame("Pit", pit())
     t.frame("Pit_Top", pit_top())
     for i in range(3):
