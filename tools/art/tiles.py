@@ -158,6 +158,14 @@ def cave_floor(seed):
     return img
 
 
+def cave_floor_wide(seed):
+    """Four floor tiles in one frame, for rooms that lay their floor in blocks of 2 x 2."""
+    img = Img(2 * S, 2 * S)
+    for n, (x, y) in enumerate(((0, 0), (S, 0), (0, S), (S, S))):
+        img.paste(cave_floor(50 + (seed + n * 2) % 3), x, y)
+    return img
+
+
 def wood_floor(seed):
     img = Img(S, S, "n")
     for y in (0, 4, 8, 12):
@@ -205,10 +213,10 @@ def pit_top():
 
 
 def puddle(seed):
-    """Standing water over the cave floor: a dark pool with a lit rim along its top edge and a
-    glint, drawn on the floor tile so that it sits in the ground."""
+    """Standing water: a dark pool with a lit rim along its top edge and a glint, clear round
+    the pool so that it lies on any floor."""
     rng = random.Random(seed)
-    img = cave_floor(50 + seed % 3)
+    img = Img(S, S)
     img.ellipse(7.5, 8, 7.2, 5.6, "N")
     img.ellipse(7.5, 8.4, 6.2, 4.6, "B")
     img.ellipse(7.5, 7.2, 6.4, 4.6, "u", ring=1)
@@ -594,6 +602,8 @@ def build(folder):
         t.frame("Wall_Face_%d" % i, stone_face(40 + i))
     for i in range(3):
         t.frame("Floor_Cave_%d" % i, cave_floor(50 + i))
+    for i in range(3):
+        t.frame("Floor_Cave_Wide_%d" % i, cave_floor_wide(i))
     for i in range(2):
         t.frame("Floor_Wood_%d" % i, wood_floor(i))
     for i in range(2):

@@ -39,6 +39,7 @@ LEGEND = {
     "^": "spikes",
     "_": "pit",
     "t": "torch",
+    "~": "puddle",
     "S": "start point",
     "E": "end point",
     "A": "artefact point",
@@ -85,6 +86,7 @@ TILE_TEMPLATES = {
     "boulder": "prefabs/Obstacles/Boulder",
     "stalagmite": "prefabs/Obstacles/Stalagmite",
     "spikes": "prefabs/Obstacles/Spike Trap",
+    "puddle": "prefabs/World/Puddle",
 }
 FLOOR_TEMPLATES = {"Floor_Cave": "prefabs/Tiles/Floor", "Floor_Wood": "prefabs/Tiles/Wood Floor",
                    "Floor_Grass": "prefabs/Tiles/Grass Floor"}
@@ -237,7 +239,7 @@ class SceneWriter:
                     if "torchLight" in self.s:
                         torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
                     things.append(torch)
-                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite", "spikes"):
+                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite", "spikes", "puddle"):
                     things.append(self.tile(TILE_TEMPLATES[kind], x, y))
                 elif kind == "pit":
                     edge = self.at(x, y - 1) != "_"
@@ -396,8 +398,10 @@ def generated_scene(name, settings):
         {"name": "Music", "components": [{"type": "AudioSource", "clip": s.get("music", "music_level"),
                                           "loop": True, "volume": s.get("musicVolume", 0.45)}]},
         {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": amb[:3], "intensity": amb[3]}]},
-        # The generator fits the grid to the rooms it lays out.
-        {"name": "Pathfinder", "components": [{"type": "PathGrid", "nodeSize": 0.5, "obstacleLayers": OBSTACLE_LAYERS}]},
+        # The generator fits the grid to the rooms it lays out. Nodes of one tile: a winding walk
+        # spans far more ground than a drawn level, and the rooms' narrowest ways are doorways
+        # four tiles wide.
+        {"name": "Pathfinder", "components": [{"type": "PathGrid", "nodeSize": 1, "obstacleLayers": OBSTACLE_LAYERS}]},
         {"name": "Points", "children": [{"name": "Start"}]},
         {"name": "Generator Point"},
         {"name": "Level Generator", "components": [gen]},

@@ -113,14 +113,19 @@ def outline(name, opens, comment, extra_walls=(), pits=(), shop=None, salt=0):
                               "components": [{"type": "SpriteRenderer",
                                               "sprite": kit.pick(frames, i, j, salt)}]})
                 continue
-            floor.append({"template": kit.FLOOR_TEMPLATES["Floor_Cave"], "transform": at(x, y),
-                          "components": [{"type": "SpriteRenderer",
-                                          "sprite": kit.pick(["Floor_Cave_0", "Floor_Cave_1", "Floor_Cave_2",
-                                                              "Floor_Cave_0"], i, j, 7 + salt)}]})
             if (i, j) in pits:
                 edge = (i, j + 1) not in pits
                 things.append({"template": kit.TILE_TEMPLATES["pit edge" if edge else "pit"],
                                "transform": at(x, y)})
+    # The floor goes in blocks of 2 x 2 tiles over the whole cell (the walls cover their part):
+    # a quarter of the objects a floor of single tiles would take.
+    for bj in range(H // 2):
+        for bi in range(W // 2):
+            x, y = tile_pos(2 * bi + 0.5, 2 * bj + 0.5)
+            floor.append({"template": kit.FLOOR_TEMPLATES["Floor_Cave"], "transform": at(x, y),
+                          "components": [{"type": "SpriteRenderer",
+                                          "sprite": kit.pick(["Floor_Cave_Wide_0", "Floor_Cave_Wide_1",
+                                                              "Floor_Cave_Wide_2"], bi, bj, 7 + salt)}]})
     # Torches in the two corners away from the doorways light the room once the player is near.
     torches = [{"template": kit.TILE_TEMPLATES["torch"], "transform": at(*tile_pos(i, j))}
                for i, j in ((1, H - 2), (W - 2, H - 2)) if (i, j) not in extra]
