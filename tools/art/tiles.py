@@ -217,9 +217,10 @@ def puddle(seed):
     the pool so that it lies on any floor."""
     rng = random.Random(seed)
     img = Img(S, S)
-    img.ellipse(7.5, 8, 7.2, 5.6, "N")
-    img.ellipse(7.5, 8.4, 6.2, 4.6, "B")
-    img.ellipse(7.5, 7.2, 6.4, 4.6, "u", ring=1)
+    # Wide enough to run off the tile's sides, so that puddles side by side join into one pool.
+    img.ellipse(8, 8, 9.6, 5.8, "N")
+    img.ellipse(8, 8.4, 8.8, 4.8, "B")
+    img.ellipse(8, 7.4, 8.9, 4.9, "u", ring=1)
     for _ in range(2):
         x, y = rng.randint(4, 10), rng.randint(7, 10)
         img.set(x, y, "a")
