@@ -22,6 +22,7 @@ GENERATORS = [
     "tools/gen_sounds.py",
     "tools/items/make_pickups.py",
     "tools/levels/make_levels.py",
+    "tools/levels/make_rooms.py",
     "tools/sounds/make_sound_templates.py",
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
@@ -34,7 +35,7 @@ NOT_GENERATORS = [
     "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py", "tools/art/guns.py",
     "tools/art/hud.py", "tools/art/minibosses.py", "tools/art/spritekit.py", "tools/art/tiles.py",
     "tools/generated.py",
-    "tools/check_generated.py",
+    "tools/check_generated.py", "tools/levels/overview.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice
 ]
 

@@ -18,6 +18,9 @@ inline constexpr int kPlayerBulletLayer = 12;
 // nothing else is stopped or pushed by them.
 inline constexpr int kPickupLayer = 14;
 
+// Puddles lie on a layer of their own that bullets, the player's and the enemies', fly over.
+inline constexpr int kPuddleLayer = 4;
+
 struct LayerPair {
     int a, b;
 };

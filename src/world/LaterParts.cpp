@@ -46,6 +46,25 @@ bool boolField(const Component* component, std::string_view field) {
     return v.is_boolean() && v.get<bool>();
 }
 
+GameObject* objectField(Component* component, std::string_view field) {
+    if (!component) return nullptr;
+    const FieldOf<Component>* f = component->classInfo().findField(field);
+    if (!f || !f->hasRefs) return nullptr;
+    // Re-pointing the field's references with a map that keeps every one as it is shows the
+    // object it holds, whatever handle type the field is.
+    struct Seen final : Remapper {
+        mutable Object* seen = nullptr;
+        Object* map(Object* original) const override {
+            if (!seen) seen = original;
+            return original;
+        }
+    } seen;
+    f->remap(component, seen);
+    if (auto* object = dynamic_cast<GameObject*>(seen.seen)) return object;
+    if (auto* part = dynamic_cast<Component*>(seen.seen)) return part->gameObject();
+    return nullptr;
+}
+
 Component* findComponentNamed(std::string_view className) {
     if (!findClass(className)) return nullptr;
     for (GameObject* o : Engine::get().objects())

@@ -36,6 +36,9 @@ namespace md::world {
 bool boolField(const Component* component, std::string_view field);
 // Sets a bool field of a component by name; false when the component or the field is missing.
 bool setBoolField(Component* component, std::string_view field, bool value);
+// The object a reference field of a component names, by the field's name (nullptr when the
+// component, the field or the object is missing).
+GameObject* objectField(Component* component, std::string_view field);
 // The first active component of that class name in the running world.
 Component* findComponentNamed(std::string_view className);
 

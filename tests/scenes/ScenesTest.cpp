@@ -65,6 +65,9 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         {"1", true, true},
         {"2", true, true},
         {"3", true, true},
+        {"Endless 1", true, true},
+        {"Endless 2", true, true},
+        {"Endless 3", true, true},
     };
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
     std::filesystem::remove_all(dir);
@@ -218,6 +221,35 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
         if (o && !o->isTemplate() && !o->pendingDestroy() && o->GetComponent<PlayerController>())
             ++players;
     EXPECT_EQ(players, 1);
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// The generated levels lead one into the next and the last back up to the camp, with the run's
+// player all the way.
+TEST_F(SceneChainTest, TheEndlessLevelsLeadOneIntoTheNextAndTheLastBackToTheCamp) {
+    std::string error;
+    // Down from the camp, as a run gets there.
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    frames(2);
+    Engine::get().loadScene("Endless 1");
+    frames(2);
+    ASSERT_TRUE(PlayerController::instance);
+    const Ref<GameObject> runPlayer(PlayerController::instance->gameObject());
+    const std::vector<std::string> chain = {"Endless 1", "Endless 2", "Endless 3", "0"};
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        SCOPED_TRACE("from \"" + chain[i] + "\"");
+        ASSERT_EQ(Engine::get().activeSceneName(), chain[i]);
+        EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
+        GameObject* exit = exitObject();
+        ASSERT_TRUE(exit) << "the end room holds no exit";
+        frames(int(LevelExit::kClosedSeconds * 60) + 5);
+        PlayerController::instance->transform().setPosition(exit->transform().position());
+        ASSERT_TRUE(leave(chain[i], LevelManager::instance->waitToLoad + 2))
+            << "the exit did not lead on";
+        frames(2);
+    }
+    EXPECT_EQ(Engine::get().activeSceneName(), "0");
+    EXPECT_FALSE(runPlayer) << "the last generated level ends the run";
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 

@@ -233,6 +233,16 @@ def pill(w, h, fill, rim):
     return outlined(img)
 
 
+def ripple(step):
+    """A ring of water spreading from a foot: wide and flat, fading as it grows."""
+    img = Img(16, 10)
+    rx, ry = 2.5 + step * 1.6, 1.2 + step * 0.9
+    img.ellipse(8, 5, rx, ry, "a" if step < 2 else "u", ring=1)
+    if step == 0:
+        img.set(8, 5, "w")
+    return img
+
+
 def effects():
     f = SpriteFile("effects", __doc__.strip().split("\n\n")[0] +
                    "\nCentred pivots unless noted.", GEN)
@@ -245,6 +255,8 @@ def effects():
         f.frame("Debris_%d" % i, debris(i))
     for i in range(3):
         f.frame("DirtCrumble_%d" % i, crumble(i))
+    for i in range(4):
+        f.frame("Ripple_%d" % i, ripple(i))
     for i, img in enumerate(explosion()):
         f.frame("Explosion_%d" % i, img)
     for i in range(4):

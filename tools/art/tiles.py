@@ -158,6 +158,14 @@ def cave_floor(seed):
     return img
 
 
+def cave_floor_wide(seed):
+    """Four floor tiles in one frame, for rooms that lay their floor in blocks of 2 x 2."""
+    img = Img(2 * S, 2 * S)
+    for n, (x, y) in enumerate(((0, 0), (S, 0), (0, S), (S, S))):
+        img.paste(cave_floor(50 + (seed + n * 2) % 3), x, y)
+    return img
+
+
 def wood_floor(seed):
     img = Img(S, S, "n")
     for y in (0, 4, 8, 12):
@@ -201,6 +209,22 @@ def pit_top():
     img.rect(0, 7, 15, 9, "d")
     for x in range(1, 16, 4):
         img.rect(x, 3, x, 8, "d")
+    return img
+
+
+def puddle(seed):
+    """Standing water: a dark pool with a lit rim along its top edge and a glint, clear round
+    the pool so that it lies on any floor."""
+    rng = random.Random(seed)
+    img = Img(S, S)
+    # Wide enough to run off the tile's sides, so that puddles side by side join into one pool.
+    img.ellipse(8, 8, 9.6, 5.8, "N")
+    img.ellipse(8, 8.4, 8.8, 4.8, "B")
+    img.ellipse(8, 7.4, 8.9, 4.9, "u", ring=1)
+    for _ in range(2):
+        x, y = rng.randint(4, 10), rng.randint(7, 10)
+        img.set(x, y, "a")
+        img.set(x + 1, y, "a")
     return img
 
 
@@ -579,10 +603,14 @@ def build(folder):
         t.frame("Wall_Face_%d" % i, stone_face(40 + i))
     for i in range(3):
         t.frame("Floor_Cave_%d" % i, cave_floor(50 + i))
+    for i in range(3):
+        t.frame("Floor_Cave_Wide_%d" % i, cave_floor_wide(i))
     for i in range(2):
         t.frame("Floor_Wood_%d" % i, wood_floor(i))
     for i in range(2):
         t.frame("Floor_Grass_%d" % i, grass(60 + i))
+    for i in range(2):
+        t.frame("Puddle_%d" % i, puddle(i))
     t.frame("Pit", pit())
     t.frame("Pit_Top", pit_top())
     for i in range(3):

@@ -42,6 +42,7 @@ LEGEND = {
     "^": "spikes",
     "_": "pit",
     "t": "torch",
+    "~": "puddle",
     "S": "start point",
     "E": "end point",
     "A": "artefact point",
@@ -88,6 +89,7 @@ TILE_TEMPLATES = {
     "boulder": "prefabs/Obstacles/Boulder",
     "stalagmite": "prefabs/Obstacles/Stalagmite",
     "spikes": "prefabs/Obstacles/Spike Trap",
+    "puddle": "prefabs/World/Puddle",
 }
 FLOOR_TEMPLATES = {"Floor_Cave": "prefabs/Tiles/Floor", "Floor_Wood": "prefabs/Tiles/Wood Floor",
                    "Floor_Grass": "prefabs/Tiles/Grass Floor"}
@@ -158,6 +160,8 @@ def parse_map(path):
                     settings[key] = json.loads(value)
                 except json.JSONDecodeError:
                     settings[key] = value
+    if not rows and "generator" in settings:
+        return settings, rows, props, enemies  # laid out by the level generator when it starts
     if not rows:
         raise MapError(f"{path}: no map rows")
     width = len(rows[0])
@@ -247,7 +251,7 @@ class SceneWriter:
                     if "torchLight" in self.s:
                         torch["components"] = [{"type": "Light2D", "color": self.s["torchLight"]}]
                     things.append(torch)
-                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite", "spikes"):
+                elif kind in ("ore spot", "gun ore", "crate", "pot", "boulder", "stalagmite", "spikes", "puddle"):
                     things.append(self.tile(TILE_TEMPLATES[kind], x, y))
                 elif kind == "pit":
                     edge = self.at(x, y - 1) != "_"
@@ -399,6 +403,46 @@ def dump_scene(name, settings, parts):
     return "\n".join(out) + "\n"
 
 
+def generated_scene(name, settings):
+    """A level laid out when it starts: the session, the player and the HUD as in a drawn level,
+    and the level generator with the room kit of tools/levels/make_rooms.py. The map file gives
+    the title, the next level and the generator's layout (`generator: {...}`)."""
+    import make_rooms
+    s = settings
+    gen = dict(make_rooms.generator_fields(), **s["generator"])
+    gen.update({"type": "LevelGeneratorEndless", "generatorPoint": "/Generator Point", "Pathfinder": "/Pathfinder"})
+    amb = s.get("ambient", [0.8, 0.8, 0.9, 0.6])
+    manager = {"type": "LevelManager", "nextLevel": str(s["nextLevel"]), "startPoint": "/Points/Start",
+               "Pathfinder": "/Pathfinder", "tutorialCode": 1}
+    objects = [
+        {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
+        {"name": "Timer", "components": [{"type": "TimerController"}]},
+        {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+        {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": s.get("maxLvl", MAX_LEVEL)}]},
+        {"name": "Player Spawn", "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
+                                                 "profile": {"template": "prefabs/Profile"}}]},
+        {"template": "prefabs/UI/HUD"},
+        {"name": "Music", "components": [{"type": "AudioSource", "clip": s.get("music", "music_level"),
+                                          "loop": True, "volume": s.get("musicVolume", 0.45)}]},
+        {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": amb[:3], "intensity": amb[3]}]},
+        # The generator fits the grid to the rooms it lays out. Nodes of one tile: a winding walk
+        # spans far more ground than a drawn level, and the rooms' narrowest ways are doorways
+        # four tiles wide.
+        {"name": "Pathfinder", "components": [{"type": "PathGrid", "nodeSize": 1, "obstacleLayers": OBSTACLE_LAYERS}]},
+        {"name": "Points", "children": [{"name": "Start"}]},
+        {"name": "Generator Point"},
+        {"name": "Level Generator", "components": [gen]},
+    ]
+    out = [generated.header(),
+           f"// Scene \"{name}\": {s['title']}, laid out by its level generator when it starts; the",
+           f"// settings are in tools/levels/maps/{name}.txt, the rooms in tools/levels/make_rooms.py.",
+           "{", ' "objects": [']
+    out.append("  " + ",\n  ".join(json.dumps(o, separators=(", ", ": ")) for o in objects))
+    out.append(" ]")
+    out.append("}")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     generated.start("tools/levels/make_levels.py", argv)
     for fname in sorted(os.listdir(MAPS)):
@@ -409,6 +453,9 @@ def main(argv):
         for key in ("title", "nextLevel"):
             if key not in settings:
                 raise MapError(f"{fname}: missing '{key}:'")
+        if "generator" in settings:
+            generated.emit(os.path.join(SCENES, name + ".json"), generated_scene(name, settings))
+            continue
         text = dump_scene(name, settings, SceneWriter(name, settings, rows, props, enemies).scene())
         generated.emit(os.path.join(SCENES, name + ".json"), text)
     return generated.finish()
