@@ -1,5 +1,6 @@
 #include "world/PuddleScript.h"
 
+#include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -8,7 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "run/GameRules.h"
-#include "world/LaterParts.h"
 
 namespace md {
 
@@ -35,11 +35,9 @@ void PuddleScript::Awake() {
 GameObject* PuddleScript::enemyShadow(GameObject* enemy, bool* isMiniBoss) {
     if (isMiniBoss) *isMiniBoss = false;
     if (!enemy) return nullptr;
-    // Mini bosses arrive with their own controller; it is found by name so puddles work before
-    // and after it is part of the build.
-    if (Component* boss = world::componentNamed(enemy, "MiniBossController")) {
+    if (MiniBossController* boss = enemy->GetComponent<MiniBossController>()) {
         if (isMiniBoss) *isMiniBoss = true;
-        return world::objectField(boss, "Shadow");
+        return boss->Shadow.get();
     }
     EnemyController* controller = enemy->GetComponent<EnemyController>();
     return controller ? controller->Shadow.get() : nullptr;
