@@ -1,5 +1,8 @@
 #include "weapons/PlayerBullet.h"
 
+#include "bosses/BossController.h"
+#include "player/GhostEffect.h"
+
 #include <string>
 
 #include "enemies/EnemyController.h"
@@ -279,6 +282,32 @@ void PlayerBullet::enemyHit(EnemyController& e, bool crit, bool noBlood, Vec3 cr
     e.DamagePop2(amount);
 }
 
+void PlayerBullet::bossHit(BossController& b, bool crit, Vec3 critAt, float critRot) {
+    const int amount = crit ? finalDmg : avgDmg;
+    b.TakeDamage(amount);
+    if (!crit) {
+        b.DamagePop(amount);
+        return;
+    }
+    spawn(critEffect, critAt, critRot);
+    if (GameObject* point = b.critPoint.get())
+        spawn(b.critEffect, point->transform().position(), point->transform().rotation());
+    b.DamagePop2(amount);
+}
+
+void PlayerBullet::touchBoss(GameObject* target, Hook hook, Vec3 critAt, bool critOnTarget) {
+    if (isSplash && hook != Hook::Particle) {
+        areaHit(hook, "Boss", target);
+        return;
+    }
+    BossController* b = target->GetComponentInParent<BossController>();
+    if (!b) return;
+    const bool crit = critRoll();
+    const float rot = transform().rotation();
+    bossHit(*b, crit, critAt, hook == Hook::Trigger ? 0 : rot);
+    if (crit && critOnTarget) spawn(onCritEffect, target->transform().position(), rot);
+}
+
 // A burning enemy cannot be frozen, nor a frozen one set burning.
 void PlayerBullet::burnAndFreeze(EnemyController& e, bool fire, bool ice) {
     if (fire && e.flameEffect.get() && !activeSelf(e.iceEffect)) e.flameEffect->SetActive(true);
@@ -362,7 +391,13 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
                 spawn(onCritEffect, touched->transform().position(), rot);
             if (isExplodePlus && rules.stopEnemies && e->health > 0) destroyMe();
         }
-        // Bosses and mini bosses join the area hit when their controllers are part of the game.
+        // Only a solid bullet's blast reaches a boss, and not while it dodges through a dash.
+        BossController* b = hook == Hook::Collision ? o->GetComponent<BossController>() : nullptr;
+        const GhostEffect* dash = b ? b->ghostEffect.get() : nullptr;
+        if (b && !(dash && dash->isActive && !dash->noDodge)) {
+            bossHit(*b, critRoll(), here, rot);
+            if (isExplodePlus && b->currentHealth > 0) destroyMe();
+        }
     }
 }
 
@@ -383,7 +418,7 @@ void PlayerBullet::OnCollisionEnter2D(const Collision2D& collision) {
         collisionEnemy(target);
     } else if (target->CompareTag("Boss")) {
         impact(here, true);
-        if (isSplash) areaHit(Hook::Collision, "Boss", target);
+        touchBoss(target, Hook::Collision, here, triggerOnCrit);
         if (!isPenetrate) destroyMe();
     } else if (target->CompareTag("Dirt")) {
         collisionDirt(target);
@@ -457,7 +492,8 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, false);
     } else if (target->CompareTag("Boss")) {
-        if (isSplash) areaHit(Hook::Trigger, "Boss", target);
+        touchBoss(target, Hook::Trigger,
+                  dotDmg ? target->transform().position() : transform().position(), true);
         const Vec3 at =
             isSpawn || !dotDmg ? transform().position() : target->transform().position();
         impact(at, true);
@@ -479,7 +515,7 @@ void PlayerBullet::OnTriggerStay2D(Collider2D* other) {
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, true);
     } else if (target->CompareTag("Boss")) {
-        if (isSplash) areaHit(Hook::Stay, "Boss", target);
+        touchBoss(target, Hook::Stay, target->transform().position(), false);
         impact(target->transform().position(), false);
     } else {
         wallHit();
@@ -544,7 +580,7 @@ void PlayerBullet::OnParticleCollision(GameObject* other) {
     } else if (other->CompareTag("Dirt")) {
         particleDirt(other);
     }
-    // Bosses take particle hits through their controller once it is part of the game.
+    if (other->CompareTag("Boss")) touchBoss(other, Hook::Particle, transform().position(), false);
 }
 
 void PlayerBullet::particleEnemy(GameObject* target) {
