@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "bosses/BossController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         {"1", true, true},
         {"2", true, true},
         {"3", true, true},
+        {"4", true, false},
     };
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
     std::filesystem::remove_all(dir);
@@ -177,7 +179,7 @@ class SceneChainTest : public test::GameTest {
     }
 };
 
-TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheCamp) {
+TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossBackToTheCamp) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     frames(2);
@@ -186,7 +188,7 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
     ASSERT_TRUE(firstPlayer) << "the camp brings no player";
     const Ref<GameObject> runPlayer(firstPlayer);
 
-    const std::vector<std::string> chain = {"0", "1", "2", "3", "0"};
+    const std::vector<std::string> chain = {"0", "1", "2", "3", "4", "0"};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         SCOPED_TRACE("from \"" + chain[i] + "\"");
         ASSERT_EQ(Engine::get().activeSceneName(), chain[i]);
@@ -194,6 +196,18 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
         if (chain[i] != "0") {
             // The run's player came along; no second one was made.
             EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
+        }
+        if (BossController* boss = BossController::instance.get()) {
+            // The boss arena opens its exit only once the boss has fallen: it wakes as the
+            // player comes near, and goes down once its entrance has played.
+            EXPECT_FALSE(exitObject()) << "the exit is open before the fight";
+            PlayerController::instance->transform().setPosition(boss->transform().position() -
+                                                                Vec3{0, 6, 0});
+            for (int f = 0; f < 600 && !boss->endStartAnim; ++f) frames(1);
+            ASSERT_TRUE(boss->endStartAnim) << "the boss never came out";
+            boss->TakeDamage(boss->currentHealth);
+            PlayerController::instance->transform().setPosition({-8, -8, 0});
+            frames(1);
         }
         GameObject* exit = exitObject();
         ASSERT_TRUE(exit) << "no exit placed";
