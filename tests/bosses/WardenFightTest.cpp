@@ -65,7 +65,7 @@ class WardenFightTest : public ::testing::Test {
 };
 
 TEST_F(WardenFightTest, AScriptedPlayerBeatsTheWardenAndLeavesByItsExit) {
-    const Json fallen = play(3060, "fallen");
+    const Json fallen = play(3080, "fallen");
     const Json* boss = component(fallen, "/Vault Warden/Boss", "BossController");
     ASSERT_TRUE(boss);
     EXPECT_LE((*boss)["currentHealth"].get<int>(), 0);
@@ -83,7 +83,7 @@ TEST_F(WardenFightTest, AScriptedPlayerBeatsTheWardenAndLeavesByItsExit) {
     EXPECT_EQ((*exp)["charExp"]["items"][0].get<int>(), 200);
     EXPECT_EQ((*exp)["maxExp"]["items"][0].get<int>(), 1100);
 
-    const Json home = play(3400, "home");
+    const Json home = play(3450, "home");
     EXPECT_EQ(home["scene"], "0") << "the exit leads back up to the camp";
     for (const std::string& e : errors_) ADD_FAILURE() << "logged: " << e;
 }

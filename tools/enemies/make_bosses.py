@@ -237,7 +237,7 @@ w(f'{R}/templates/{FX}Warden Ghost.json', {
 
 points = {"name": "Points", "children": [
     {"name": n, "transform": {"position": p}}
-    for n, p in (("Centre", [0, 1]), ("West", [-7, 2]), ("East", [7, 2]), ("North", [0, 5]))]}
+    for n, p in (("Centre", [0, 0]), ("West", [-7, 0.5]), ("East", [7, 0.5]), ("North", [0, 2.5]))]}
 w(f'{R}/templates/prefabs/Bosses/Vault Warden.json', {
     "name": "Vault Warden", "children": [
         boss, points,
