@@ -418,14 +418,15 @@ TEST_F(BossControllerTest, AChargeBlastsOnTimeOrWhenReleased) {
         charge->hasDelay = c.delay;
         charge->destroy = c.destroy;
         charge->chargeTime = 0.1f;
-        const Ref<GameObject> kept = o;
+        const Ref<GameObject> kept = o, body = glow;
         frames(1);
         if (c.release) ctrl->ReleaseCharge();
         frames(c.framesRun);
         EXPECT_EQ(copiesOf(blast), c.blasts);
         EXPECT_EQ(static_cast<bool>(kept), c.chargeLeft);
-        if (c.blasts) {
-            EXPECT_FALSE(glow->activeSelf());
+        // The body goes out with the blast (and with the charge object when that is removed).
+        if (c.blasts && body) {
+            EXPECT_FALSE(body->activeSelf());
         }
     }
 }
