@@ -17,6 +17,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 GENERATORS = [
     "tools/art/make_sprites.py",
+    "tools/enemies/make_bosses.py",
     "tools/enemies/make_bullets.py",
     "tools/enemies/make_templates.py",
     "tools/gen_sounds.py",
@@ -32,10 +33,9 @@ GENERATORS = [
 ]
 # Libraries the generators import, and helpers that write outside the repository.
 NOT_GENERATORS = [
-    "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py", "tools/art/guns.py",
-    "tools/art/hud.py", "tools/art/minibosses.py", "tools/art/spritekit.py", "tools/art/tiles.py",
-    "tools/generated.py",
-    "tools/check_generated.py", "tools/levels/overview.py",
+    "tools/art/bosses.py", "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py",
+    "tools/art/guns.py", "tools/art/hud.py", "tools/art/minibosses.py", "tools/art/spritekit.py",
+    "tools/art/tiles.py", "tools/generated.py", "tools/check_generated.py", "tools/levels/overview.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice
 ]
 

@@ -1,5 +1,7 @@
 #include "enemies/DamagePlayer.h"
 
+#include "bosses/BossController.h"
+
 #include "enemies/EnemyController.h"
 #include "enemies/LateLinks.h"
 #include "engine/animation/Animator.h"
@@ -80,11 +82,9 @@ void DamagePlayer::Update() {
             if (EnemyController* e = parent->GetComponent<EnemyController>())
                 setPosition(transform(), e->firePoint.get());
 
-    Component* boss =
-        (bossPoint1 || bossObject) ? late::findComponentNamed("BossController") : nullptr;
-    if (bossPoint1) setPosition(transform(), late::objectField(boss, "effectPoint1"));
-    if (bossObject && boss && late::numberField(boss, "currentHealth", 1) <= 0)
-        Destroy(gameObject());
+    BossController* boss = BossController::instance.get();
+    if (bossPoint1 && boss) setPosition(transform(), boss->effectPoint1.get());
+    if (bossObject && boss && boss->currentHealth <= 0) Destroy(gameObject());
 
     if (isTrigger) {
         PlayerHealth* health = PlayerHealth::instance.get();

@@ -1,5 +1,7 @@
 #include "enemies/EnemyBullet.h"
 
+#include "bosses/BossController.h"
+
 #include "enemies/EnemyController.h"
 #include "enemies/LateLinks.h"
 #include "engine/core/Engine.h"
@@ -109,8 +111,8 @@ void EnemyBullet::Update() {
 
     // The look changes in flight: bullets already on their way turn when the phase begins.
     if (newSprite.empty() || random <= kRestyleAbove) return;
-    Component* boss = late::findComponentNamed("BossController");
-    if (!boss || !late::boolField(boss, "secondPhase")) return;
+    BossController* boss = BossController::instance.get();
+    if (!boss || !boss->secondPhase) return;
     if (SpriteRenderer* sr = GetComponent<SpriteRenderer>()) sr->sprite = newSprite;
     if (newImpactEffect) impactEffect = newImpactEffect;
     if (changeToNoDmg) noDamage = true;

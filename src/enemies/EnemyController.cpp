@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bosses/BossController.h"
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/LineOfSight.h"
@@ -54,37 +55,13 @@ Text* firstLabel(GameObject* o) {
     return o ? o->GetComponentInChildren<Text>(true) : nullptr;
 }
 
-// The homing body of a flying enemy and the boss belong to parts that may not be in the build
-// yet; they are reached by class name, so a template that carries them works before and after
+// The homing body of a flying enemy belongs to a part that may not be in the build yet; it is
+// reached by class name, so a template that carries them works before and after
 // they land, and a missing one is skipped.
 Component* componentOfClass(const GameObject* o, const ClassInfo* cls) {
     if (!o || !cls) return nullptr;
     for (const auto& c : o->components())
         if (c && c->classInfo().isA(*cls)) return c.get();
-    return nullptr;
-}
-
-class NoRefs final : public DumpContext {
-  public:
-    Json objectRef(const GameObject*) override { return Json(); }
-};
-
-// A whole-number field read by name; `fallback` when there is no such number.
-int intField(const Component* c, std::string_view field, int fallback) {
-    const FieldOf<Component>* f = c ? c->classInfo().findField(field) : nullptr;
-    if (!f) return fallback;
-    NoRefs ctx;
-    const Json v = f->dump(c, ctx);
-    return v.is_number() ? v.get<int>() : fallback;
-}
-
-// The scene's boss: the first running component of the boss class, or null.
-Component* sceneBoss() {
-    static const ClassInfo* cls = findClass("BossController");
-    if (!cls) return nullptr;
-    for (GameObject* o : Engine::get().objects())
-        if (o && !o->isTemplate() && o->activeInHierarchy() && !o->pendingDestroy())
-            if (Component* c = componentOfClass(o, cls)) return c;
     return nullptr;
 }
 
@@ -463,7 +440,7 @@ void EnemyController::Update() {
 
     // A summon does not outlive the boss that called it.
     if (isBossSummon)
-        if (Component* boss = sceneBoss(); boss && intField(boss, "currentHealth", 1) < 1)
+        if (BossController* boss = BossController::instance.get(); boss && boss->currentHealth < 1)
             md::Destroy(gameObject());
 }
 

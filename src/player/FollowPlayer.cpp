@@ -1,5 +1,6 @@
 #include "player/FollowPlayer.h"
 
+#include "bosses/BossController.h"
 #include "engine/core/Engine.h"
 #include "player/AmmoManager.h"
 #include "player/PlayerController.h"
@@ -22,9 +23,12 @@ void FollowPlayer::describe(ClassBuilder<FollowPlayer>& b) {
 
 void FollowPlayer::Start() {
     instance = this;
-    // The boss's first part point is the home of its parts; until the boss controller hands it
-    // over, home is where the part starts.
+    // The boss's first part point is the home of its parts; without a boss (or the point), home
+    // is where the part starts.
     startPoint = transform().position();
+    if (BossController* boss = BossController::instance.get(); boss && !boss->partPoints.empty())
+        if (GameObject* home = boss->partPoints.front().get())
+            startPoint = home->transform().position();
 }
 
 void FollowPlayer::setVelocity(Vec2 v) {

@@ -25,8 +25,9 @@ class DestroyParent : public Component {
     void Update() override;
 };
 
-// Removes (or deactivates) its object after countDown seconds, spawning Effect. The boss-part
-// checks (breakTouch, isSummon) join with the bosses.
+// Removes (or deactivates) its object after countDown seconds, spawning Effect. A breakable one
+// (breakTouch) shatters when the boss or one of its parts comes near, and a boss's summon goes
+// with the boss.
 class DestroyOnTime : public Component {
     MD_COMPONENT(DestroyOnTime, Component)
     float countDown = 0;
@@ -45,9 +46,23 @@ class DestroyOnTime : public Component {
     bool isSummon = false;
 
     static void describe(ClassBuilder<DestroyOnTime>& b);
-    void Start() override { Timer = countDown; }
+    void Start() override;
     void Update() override;
     void CreateEffect();
+};
+
+// Removed as soon as a skeleton (with its hit circle on) comes within 2 units, while a boss fights.
+class DestroyOnTouch : public Component {
+    MD_COMPONENT(DestroyOnTouch, Component)
+    bool isParticle = false;
+    static constexpr float kReach = 2;
+    static void describe(ClassBuilder<DestroyOnTouch>& b) {
+        b.field("isParticle", &DestroyOnTouch::isParticle);
+    }
+    void Update() override;
+
+  private:
+    std::vector<GameObject*> found_;
 };
 
 class DestroyOnExit : public StateMachineBehaviour {

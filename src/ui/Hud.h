@@ -50,6 +50,13 @@ class Hud {
     // The death screen with the revive options the player still has.
     virtual void showDeathScreen(int revivesLeft) {}
 
+    // ---- boss ----
+    // The boss's health bar: a new range with its value, then the value alone. The bar shows
+    // what it is given; a dead boss's 0 or less reads as empty.
+    virtual void showBossHealth(int current, int maximum) {}
+    virtual void showBossHealth(int current) {}
+    virtual void showBossBar(bool shown) {}
+
     // ---- experience and combo ----
     // Progress towards the next character level, and the level itself.
     virtual void showExp(int exp, int expToNextLevel) {}

@@ -991,6 +991,25 @@ void UIController::showHealth(int current, int maximum, bool withMaximum) {
     setText(healthText, hud::health(current, maximum));
 }
 
+void UIController::showBossHealth(int current, int maximum) {
+    if (Slider* s = bossHealthSlider.get()) {
+        s->setMaxValue(static_cast<float>(maximum));
+        s->setValue(static_cast<float>(current));
+    }
+}
+
+void UIController::showBossHealth(int current) {
+    if (Slider* s = bossHealthSlider.get()) s->setValue(static_cast<float>(current));
+}
+
+// The bar sits on its plate with the boss's name: the whole group shows and hides.
+void UIController::showBossBar(bool shown) {
+    Slider* s = bossHealthSlider.get();
+    if (!s) return;
+    Transform* plate = s->transform().parent();
+    SetActive(plate ? plate->gameObject() : s->gameObject(), shown);
+}
+
 void UIController::tintHealthBar(bool hurt) {
     if (Image* bar = healthBar.get()) bar->color = hurt ? kHurtTint : kWhite;
 }

@@ -198,6 +198,9 @@ class UIController : public Component, public Hud {
     void showParts(int count) override;
     void showPartsPanel(bool shown) override;
     void showHealth(int current, int maximum, bool withMaximum) override;
+    void showBossHealth(int current, int maximum) override;
+    void showBossHealth(int current) override;
+    void showBossBar(bool shown) override;
     void tintHealthBar(bool hurt) override;
     void raiseShield(int points) override;
     void showShield(int points) override;

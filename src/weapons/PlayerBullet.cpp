@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bosses/BossController.h"
 #include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/IgnoreWall.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/CameraController.h"
+#include "player/GhostEffect.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
@@ -302,6 +304,32 @@ bool PlayerBullet::targetHit(EnemyController* e, MiniBossController* m, bool cri
     return enemy || miniBoss;
 }
 
+void PlayerBullet::bossHit(BossController& b, bool crit, Vec3 critAt, float critRot) {
+    const int amount = crit ? finalDmg : avgDmg;
+    b.TakeDamage(amount);
+    if (!crit) {
+        b.DamagePop(amount);
+        return;
+    }
+    spawn(critEffect, critAt, critRot);
+    if (GameObject* point = b.critPoint.get())
+        spawn(b.critEffect, point->transform().position(), point->transform().rotation());
+    b.DamagePop2(amount);
+}
+
+void PlayerBullet::touchBoss(GameObject* target, Hook hook, Vec3 critAt, bool critOnTarget) {
+    if (isSplash && hook != Hook::Particle) {
+        areaHit(hook, "Boss", target);
+        return;
+    }
+    BossController* b = target->GetComponentInParent<BossController>();
+    if (!b) return;
+    const bool crit = critRoll();
+    const float rot = transform().rotation();
+    bossHit(*b, crit, critAt, hook == Hook::Trigger ? 0 : rot);
+    if (crit && critOnTarget) spawn(onCritEffect, target->transform().position(), rot);
+}
+
 // A burning enemy cannot be frozen, nor a frozen one set burning.
 void PlayerBullet::burnAndFreeze(EnemyController& e, bool fire, bool ice) {
     if (fire && e.flameEffect.get() && !activeSelf(e.iceEffect)) e.flameEffect->SetActive(true);
@@ -414,6 +442,13 @@ void PlayerBullet::areaHit(Hook hook, const char* tag, GameObject* touched) {
                 spawn(onCritEffect, touched->transform().position(), rot);
             if (isExplodePlus && miniRules.stop && m->health > 0) destroyMe();
         }
+        // Only a solid bullet's blast reaches a boss, and not while it dodges through a dash.
+        BossController* b = hook == Hook::Collision ? o->GetComponent<BossController>() : nullptr;
+        const GhostEffect* dash = b ? b->ghostEffect.get() : nullptr;
+        if (b && !(dash && dash->isActive && !dash->noDodge)) {
+            bossHit(*b, critRoll(), here, rot);
+            if (isExplodePlus && b->currentHealth > 0) destroyMe();
+        }
     }
 }
 
@@ -434,7 +469,7 @@ void PlayerBullet::OnCollisionEnter2D(const Collision2D& collision) {
         collisionEnemy(target);
     } else if (target->CompareTag("Boss")) {
         impact(here, true);
-        if (isSplash) areaHit(Hook::Collision, "Boss", target);
+        touchBoss(target, Hook::Collision, here, triggerOnCrit);
         if (!isPenetrate) destroyMe();
     } else if (target->CompareTag("Dirt")) {
         collisionDirt(target);
@@ -508,7 +543,8 @@ void PlayerBullet::OnTriggerEnter2D(Collider2D* other) {
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, false);
     } else if (target->CompareTag("Boss")) {
-        if (isSplash) areaHit(Hook::Trigger, "Boss", target);
+        touchBoss(target, Hook::Trigger,
+                  dotDmg ? target->transform().position() : transform().position(), true);
         const Vec3 at =
             isSpawn || !dotDmg ? transform().position() : target->transform().position();
         impact(at, true);
@@ -530,7 +566,7 @@ void PlayerBullet::OnTriggerStay2D(Collider2D* other) {
     if (target->CompareTag("Enemy")) {
         triggerEnemy(target, true);
     } else if (target->CompareTag("Boss")) {
-        if (isSplash) areaHit(Hook::Stay, "Boss", target);
+        touchBoss(target, Hook::Stay, target->transform().position(), false);
         impact(target->transform().position(), false);
     } else {
         wallHit();
@@ -595,7 +631,7 @@ void PlayerBullet::OnParticleCollision(GameObject* other) {
     } else if (other->CompareTag("Dirt")) {
         particleDirt(other);
     }
-    // Bosses take particle hits through their controller once it is part of the game.
+    if (other->CompareTag("Boss")) touchBoss(other, Hook::Particle, transform().position(), false);
 }
 
 void PlayerBullet::particleEnemy(GameObject* target) {

@@ -14,6 +14,7 @@ namespace md {
 
 class CameraController;
 class CircleCollider2D;
+class BossController;
 class EnemyController;
 class MiniBossController;
 class Gun;
@@ -122,6 +123,11 @@ class PlayerBullet : public Component {
     // boss. Returns whether anything was hit.
     bool targetHit(EnemyController* e, MiniBossController* m, bool crit, bool noBlood, Vec3 critAt,
                    float critRot);
+    // One boss hit decided by `crit`, with the boss's critical effect at its crit point.
+    void bossHit(BossController& b, bool crit, Vec3 critAt, float critRot);
+    // The boss touched by a contact: its own hit (or an area hit), and the follow-up effect of a
+    // critical one.
+    void touchBoss(GameObject* target, Hook hook, Vec3 critAt, bool critOnTarget);
     void burnAndFreeze(EnemyController& e, bool fire, bool ice);
     void stun(EnemyController* e);
     void push(GameObject* target);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "bosses/BossController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,7 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         {"1", true, true},
         {"2", true, true},
         {"3", true, true},
+        {"4", true, false},
         {"Endless 1", true, true},
         {"Endless 2", true, true},
         {"Endless 3", true, true},
@@ -185,7 +187,7 @@ class SceneChainTest : public test::GameTest {
     }
 };
 
-TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheCamp) {
+TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossBackToTheCamp) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     frames(2);
@@ -194,7 +196,7 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
     ASSERT_TRUE(firstPlayer) << "the camp brings no player";
     const Ref<GameObject> runPlayer(firstPlayer);
 
-    const std::vector<std::string> chain = {"0", "1", "2", "3", "0"};
+    const std::vector<std::string> chain = {"0", "1", "2", "3", "4", "0"};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         SCOPED_TRACE("from \"" + chain[i] + "\"");
         ASSERT_EQ(Engine::get().activeSceneName(), chain[i]);
@@ -204,6 +206,18 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheThreeLevelsAndBackToTheC
             EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
         }
         if (test::defeatMiniBosses() > 0) frames(1);
+        if (BossController* boss = BossController::instance.get()) {
+            // The boss arena opens its exit only once the boss has fallen: it wakes as the
+            // player comes near, and goes down once its entrance has played.
+            EXPECT_FALSE(exitObject()) << "the exit is open before the fight";
+            PlayerController::instance->transform().setPosition(boss->transform().position() -
+                                                                Vec3{0, 6, 0});
+            for (int f = 0; f < 600 && !boss->endStartAnim; ++f) frames(1);
+            ASSERT_TRUE(boss->endStartAnim) << "the boss never came out";
+            boss->TakeDamage(boss->currentHealth);
+            PlayerController::instance->transform().setPosition({-8, -8, 0});
+            frames(1);
+        }
         GameObject* exit = exitObject();
         ASSERT_TRUE(exit) << "no exit placed";
         frames(int(LevelExit::kClosedSeconds * 60) + 5);

@@ -5,12 +5,14 @@
 
 #include <cmath>
 
+#include "bosses/BossController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/IgnoreWall.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "player/GhostEffect.h"
 #include "progression/ArtifactManager.h"
 #include "run/GameRules.h"
 #include "weapons/PlayerBullet.h"
@@ -254,6 +256,48 @@ TEST_F(PlayerBulletTest, AnAreaHitReachesEveryoneInItsRadiusOnce) {
     EXPECT_TRUE(tile->gameObject()->pendingDestroy());
     EXPECT_FALSE(b->isSplash);
     EXPECT_TRUE(gone(b));
+}
+
+// A boss takes a bullet's hit on every contact, alive or not (its own death runs once); a blast
+// reaches it only from a solid bullet, and not while it dashes through with its trail.
+TEST_F(PlayerBulletTest, ABossTakesEveryContactAndBlastsUnlessItDodges) {
+    struct Case {
+        const char* what;
+        bool splash, solid, dashing;
+        int health;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"solid contact", false, true, false, 500, true},
+        {"trigger contact", false, false, false, 500, true},
+        {"a boss at 0 is still hit", false, true, false, 0, true},
+        {"solid blast", true, true, false, 500, true},
+        {"blast on a dashing boss", true, true, true, 500, false},
+        {"trigger blast leaves bosses out", true, false, false, 500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        GameObject* o = tagged("Boss", {0.5f, 0});
+        auto* boss = o->AddComponent<BossController>();
+        boss->currentHealth = c.health;
+        auto* trail = o->AddComponent<GhostEffect>();
+        trail->isActive = c.dashing;
+        boss->ghostEffect = trail;
+        frames(1);
+        boss->currentHealth = c.health;
+        configure = [&c](PlayerBullet* b) {
+            b->isSplash = c.splash;
+            b->explosiveRadius = 1;
+        };
+        PlayerBullet* b = bullet();
+        if (c.solid)
+            collide(b, o);
+        else
+            touch(b, o);
+        EXPECT_EQ(boss->currentHealth, c.hit ? c.health - b->avgDmg : c.health);
+        EXPECT_EQ(number(false), c.hit ? std::to_string(b->avgDmg) : "");
+    }
 }
 
 TEST_F(PlayerBulletTest, InAnAreaHitAnExplodePlusBulletStopsAtTheFirstSurvivor) {

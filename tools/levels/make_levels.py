@@ -325,6 +325,9 @@ class SceneWriter:
             manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
         if s.get("isCamp"):
             manager["isCamp"] = True
+        # A boss arena: "boss: normal", "wide" or "tall" (the camera each gets).
+        if "boss" in s:
+            manager[{"normal": "isBoss", "wide": "isWideBoss", "tall": "isTallBoss"}[s["boss"]]] = True
         if "waitToLoad" in s:
             manager["waitToLoad"] = s["waitToLoad"]
         amb = s.get("ambient", [0.8, 0.8, 0.9, 0.6])
