@@ -121,7 +121,7 @@ struct Level {
 
 TEST_F(MiniBossLevelTest, AScriptedPlayerBeatsEachGuardAndTakesTheExitItHeld) {
     for (const Level& c : {Level{"1", "Slime King", "2"}, Level{"2", "Broodmother", "3"},
-                           Level{"3", "Bone Captain", "0"}, Level{"3", "Hoard Mimic", "0"}}) {
+                           Level{"3", "Bone Captain", "4"}, Level{"3", "Hoard Mimic", "4"}}) {
         SCOPED_TRACE(testing::Message() << "scene " << c.scene << ", " << c.guard);
         Engine::get().reset();
         Input::reset();
