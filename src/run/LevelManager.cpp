@@ -499,11 +499,9 @@ Routine LevelManager::leaveLevel(bool bonus) {
     if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = true;
 }
 
-// One template drawn from a designer array; an empty array skips the spawn and says so once
-// per scene, so a scene missing its templates plays on instead of indexing past the list.
-GameObject* LevelManager::drawWave(const std::vector<Ref<GameObject>>& array, const char* name,
-                                   unsigned bit) {
-    GameObject* drawn = drawFrom(array);
+// A wave whose template list is empty spawns nothing and says so once per list and scene, so a
+// scene missing its templates plays on instead of indexing past the list.
+GameObject* LevelManager::usable(GameObject* drawn, const char* name, unsigned bit) {
     if (!drawn && !(emptyArraysLogged & bit)) {
         emptyArraysLogged |= bit;
         Log::warning("LevelManager on \"" + gameObject()->path() + "\": " + name +
@@ -521,12 +519,14 @@ void LevelManager::spawnAtEveryPoint(GameObject* original) {
 
 Routine LevelManager::SpawnMob() {
     const int a = Random::Range(0, kWaveDraws);
-    GameObject* mob = drawWave(raidMobs, "raidMobs", 1u);
-    GameObject* horde = drawWave(raidHordes, "raidHordes", 2u);
-    GameObject* defender = drawWave(defenseMobs, "defenseMobs", 4u);
+    GameObject* mob = drawFrom(raidMobs);
+    GameObject* horde = drawFrom(raidHordes);
+    GameObject* defender = drawFrom(defenseMobs);
     if (isRaid) {
-        spawnAtEveryPoint(a >= kHordeBelow ? mob : horde);
+        spawnAtEveryPoint(a >= kHordeBelow ? usable(mob, "raidMobs", 1u)
+                                           : usable(horde, "raidHordes", 2u));
     } else if (isDefense) {
+        usable(defender, "defenseMobs", 4u);
         TimerController* timer = TimerController::instance.get();
         const float t = timer ? timer->timeDiff : 0;
         auto spawnAt = [&](std::size_t i) {
@@ -547,7 +547,7 @@ Routine LevelManager::SpawnMob() {
 }
 
 Routine LevelManager::SpawnElite() {
-    GameObject* elite = drawWave(raidElites, "raidElites", 8u);
+    GameObject* elite = usable(drawFrom(raidElites), "raidElites", 8u);
     if (isRaid) spawnAtEveryPoint(elite);
     co_await NextFrame();
 }
@@ -556,7 +556,7 @@ Routine LevelManager::SpawnDefElite() {
     Ref<LevelManager> self(this);
     co_await Wait(kDefenseEliteDelay);
     if (!self) co_return;
-    spawnAtEveryPoint(drawWave(defenseElites, "defenseElites", 16u));
+    spawnAtEveryPoint(usable(drawFrom(defenseElites), "defenseElites", 16u));
 }
 
 Routine LevelManager::AddEnemies() {

@@ -121,7 +121,7 @@ class LevelManager : public Component {
     unsigned emptyArraysLogged = 0;  // one bit per template array found empty by a wave
 
     void placeExit();
-    GameObject* drawWave(const std::vector<Ref<GameObject>>& array, const char* name, unsigned bit);
+    GameObject* usable(GameObject* drawn, const char* name, unsigned bit);
     void spawnAtEveryPoint(GameObject* original);
     void spawnAtRandomPoint(const std::vector<Ref<GameObject>>& points,
                             const Ref<GameObject>& original);

@@ -415,6 +415,7 @@ TEST_F(LevelManagerTest, AWaveFromAnEmptyTemplateListSpawnsNothingAndSaysSoOnce)
     EXPECT_TRUE(spawned("Mob").empty() && spawned("Horde").empty());
     EXPECT_EQ(loggedCount("raidMobs is empty"), 1);
     EXPECT_EQ(loggedCount("raidHordes is empty"), 1);
+    EXPECT_EQ(loggedCount("defenseMobs is empty"), 0) << "a raid never uses it";
 }
 
 TEST_F(LevelManagerTest, ADefenseSceneWithFewerThanFourSpawnPointsDoesNotLoad) {
