@@ -28,6 +28,7 @@
 #include "progression/ContentManager.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
+#include "support/Exits.h"
 #include "support/GameTest.h"
 #include "ui/UIController.h"
 #include "world/LevelExit.h"
@@ -118,7 +119,7 @@ class RouteTest : public test::GameTest {
     }
     // Walks into the scene's exit once it opens and rides it down to `next`.
     static void takeTheHatchTo(const std::string& next) {
-        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        LevelExit* exit = test::levelHatch();
         ASSERT_TRUE(exit) << "no exit in \"" << scene() << "\"";
         seconds(LevelExit::kClosedSeconds + 0.1);
         PlayerController::instance->transform().setPosition(exit->transform().position());
