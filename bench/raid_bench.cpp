@@ -1,7 +1,8 @@
 // The peak of a raid: the raid scene's own waves, sent every half second until 300 enemies are
 // alive, with a player who cannot be hurt standing in the middle. One iteration is one 1/60 s
-// frame at that peak (the oldest enemies go once more than 300 are alive, untimed). The cases
-// split the frame's cost:
+// frame at that peak (the oldest enemies go once more than 300 are alive, untimed), 600 frames
+// a case (a timed part of a few microseconds would otherwise make the runner step millions of
+// untimed frames). The cases split the frame's cost:
 //   BM_RaidWaves     the level session's and the run timer's frame updates: the wave cadence and
 //                    the waves it spawns;
 //   BM_RaidEnemies   the enemies' own frame update;
@@ -137,10 +138,10 @@ void BM_RaidFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RaidWaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RaidEnemies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RaidPhysics)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RaidFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaidWaves)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_RaidEnemies)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_RaidPhysics)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(BM_RaidFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace md
 
