@@ -66,6 +66,23 @@ class TimerTest : public test::GameTest {
         o->SetActive(false);
         return o;
     }
+    // The player walks over a dual-gun pickup.
+    void takeDualBuff() {
+        GameObject* o = Engine::get().createObject("Dual");
+        o->setTag("Pickups");
+        o->transform().setPosition({0, 20, 0});
+        o->AddComponent<BoxCollider2D>()->setIsTrigger(true);
+        GameObject* body = Engine::get().createObject("Body");
+        body->transform().SetParent(&o->transform(), false);
+        auto* pickup = o->AddComponent<Pickups>();
+        pickup->isDual = true;
+        pickup->theBody = body;
+        frames(10);  // past the pickup delay
+        player->transform().setPosition({0, 20, 0});
+        frames(3);
+        player->transform().setPosition({0, 0, 0});
+        frames(3);
+    }
     PlayerController* p() const { return PlayerController::instance.get(); }
     UIController* ui() const { return UIController::instance.get(); }
     static std::string label(const Ref<Text>& t) { return t ? t->text : "<none>"; }
@@ -218,26 +235,10 @@ TEST_F(TimerTest, TheDualBuffTakenTwiceLeavesThePierceBudgetAsItWasOnceItEnds) {
     ASSERT_TRUE(gun);
     gun->isPenetrate = true;
     gun->initBulletHealth = 3;
-    auto take = [&] {
-        GameObject* o = Engine::get().createObject("Dual");
-        o->setTag("Pickups");
-        o->transform().setPosition({0, 20, 0});
-        o->AddComponent<BoxCollider2D>()->setIsTrigger(true);
-        GameObject* body = Engine::get().createObject("Body");
-        body->transform().SetParent(&o->transform(), false);
-        auto* pickup = o->AddComponent<Pickups>();
-        pickup->isDual = true;
-        pickup->theBody = body;
-        frames(10);  // past the pickup delay
-        player->transform().setPosition({0, 20, 0});
-        frames(3);
-        player->transform().setPosition({0, 0, 0});
-        frames(3);
-    };
-    take();
+    takeDualBuff();
     ASSERT_TRUE(p()->isDual);
     EXPECT_FLOAT_EQ(gun->initBulletHealth, 6);
-    take();
+    takeDualBuff();
     EXPECT_FLOAT_EQ(gun->initBulletHealth, 6) << "a pickup during the buff strengthens nothing";
     EXPECT_TRUE(ui()->dualGun->gameObject()->activeSelf());
     EXPECT_TRUE(timer->buffTimer);
@@ -252,6 +253,20 @@ TEST_F(TimerTest, TheDualBuffTakenTwiceLeavesThePierceBudgetAsItWasOnceItEnds) {
     EXPECT_FLOAT_EQ(gun->initBulletHealth, 3);
     frames(40);
     EXPECT_FLOAT_EQ(p()->buffDuration, 30) << "the clock is wound up again half a second later";
+}
+
+TEST_F(TimerTest, ALevelStartEndsARunningDualBuffAndGivesItsGunItsBudgetBack) {
+    enter("Level Test", 100);
+    Gun* gun = Gun::instance.get();
+    ASSERT_TRUE(gun);
+    gun->isPenetrate = true;
+    gun->initBulletHealth = 3;
+    takeDualBuff();
+    ASSERT_FLOAT_EQ(gun->initBulletHealth, 6);
+    session->Start();  // as the next level's session does
+    EXPECT_FALSE(p()->isDual);
+    EXPECT_FLOAT_EQ(gun->initBulletHealth, 3);
+    EXPECT_FALSE(p()->dualBuffGun);
 }
 
 }  // namespace
