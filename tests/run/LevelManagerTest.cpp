@@ -370,7 +370,9 @@ TEST_F(LevelManagerTest, RaidWavesPutTheSameTemplateOnEveryPointAndHordesComeFou
     EXPECT_GT(hordes.size(), (mobs.size() + hordes.size()) / 5);
     EXPECT_LT(hordes.size(), (mobs.size() + hordes.size()) / 2);
     for (GameObject* o : hordes)
-        if (o->transform().position().x < 0) EXPECT_FLOAT_EQ(o->transform().rotation(), 90);
+        if (o->transform().position().x < 0) {
+            EXPECT_FLOAT_EQ(o->transform().rotation(), 90);
+        }
 }
 
 TEST_F(LevelManagerTest, DefenseWavesWidenEachMinuteAndBringElitesJustAfterEachNewPoint) {
@@ -398,8 +400,9 @@ TEST_F(LevelManagerTest, DefenseWavesWidenEachMinuteAndBringElitesJustAfterEachN
         frames(3);
         EXPECT_EQ(spawned("Guard").size(), c.elite ? 4u : 0u) << "an elite on every point";
         for (GameObject* guard : spawned("Guard"))
-            if (guard->transform().position().x < 0)
+            if (guard->transform().position().x < 0) {
                 EXPECT_FLOAT_EQ(guard->transform().rotation(), 90);
+            }
     }
 }
 

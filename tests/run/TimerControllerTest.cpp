@@ -128,8 +128,9 @@ TEST_F(TimerTest, WhenTheTimeRunsOutTheExitOpensAndTheComboIsPaidOnceWithTheLabe
         EXPECT_EQ(label(ui()->timer), "00:00");
         frames(30);
         EXPECT_TRUE(timer->timerGoing);
-        if (!c.raid)
+        if (!c.raid) {
             EXPECT_NEAR(timer->timeDiff, 32.0f / 60, 0.02f) << "a defense counts the time spent";
+        }
         frames(32);
         EXPECT_FALSE(timer->timerGoing);
         EXPECT_TRUE(timer->levelExit->activeSelf());
