@@ -118,7 +118,13 @@ TEST_F(TimerTest, WhenTheTimeRunsOutTheExitOpensAndTheComboIsPaidOnceWithTheLabe
             m.expBonus = 5;
         });
         if (c.skin) {
-            auto* skins = Engine::get().createObject("Skins")->AddComponent<SkinManager>();
+            // The hero's own skin manager when it has one (its start hook takes the worn skin
+            // from the profile), else one of our own, started before the skin is put on.
+            SkinManager* skins = SkinManager::instance.get();
+            if (!skins) {
+                skins = Engine::get().createObject("Skins")->AddComponent<SkinManager>();
+                frames(1);
+            }
             skins->currentSkinCode = 2;
             SkinManager::instance = skins;
         }
