@@ -418,6 +418,11 @@ void PlayerController::SwitchGun() {
         if (GameObject* twin = hand->gun2.get()) twin->SetActive(true);
 }
 
+void PlayerController::RestoreDualBuffGun() {
+    if (Gun* gun = dualBuffGun.get()) gun->ResetHealth();
+    dualBuffGun = {};
+}
+
 void PlayerController::AddAmmo(int ammoNum) {
     // Slot 0 is the default gun and never needs ammunition.
     if (Ammo.size() < 5) Ammo.resize(5, 0);

@@ -65,6 +65,8 @@ class PlayerController : public Component {
     int currentGun = 0;
     int nextGun = 0;
     bool isDual = false;
+    // The gun whose pierce budget the running dual buff doubled: the buff's end halves this one.
+    Ref<Gun> dualBuffGun;
     bool isShooting = false;
     bool isKnockedBack = false;
     bool isBunny = false;
@@ -150,6 +152,8 @@ class PlayerController : public Component {
     // Gun slots.
     void SwitchGun();
     void AddAmmo(int ammoNum);
+    // The dual buff is over: the gun it strengthened gets its pierce budget back.
+    void RestoreDualBuffGun();
     void EnableGun() { gunDisabled = false; }
     void DeactivateGun();
     void StopGunAnim();

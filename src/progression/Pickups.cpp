@@ -211,13 +211,19 @@ void Pickups::takeAmmo(const Taker& t) {
 
 void Pickups::takeDual(const Taker& t) {
     PlayerController* p = t.player;
-    if (p->isDual)
-        p->buffDuration = kDualBuffSeconds;
-    else
-        p->isDual = true;
     showEffect(upgradeEffect);
     show(statUpMsg, true);
-    if (Gun* g = Gun::instance.get()) g->AddHealth();
+    // Only the buff's start strengthens a gun, and the buff remembers which: a second pickup
+    // during the buff restarts its clock, and the end halves that same gun once.
+    if (p->isDual) {
+        p->buffDuration = kDualBuffSeconds;
+    } else {
+        p->isDual = true;
+        if (Gun* g = Gun::instance.get()) {
+            g->AddHealth();
+            p->dualBuffGun = g;
+        }
+    }
     endQuietly();
 }
 

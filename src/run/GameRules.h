@@ -71,6 +71,10 @@ inline bool isTimedScene(std::string_view scene) {
     return !isCamp(scene) && !isTutorial(scene) && !isTitle(scene);
 }
 
+// The run timer keeps its clock in the camp and in scenes whose name carries this mark (the
+// raids and the defenses).
+inline constexpr std::string_view kRaidNameMark = "Raid";
+
 // Character indices, shared by the profile's per-character lists.
 inline constexpr int kBunny = 0, kMole = 1, kRaccoon = 2, kCaptain = 3, kFox = 4;
 

@@ -8,6 +8,7 @@
 
 #include "allies/CompanionController.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -18,7 +19,6 @@
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"
 #include "run/GameRules.h"
-#include "run/LevelBridge.h"
 #include "run/TimerController.h"
 #include "ui/Hud.h"
 #include "world/LevelExit.h"
@@ -45,6 +45,16 @@ constexpr float kPartsPanelSeconds = 3;
 // keep the panel up for good. Within a millisecond of its end the countdown counts as run out.
 constexpr float kCountdownSlack = 0.001f;
 constexpr float kEnemyGatherDelay = 3;
+// A raid wave draws a in [0, 11): a horde when a < 4, so 4 waves in 11 are hordes.
+constexpr int kWaveDraws = 11, kHordeBelow = 4;
+// Defense waves widen by one spawn point a minute; a wave that falls just after a new point
+// opens brings an elite wave 5 s later.
+struct DefenseStage {
+    float after;        // seconds elapsed past which this point spawns
+    float eliteBefore;  // an elite wave follows a wave before this
+};
+constexpr DefenseStage kDefenseStages[] = {{60, 61}, {120, 121}, {180, 182}};
+constexpr float kDefenseEliteDelay = 5;
 constexpr float kBuffedExpFactor = 1.3f;
 // The 20th merchant purchase unlocks the character at this entry (state 2 = unlocked).
 constexpr int kUnlockPurchase = 20;
@@ -139,6 +149,7 @@ void LevelManager::describe(ClassBuilder<LevelManager>& b) {
         .op("BonusLevel", &LevelManager::BonusLevel)
         .op("SpawnMob", &LevelManager::SpawnMob)
         .op("SpawnElite", &LevelManager::SpawnElite)
+        .op("SpawnDefElite", &LevelManager::SpawnDefElite)
         .op("AddEnemies", &LevelManager::AddEnemies);
 }
 
@@ -163,6 +174,10 @@ std::string LevelManager::dataProblem() const {
         return "needs a start point (startPoint or randomStartPoint) or end points "
                "(randomEndPoint): a scene without them has no place for the player and no way on";
     if (ends && !levelExit) return "randomEndPoint needs levelExit, the exit placed at one of them";
+    if (isDefense && spawnPoints.size() < kDefenseSpawnPoints)
+        return "spawnPoints: a defense scene needs at least " +
+               std::to_string(kDefenseSpawnPoints) + " (its waves widen to four points)";
+    if (hasEmpty(spawnPoints)) return "spawnPoints: every entry must be a point";
     return "";
 }
 
@@ -282,6 +297,8 @@ void LevelManager::Start() {
     if (player) {
         player->isDual = false;
         player->buffDuration = kBuffDuration;
+        // A buff cut short by the level change gives its gun's pierce budget back too.
+        player->RestoreDualBuffGun();
     }
 }
 
@@ -482,12 +499,64 @@ Routine LevelManager::leaveLevel(bool bonus) {
     if (TimerController* timer = TimerController::instance.get()) timer->timerGoing = true;
 }
 
+// A wave whose template list is empty spawns nothing and says so once per list and scene, so a
+// scene missing its templates plays on instead of indexing past the list.
+GameObject* LevelManager::usable(GameObject* drawn, const char* name, unsigned bit) {
+    if (!drawn && !(emptyArraysLogged & bit)) {
+        emptyArraysLogged |= bit;
+        Log::warning("LevelManager on \"" + gameObject()->path() + "\": " + name +
+                     " is empty, its waves spawn nothing");
+    }
+    return drawn;
+}
+
+void LevelManager::spawnAtEveryPoint(GameObject* original) {
+    if (!original) return;
+    for (const Ref<GameObject>& point : spawnPoints)
+        if (GameObject* p = point.get())
+            Instantiate(original, p->transform().position(), p->transform().rotation());
+}
+
 Routine LevelManager::SpawnMob() {
-    return levelBridge().SpawnMob(*this);
+    const int a = Random::Range(0, kWaveDraws);
+    GameObject* mob = drawFrom(raidMobs);
+    GameObject* horde = drawFrom(raidHordes);
+    GameObject* defender = drawFrom(defenseMobs);
+    if (isRaid) {
+        spawnAtEveryPoint(a >= kHordeBelow ? usable(mob, "raidMobs", 1u)
+                                           : usable(horde, "raidHordes", 2u));
+    } else if (isDefense) {
+        usable(defender, "defenseMobs", 4u);
+        TimerController* timer = TimerController::instance.get();
+        const float t = timer ? timer->timeDiff : 0;
+        auto spawnAt = [&](std::size_t i) {
+            GameObject* p = i < spawnPoints.size() ? spawnPoints[i].get() : nullptr;
+            if (defender && p) Instantiate(defender, p->transform().position(), 0);
+        };
+        spawnAt(0);
+        std::size_t point = 1;
+        for (const DefenseStage& stage : kDefenseStages) {
+            if (t > stage.after) {
+                spawnAt(point);
+                if (t < stage.eliteBefore) StartCoroutine(SpawnDefElite(), "SpawnDefElite");
+            }
+            ++point;
+        }
+    }
+    co_await NextFrame();
 }
 
 Routine LevelManager::SpawnElite() {
-    return levelBridge().SpawnElite(*this);
+    GameObject* elite = usable(drawFrom(raidElites), "raidElites", 8u);
+    if (isRaid) spawnAtEveryPoint(elite);
+    co_await NextFrame();
+}
+
+Routine LevelManager::SpawnDefElite() {
+    Ref<LevelManager> self(this);
+    co_await Wait(kDefenseEliteDelay);
+    if (!self) co_return;
+    spawnAtEveryPoint(usable(drawFrom(defenseElites), "defenseElites", 16u));
 }
 
 Routine LevelManager::AddEnemies() {

@@ -70,6 +70,9 @@ class LevelManager : public Component {
     int totalRounds = 0;
     int totalExp = 0;
 
+    // A defense's waves widen to this many spawn points.
+    static constexpr std::size_t kDefenseSpawnPoints = 4;
+
     static void describe(ClassBuilder<LevelManager>& b);
     // What makes the scene's data unplayable, or "": checked when the scene loads.
     std::string dataProblem() const;
@@ -93,9 +96,11 @@ class LevelManager : public Component {
     // Leave through a normal or a bonus exit: the exit starts the routine (on itself).
     Routine LevelEnd();
     Routine BonusLevel();
-    // The wave routines; the mob and elite waves themselves live behind the level bridge.
+    // The wave routines: one mob wave (raid and defense; a defense wave brings its own elite
+    // waves), one raid elite wave, one defense elite wave 5 s after it is started.
     Routine SpawnMob();
     Routine SpawnElite();
+    Routine SpawnDefElite();
     Routine AddEnemies();
 
     // Run-time state, for the HUD and tests.
@@ -113,7 +118,11 @@ class LevelManager : public Component {
     // before the gathering (and that found none) ends on its empty list instead of never.
     bool enemiesCollected = false;
 
+    unsigned emptyArraysLogged = 0;  // one bit per template array found empty by a wave
+
     void placeExit();
+    GameObject* usable(GameObject* drawn, const char* name, unsigned bit);
+    void spawnAtEveryPoint(GameObject* original);
     void spawnAtRandomPoint(const std::vector<Ref<GameObject>>& points,
                             const Ref<GameObject>& original);
     void waveCadence();

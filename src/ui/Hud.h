@@ -77,6 +77,16 @@ class Hud {
     virtual void showRunTimer(float seconds) {}
     virtual void showBuffTimer(float seconds) {}
     virtual void showUltTimer(float seconds) {}
+    virtual void showRunTimerLabel(bool shown) {}
+    virtual void hideBuffTimer() {}
+    // The ultimate's timer is up (its label active and enabled).
+    virtual bool ultTimerShown() const { return false; }
+    // The buff label and the dual-gun marker make room for the ultimate's timer: where they sit
+    // (canvas units), and moving them; empty where the HUD has no such widget.
+    virtual std::optional<Vec2> buffTimerPosition() const { return std::nullopt; }
+    virtual void moveBuffTimer(Vec2 position) {}
+    virtual std::optional<Vec2> dualGunPosition() const { return std::nullopt; }
+    virtual void moveDualGun(Vec2 position) {}
 
     // ---- guns and buttons ----
     virtual void showCurrentGun(const std::string& sprite) {}
@@ -84,6 +94,10 @@ class Hud {
     virtual void showNextGun(const std::string& sprite) {}
     virtual void hideNextGun() {}
     virtual void showDualGun(bool shown) {}
+    // The dual buff is on but the gun in hand has no twin to show it with.
+    virtual void showNoDual(bool shown) {}
+    // The marker of a running ultimate.
+    virtual void showUltMarker() {}
     // The gun-disabled marker goes once the gun can shoot again.
     virtual void hideGunDisabled() {}
     virtual void lockDash() {}

@@ -1128,6 +1128,47 @@ void UIController::showUltTimer(float seconds) {
     setText(ultTimer, hud::clock(seconds));
 }
 
+void UIController::showRunTimerLabel(bool shown) {
+    SetActive(timer, shown);
+}
+
+void UIController::hideBuffTimer() {
+    SetActive(buffTimer, false);
+}
+
+bool UIController::ultTimerShown() const {
+    const Text* label = ultTimer.get();
+    return label && label->enabled() && label->gameObject()->activeInHierarchy();
+}
+
+namespace {
+
+template <typename R>
+RectTransform* rectOf(const R& widget) {
+    GameObject* g = objectOf(widget);
+    return g ? g->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<Vec2> UIController::buffTimerPosition() const {
+    if (RectTransform* r = rectOf(buffTimer)) return r->anchoredPosition();
+    return std::nullopt;
+}
+
+void UIController::moveBuffTimer(Vec2 position) {
+    if (RectTransform* r = rectOf(buffTimer)) r->setAnchoredPosition(position);
+}
+
+std::optional<Vec2> UIController::dualGunPosition() const {
+    if (RectTransform* r = rectOf(dualGun)) return r->anchoredPosition();
+    return std::nullopt;
+}
+
+void UIController::moveDualGun(Vec2 position) {
+    if (RectTransform* r = rectOf(dualGun)) r->setAnchoredPosition(position);
+}
+
 void UIController::showCurrentGun(const std::string& sprite) {
     showSprite(currentGun, sprite);
 }
@@ -1146,6 +1187,14 @@ void UIController::hideNextGun() {
 
 void UIController::showDualGun(bool shown) {
     SetActive(dualGun, shown);
+}
+
+void UIController::showNoDual(bool shown) {
+    SetActive(noDual, shown);
+}
+
+void UIController::showUltMarker() {
+    SetActive(Ult, true);
 }
 
 void UIController::hideGunDisabled() {

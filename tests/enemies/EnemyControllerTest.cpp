@@ -24,7 +24,6 @@
 #include "progression/ExpManager.h"
 #include "progression/SkinManager.h"
 #include "run/LevelManager.h"
-#include "run/RecordingBridge.h"
 #include "run/TimerController.h"
 #include "support/GameTest.h"
 #include "ui/UIController.h"
@@ -112,7 +111,6 @@ class EnemyTest : public test::GameTest {
     static Vec2 velocity(EnemyController* e) { return e->theRB->velocity(); }
 
     PlayerController* player = nullptr;
-    test::RecordingBridge bridge;
 };
 
 // ---- movement ----

@@ -17,7 +17,6 @@
 #include "progression/ExpManager.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
-#include "run/RecordingBridge.h"
 #include "run/TimerController.h"
 #include "support/GameTest.h"
 #include "ui/UIController.h"
@@ -79,8 +78,6 @@ class LevelManagerTest : public test::GameTest {
         auto data = SaveSystem::readFile(SaveSystem::path(), nullptr);
         return data ? data->buys : -1;
     }
-
-    test::RecordingBridge bridge;
 };
 
 TEST_F(LevelManagerTest, AStoryLevelStartsFromTheProfileWithTheComboHidden) {
@@ -334,32 +331,101 @@ TEST_F(LevelManagerTest, RaidWavesFollowTheTimerAndBringAnEliteJustBeforeThirtyS
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeLeft);
         Engine::get().reset();
-        bridge.mobWaves.clear();
-        bridge.eliteWaves.clear();
         timer(c.timeLeft);
         start("Level", [](LevelManager& m) { m.isRaid = true; });
-        EXPECT_EQ(bridge.mobWaves, std::vector<float>{c.timeLeft}) << "the first wave at once";
-        EXPECT_EQ(bridge.eliteWaves.size(), c.elite ? 1u : 0u);
+        // The first wave at once: a mob or a horde at the spawn point, with its rotation.
+        const auto wave = spawned("Mob").size() + spawned("Horde").size();
+        EXPECT_EQ(wave, 1u);
+        EXPECT_EQ(spawned("Elite").size(), c.elite ? 1u : 0u);
+        EXPECT_TRUE(spawned("Defender").empty());
     }
 
     // One wave every spawnTime seconds; none while the player is down or the time is up.
-    bridge.mobWaves.clear();
+    auto waves = [] { return spawned("Mob").size() + spawned("Horde").size(); };
     frames(5 * 60);
-    EXPECT_EQ(bridge.mobWaves.size(), 2u);
+    EXPECT_EQ(waves(), 3u);
     PlayerHealth::instance->currentHealth = 0;
     frames(10 * 60);
-    EXPECT_EQ(bridge.mobWaves.size(), 2u);
+    EXPECT_EQ(waves(), 3u);
     PlayerHealth::instance->currentHealth = 1;
     TimerController::instance->timeValue = 0;
     frames(10 * 60);
-    EXPECT_EQ(bridge.mobWaves.size(), 2u);
+    EXPECT_EQ(waves(), 3u);
 }
 
-TEST_F(LevelManagerTest, DefenseWavesNeverStartARaidElite) {
-    timer(29.5f);
-    start("Level", [](LevelManager& m) { m.isDefense = true; });
-    EXPECT_EQ(bridge.mobWaves.size(), 1u);
-    EXPECT_TRUE(bridge.eliteWaves.empty());
+TEST_F(LevelManagerTest, RaidWavesPutTheSameTemplateOnEveryPointAndHordesComeFourTimesInEleven) {
+    timer(120);
+    LevelManager* s = start("Level", [](LevelManager& m) {
+        m.isRaid = true;
+        m.spawnTime = 1;
+        m.spawnPoints = {find("/Level Manager/Points/Spawn"),
+                         find("/Level Manager/Points/Spawn 2")};
+    });
+    ASSERT_NE(s, nullptr);
+    frames(110 * 61);  // a wave every second and a frame: about 110 waves
+    const auto mobs = spawned("Mob"), hordes = spawned("Horde");
+    ASSERT_GE(mobs.size() + hordes.size(), 200u);
+    EXPECT_EQ(mobs.size() % 2, 0u) << "a wave is one template on both points";
+    // About 4 in 11 of the waves are hordes.
+    EXPECT_GT(hordes.size(), (mobs.size() + hordes.size()) / 5);
+    EXPECT_LT(hordes.size(), (mobs.size() + hordes.size()) / 2);
+    for (GameObject* o : hordes)
+        if (o->transform().position().x < 0) {
+            EXPECT_FLOAT_EQ(o->transform().rotation(), 90);
+        }
+}
+
+TEST_F(LevelManagerTest, DefenseWavesWidenEachMinuteAndBringElitesJustAfterEachNewPoint) {
+    struct Case {
+        float elapsed;
+        std::size_t mobs;
+        bool elite;
+    } cases[] = {{30, 1, false},  {60.5f, 2, true}, {61.0f, 2, false}, {120.5f, 3, true},
+                 {150, 3, false}, {181, 4, true},   {182, 4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsed);
+        Engine::get().reset();
+        timer(300)->GetComponent<TimerController>()->timeDiff = c.elapsed;
+        start("Level", [](LevelManager& m) {
+            m.isDefense = true;
+            m.spawnTime = 100;
+            m.spawnPoints.clear();
+            for (const char* p : {"Spawn", "Spawn 2", "Spawn 3", "Spawn 4"})
+                m.spawnPoints.emplace_back(find(std::string("/Level Manager/Points/") + p));
+        });
+        EXPECT_EQ(spawned("Defender").size(), c.mobs);
+        EXPECT_TRUE(spawned("Mob").empty() && spawned("Elite").empty()) << "no raid templates";
+        frames(5 * 60 - 2);
+        EXPECT_TRUE(spawned("Guard").empty()) << "the elites come 5 s after the wave";
+        frames(3);
+        EXPECT_EQ(spawned("Guard").size(), c.elite ? 4u : 0u) << "an elite on every point";
+        for (GameObject* guard : spawned("Guard"))
+            if (guard->transform().position().x < 0) {
+                EXPECT_FLOAT_EQ(guard->transform().rotation(), 90);
+            }
+    }
+}
+
+TEST_F(LevelManagerTest, AWaveFromAnEmptyTemplateListSpawnsNothingAndSaysSoOnce) {
+    timer(120);
+    start("Level", [](LevelManager& m) {
+        m.isRaid = true;
+        m.spawnTime = 1;
+        m.raidMobs.clear();
+        m.raidHordes.clear();
+    });
+    frames(10 * 60);
+    EXPECT_TRUE(spawned("Mob").empty() && spawned("Horde").empty());
+    EXPECT_EQ(loggedCount("raidMobs is empty"), 1);
+    EXPECT_EQ(loggedCount("raidHordes is empty"), 1);
+    EXPECT_EQ(loggedCount("defenseMobs is empty"), 0) << "a raid never uses it";
+}
+
+TEST_F(LevelManagerTest, ADefenseSceneWithFewerThanFourSpawnPointsDoesNotLoad) {
+    std::string error;
+    EXPECT_FALSE(Engine::get().loadSceneNow("Defense Raid Short", &error));
+    EXPECT_NE(error.find("Defense Raid Short"), std::string::npos) << error;
+    EXPECT_NE(error.find("spawnPoints"), std::string::npos) << error;
 }
 
 TEST_F(LevelManagerTest, ASingleRoundSpawnsTheEliteAndEndsWithTheRewardAndTheExit) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Joystick.h"
 #include "player/PlayerController.h"
 #include "run/LevelManager.h"
+#include "support/Exits.h"
 #include "support/GameTest.h"
 #include "ui/UIController.h"
 #include "world/LevelExit.h"
@@ -65,7 +66,7 @@ class DesktopRouteTest : public test::GameTest {
     static void takeTheHatch() {
         const std::string from = scene();
         frames(int(LevelExit::kClosedSeconds * 60) + 5);
-        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        LevelExit* exit = test::levelHatch();
         ASSERT_TRUE(exit && PlayerController::instance);
         PlayerController::instance->transform().setPosition(exit->transform().position());
         const float wait = LevelManager::instance ? LevelManager::instance->waitToLoad : 5;

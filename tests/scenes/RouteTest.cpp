@@ -31,6 +31,7 @@
 #include "progression/Locker.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
+#include "support/Exits.h"
 #include "support/GameTest.h"
 #include "support/MiniBosses.h"
 #include "ui/UIController.h"
@@ -123,7 +124,7 @@ class RouteTest : public test::GameTest {
     // Walks into the scene's exit once it opens and rides it down to `next`.
     static void takeTheHatchTo(const std::string& next) {
         if (test::defeatMiniBosses() > 0) step();
-        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        LevelExit* exit = test::levelHatch();
         ASSERT_TRUE(exit) << "no exit in \"" << scene() << "\"";
         seconds(LevelExit::kClosedSeconds + 0.1);
         PlayerController::instance->transform().setPosition(exit->transform().position());

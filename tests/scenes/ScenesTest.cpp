@@ -21,6 +21,7 @@
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/LevelManager.h"
+#include "support/Exits.h"
 #include "support/GameTest.h"
 #include "support/MiniBosses.h"
 #include "world/LevelExit.h"
@@ -41,8 +42,8 @@ constexpr const char* kPlayScript =
 
 struct SceneCase {
     const char* scene;
-    bool playable;  // has a player, an exit and (unless the camp) enemies
-    bool enemies;
+    bool playable;   // has a player and an exit
+    int minEnemies;  // enemies in place (or sent by the first waves) after the run
 };
 
 // A missing picture, sound or sorting layer is only a warning to the engine (it draws or plays
@@ -59,17 +60,27 @@ bool hasComponent(const Json& object, const std::string& type) {
     return false;
 }
 
+// The level's own exit; a portal to a bonus level may stand beside it.
+bool isLevelHatch(const Json& object) {
+    for (const Json& c : object["components"])
+        if (c.value("type", "") == "LevelExit" && !c.value("isBonus", false)) return true;
+    return false;
+}
+
 TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
     const SceneCase cases[] = {
-        {"Title Scene", false, false},
-        {"0", true, false},
-        {"1", true, true},
-        {"2", true, true},
-        {"3", true, true},
-        {"4", true, false},
-        {"Endless 1", true, true},
-        {"Endless 2", true, true},
-        {"Endless 3", true, true},
+        {"Title Scene", false, 0},
+        {"0", true, 0},
+        {"1", true, 8},
+        {"2", true, 8},
+        {"3", true, 8},
+        {"4", true, 0},
+        {"Endless 1", true, 8},
+        {"Endless 2", true, 8},
+        {"Endless 3", true, 8},
+        {"Raid Depth 1", true, 4},
+        {"Defense Raid Depth 2", true, 2},
+        {"Rounds Depth 3", true, 2},
     };
     const std::string dir = std::string(MD_BINARY_DIR) + "/test-scenes";
     std::filesystem::remove_all(dir);
@@ -105,7 +116,7 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         std::map<std::string, int> kinds;
         for (const Json& ob : dump["objects"]) {
             if (hasComponent(ob, "PlayerController")) ++players;
-            if (hasComponent(ob, "LevelExit")) ++exits;
+            if (isLevelHatch(ob)) ++exits;
             if (ob.value("tag", "") == "Enemy" && hasComponent(ob, "EnemyController")) ++enemies;
         }
         EXPECT_EQ(players, c.playable ? 1 : 0);
@@ -114,8 +125,8 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
             EXPECT_GE(exits, 1);
         else
             EXPECT_EQ(exits, 0);
-        if (c.enemies)
-            EXPECT_GE(enemies, 8) << "a level's enemy groups are missing";
+        if (c.minEnemies > 0)
+            EXPECT_GE(enemies, c.minEnemies) << "a level's enemy groups are missing";
         else
             EXPECT_EQ(enemies, 0);
     }
@@ -174,7 +185,7 @@ class SceneChainTest : public test::GameTest {
         test::GameTest::TearDown();
     }
     static GameObject* exitObject() {
-        LevelExit* exit = Engine::get().findObjectOfType<LevelExit>();
+        LevelExit* exit = test::levelHatch();
         return exit ? exit->gameObject() : nullptr;
     }
     // Steps until the active scene is no longer `scene`, at most `seconds`.

@@ -299,4 +299,39 @@ for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
 w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
+
+# ---- waves and dens ----
+# What raid, defense and rounds scenes send: a mob is a small pack, a horde a swarm, an elite one
+# big enemy worth five combo points. Each is a group of the kinds above, so it fights as they do.
+def pack(name, members, comment):
+    kids=[]
+    for i,(kind,x,y,over) in enumerate(members):
+        c={"template":f"prefabs/Enemies/{kind}","name":f"{kind} {i+1}","transform":{"position":[x,y]}}
+        c["components"]=[dict({"type":"EnemyController","visible":True},**over)]
+        if over.get("raidElite"): c["transform"]["scale"]=[1.35,1.35]
+        kids.append(c)
+    w(f'{R}/templates/prefabs/Enemies/Waves/{name}.json',{"name":name,"children":kids},comment)
+E=dict(raidElite=True)
+pack('Slime Mob',[("Slime",-0.6,0,{}),("Slime",0.6,0,{}),("Bat",0,0.7,{})],'A raid mob: two slimes and a bat.')
+pack('Rat Mob',[("MoleRat",-0.6,0,{}),("MoleRat",0.6,0.2,{})],'A raid mob: two mole rats.')
+pack('Bone Mob',[("Skeleton",-0.6,0,{}),("Ghost",0.6,0.2,{})],'A raid mob: a skeleton and a ghost.')
+pack('Bat Horde',[("Bat",x,y,{}) for x,y in ((-1,0),(1,0),(0,1),(0,-1),(0.7,0.7),(-0.7,-0.7))],'A horde: six bats at once.')
+pack('Slime Horde',[("Slime",x,y,{}) for x,y in ((-1,0),(1,0),(0,1),(0,-1),(0,0))],'A horde: five slimes.')
+pack('Elite Beetle',[("Beetle",0,0,dict(E,health=480,expPoints=20))],'An elite: a great beetle.')
+pack('Elite Skeleton',[("Skeleton",0,0,dict(E,health=400,expPoints=20))],'An elite: a great skeleton.')
+pack('Elite Crab',[("Crab",0,0,dict(E,health=360,expPoints=20))],'An elite: a great crab.')
+pack('Defender Pack',[("Spider",0,0,{}),("Bat",0.8,0,{})],'A defense wave: a spider and a bat.')
+pack('Elite Spitter',[("Spitter",0,0,dict(E,health=440,expPoints=20))],'A defense elite: a great spitter.')
+# A den: a tinted hatch in the floor that opens when the player comes near (SpawnManager). Each
+# level fills in what comes out of it.
+w(f'{R}/animations/Level/Den.controller.json',{"parameters":{"isOpen":"bool"},"defaultState":"Closed","states":[
+    {"name":"Closed","clip":{"loop":True,"tracks":[{"property":"sprite","keys":[[0,"Hatch_Closed"]]}]},
+     "transitions":[{"to":"Open","conditions":[{"param":"isOpen","is":True}]}]},
+    {"name":"Open","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":["Hatch_Open_0","Hatch_Open_1","Hatch_Open_2"]}]}}]},
+  'An enemy den: shut until the player comes near, then it opens and stays open.')
+w(f'{R}/templates/prefabs/Level/Den.json',{"name":"Den","components":[
+    {"type":"SpriteRenderer","sprite":"Hatch_Closed","sortingLayer":"Ground","sortingOrder":1,"color":[0.75,0.35,0.3,1]},
+    {"type":"Animator","controller":"Level/Den"},
+    {"type":"SpawnManager","anim":".","spawnNormal":True,"realTime":True,"spawnTime":3}]},
+  'An enemy den; a level sets what it spawns, its elite chance and how long it stays open.')
 sys.exit(generated.finish())

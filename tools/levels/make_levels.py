@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the camp and the story levels (assets/scenes/0.json, 1.json, 2.json, 3.json) from the
-maps in tools/levels/maps/*.txt.
+"""Builds the camp, the story levels (assets/scenes/0.json, 1.json, 2.json, 3.json) and the raid,
+defense and rounds scenes from the maps in tools/levels/maps/*.txt.
 
     python3 tools/levels/make_levels.py            # write the scenes
     python3 tools/levels/make_levels.py --check    # fail when a scene is out of date
@@ -48,7 +48,19 @@ LEGEND = {
     "A": "artefact point",
     "$": "shop point",
     "*": "prop",  # the camp's fixtures are placed by `prop` lines; '*' only reserves floor
+    "w": "wave spawn point",  # raid, defense and rounds scenes; rounds use the first
+    "H": "bonus exit",  # a bonus exit; in timed scenes where it may open when the time is up
+    "N": "den",  # an enemy den; the map's `den:` line says what it spawns
 }
+
+# Settings a map may give its level session as they are, and the wave template lists it may
+# name as template paths.
+SESSION_SETTINGS = ["isRaid", "isDefense", "isRounds", "spawnTime", "expBonus", "totalRounds",
+                    "totalExp", "raidLevels", "bonusLevels"]
+WAVE_TEMPLATES = ["raidMobs", "raidHordes", "raidElites", "defenseMobs", "defenseElites"]
+CENTRE_EXIT_TEMPLATE = "prefabs/World/Centre Exit"
+BONUS_EXIT_TEMPLATE = "prefabs/World/Bonus Exit"
+DEN_TEMPLATE = "prefabs/Level/Den"
 
 # Brightness of the rings of rock drawn round a level, from the bedrock outwards.
 MARGIN_SHADES = [0.62, 0.38, 0.2]
@@ -184,7 +196,7 @@ class SceneWriter:
         self.enemies = enemies
         self.h = len(rows)
         self.w = len(rows[0])
-        self.points = {"S": [], "E": [], "A": [], "$": []}
+        self.points = {"S": [], "E": [], "A": [], "$": [], "w": [], "H": [], "N": []}
 
     def at(self, x, y):
         if 0 <= x < self.w and 0 <= y < self.h:
@@ -290,7 +302,7 @@ class SceneWriter:
                 "min": self.pos([lo[0] - 0.5, lo[1] - 0.5]), "max": self.pos([hi[0] + 0.5, hi[1] + 0.5])}]}
 
     def point_objects(self):
-        names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop"}
+        names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop", "w": "Spawn", "H": "Bonus", "N": "Den"}
         children, refs = [], {}
         for key, cells in self.points.items():
             refs[key] = []
@@ -330,11 +342,13 @@ class SceneWriter:
             manager[{"normal": "isBoss", "wide": "isWideBoss", "tall": "isTallBoss"}[s["boss"]]] = True
         if "waitToLoad" in s:
             manager["waitToLoad"] = s["waitToLoad"]
+        timer = {"type": "TimerController"}
+        extra = self.wave_objects(manager, timer, refs)
         amb = s.get("ambient", [0.8, 0.8, 0.9, 0.6])
         start = self.points["S"][0]
         objects = [
             {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
-            {"name": "Timer", "components": [{"type": "TimerController"}]},
+            {"name": "Timer", "components": [timer]},
             {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
             {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": s.get("maxLvl", MAX_LEVEL)}]},
             {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
@@ -349,7 +363,7 @@ class SceneWriter:
                                                    "nodeSize": 0.5, "obstacleLayers": OBSTACLE_LAYERS}]},
             points,
             self.camera_bounds(),
-        ]
+        ] + extra
         for lineno, p in self.props:
             if "cell" in p:
                 x, y = p.pop("cell")
@@ -381,6 +395,59 @@ class SceneWriter:
                              "components": [{"type": "MiniBossController",
                                              "levelExit": f"/Mini Bosses/{exit_name}"}]})
         return [{"name": "Mini Bosses", "children": children}] if children else []
+
+
+def wave_objects(self, manager, timer, refs):
+    """The waves, dens and timed exits of a scene: the session's wave settings and spawn points;
+    in raids and defenses the exits the timer opens (at the first 'E' and 'H') instead of an exit
+    placed at the start; in rounds the exit the last round opens; elsewhere a bonus exit at each
+    'H'; a den at each 'N'."""
+    s = self.s
+    for key in SESSION_SETTINGS:
+        if key in s:
+            manager[key] = s[key]
+    for key in WAVE_TEMPLATES:
+        if key in s:
+            manager[key] = [{"template": t} for t in s[key]]
+    if refs["w"]:
+        manager["spawnPoints"] = refs["w"]
+    if "timeValue" in s:
+        timer["timeValue"] = s["timeValue"]
+    out = []
+
+    def exit_at(name, template, cell):
+        return {"template": template, "name": name, "active": False,
+                "transform": {"position": self.pos(self.world(*cell))}}
+
+    timed = s.get("isRaid") or s.get("isDefense")
+    if timed or s.get("isRounds"):
+        if not self.points["E"]:
+            raise MapError(f"{self.name}: a timed or rounds scene needs an end point 'E'")
+        manager["randomEndPoint"] = []
+        exit_name = "Timer Exit" if timed else "Round Exit"
+        out.append(exit_at(exit_name, CENTRE_EXIT_TEMPLATE, self.points["E"][0]))
+        if timed:
+            timer["levelExit"] = "/" + exit_name
+        else:
+            manager["levelExit"] = "/" + exit_name
+        if timed and self.points["H"]:
+            out.append(exit_at("Timer Bonus Exit", BONUS_EXIT_TEMPLATE, self.points["H"][0]))
+            timer["bonusLevelExit"] = "/Timer Bonus Exit"
+    else:
+        for i, cell in enumerate(self.points["H"]):
+            out.append({"template": BONUS_EXIT_TEMPLATE, "name": f"Bonus Exit {i}",
+                        "transform": {"position": self.pos(self.world(*cell))}})
+    if self.points["N"]:
+        if "den" not in s:
+            raise MapError(f"{self.name}: dens 'N' need a 'den:' line")
+        for i, cell in enumerate(self.points["N"]):
+            out.append({"template": DEN_TEMPLATE, "name": f"Den {i + 1}",
+                        "transform": {"position": self.pos(self.world(*cell))},
+                        "components": [dict({"type": "SpawnManager"}, **s["den"])]})
+    return out
+
+
+SceneWriter.wave_objects = wave_objects
 
 
 def dump_scene(name, settings, parts):
