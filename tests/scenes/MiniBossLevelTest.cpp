@@ -155,6 +155,9 @@ TEST_F(MiniBossLevelTest, AScriptedPlayerBeatsEachGuardAndTakesTheExitItHeld) {
         EXPECT_GT(health->currentHealth, 0);
         EXPECT_TRUE(exit->activeSelf());
         Input::reset();
+        // The guard's lair may hold other shooters, and the idle player waits out the hatch's
+        // closed seconds: surviving that wait is not what this test is about.
+        health->MakeInvincible(LevelExit::kClosedSeconds + 10);
         frames(int(LevelExit::kClosedSeconds * 60) + 5);
         PlayerController::instance->transform().setPosition(exit->transform().position());
         const float wait = LevelManager::instance ? LevelManager::instance->waitToLoad : 5;

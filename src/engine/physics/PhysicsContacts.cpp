@@ -292,7 +292,7 @@ void PhysicsWorld::deliver(Phase phase, std::uint32_t tid) {
         Collider2D* other = t.comp[1 - side];
         if (!shouldReceive(phase, self)) continue;
         Collision2D c;
-        if (t.kind == TouchKind::Collision) fillCollision(t, side, phase, c);
+        if (t.kind == TouchKind::Collision) fillCollision(t, tid, side, phase, c);
         auto fn = [&](Component* comp) {
             if (t.kind == TouchKind::Trigger)
                 (comp->*hooks.trigger)(other);
@@ -304,7 +304,8 @@ void PhysicsWorld::deliver(Phase phase, std::uint32_t tid) {
     }
 }
 
-void PhysicsWorld::fillCollision(const Touch& t, int side, Phase phase, Collision2D& out) {
+void PhysicsWorld::fillCollision(const Touch& t, std::uint32_t tid, int side, Phase phase,
+                                 Collision2D& out) {
     Collider2D* self = t.comp[side];
     Collider2D* other = t.comp[1 - side];
     out.collider = other;
@@ -333,9 +334,20 @@ void PhysicsWorld::fillCollision(const Touch& t, int side, Phase phase, Collisio
         }
         return;
     }
+    // The copy's contact may be gone: a hook of the first side can destroy a fixture or a body,
+    // and Box2D frees its contacts with it. Only the live record is trusted, and only while it
+    // is still this pair; a pair ended by the first side's hooks reports no points.
+    const Touch& now = touches_[tid];
+    const bool samePair = now.live && !now.ending && now.col[0] == t.col[0] &&
+                          now.col[1] == t.col[1] && now.serial[0] == t.serial[0] &&
+                          now.serial[1] == t.serial[1];
+    if (!samePair) return;
+    for (int s = 0; s < 2; ++s) {
+        const ColliderRec& c = colliders_[t.col[s]];
+        if (!c.live || c.serial != t.serial[s]) return;
+    }
     // The touch keeps one of its Box2D contacts; find another if that one has gone.
-    b2Contact* contact = t.contact;
-    std::uint32_t tid = kNone;
+    b2Contact* contact = now.contact;
     if (!contact || !contact->IsTouching()) {
         contact = nullptr;
         const ColliderRec& a = colliders_[t.col[0]];
@@ -350,8 +362,7 @@ void PhysicsWorld::fillCollision(const Touch& t, int side, Phase phase, Collisio
             std::uint32_t x = colliderId(c->GetFixtureA()), y = colliderId(c->GetFixtureB());
             if ((x == t.col[0] && y == t.col[1]) || (x == t.col[1] && y == t.col[0])) contact = c;
         }
-        tid = findTouch(t.col[0], t.col[1]);
-        if (tid != kNone) touches_[tid].contact = contact;
+        touches_[tid].contact = contact;
     }
     if (!contact) return;
     b2WorldManifold wm;

@@ -237,7 +237,10 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     void deliverQueuedExits();
     void sendTrigger(Phase phase, Collider2D* self, Collider2D* other);
     void sendCollision(Phase phase, Collider2D* self, const Collision2D& c);
-    void fillCollision(const Touch& t, int side, Phase phase, Collision2D& out);
+    // `t` is the pair as it was when its delivery began; `tid` names it in `touches_`, whose
+    // record tells whether the pair and its Box2D contact still exist (the other side's hooks
+    // may have ended it or destroyed a fixture).
+    void fillCollision(const Touch& t, std::uint32_t tid, int side, Phase phase, Collision2D& out);
     bool shouldReceive(Phase phase, Collider2D* self) const;
 
     std::unique_ptr<b2World> world_;

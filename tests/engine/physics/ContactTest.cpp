@@ -277,6 +277,21 @@ TEST_F(ContactTest, DisablingInsideAHookKeepsEnterBeforeExitForBothSides) {
     (void)pickup;
 }
 
+// The first side's hook frees the pair's Box2D contact (the wall's collider goes with its
+// object); the second side still hears its enter, without contact points read from freed memory.
+TEST_F(ContactTest, ACollisionEndedByTheFirstSidesHookStillReachesTheSecondSide) {
+    GameObject* wall = makeBox("Wall", {0, 0}, {1, 4}, {.body = false});
+    GameObject* crate = makeBox("Crate", {1.0f, 0}, {1, 1});
+    wall->GetComponent<ContactProbe>()->onEnter = [wall](GameObject*) { wall->SetActive(false); };
+    steps(1);
+    const Log log = takeLog();
+    EXPECT_EQ(count(log, "Wall CollisionEnter Crate"), 1);
+    EXPECT_EQ(count(log, "Crate CollisionEnter Wall"), 1);
+    EXPECT_EQ(crate->GetComponent<ContactProbe>()->lastCollision.contactCount, 0);
+    steps(2);
+    EXPECT_EQ(count(takeLog(), "Crate CollisionStay Wall"), 0);
+}
+
 TEST_F(ContactTest, CollidersOfOneBodyNeverTouchButAChildWithItsOwnBodyDoes) {
     GameObject* enemy = makeCircle("Enemy", {0, 0}, 0.5f);
     GameObject* arm = Engine::get().createObject("Arm", &enemy->transform());
