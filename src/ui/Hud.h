@@ -69,7 +69,10 @@ class Hud {
     // ---- timers ----
     virtual void showRunTimer(float seconds) {}
     virtual void showBuffTimer(float seconds) {}
+    // The time left on a running ultimate, with its marker.
     virtual void showUltTimer(float seconds) {}
+    // The ultimate is over: its timer and marker go.
+    virtual void hideUltTimer() {}
 
     // ---- guns and buttons ----
     virtual void showCurrentGun(const std::string& sprite) {}
@@ -84,6 +87,12 @@ class Hud {
     virtual void showDashReady() {}
     virtual void enableGrenadeButton(bool enabled) {}
     virtual void enableUltButton(bool enabled) {}
+    // The ultimate button while the ultimate runs: no presses, no glow.
+    virtual void lockUlt() {}
+    // While it cools down: no presses, and the whole seconds until it is ready.
+    virtual void showUltCooldown(float secondsLeft) {}
+    // Ready again: the button takes presses and glows.
+    virtual void showUltReady() {}
     // The context button, shown while the player stands at something usable.
     virtual void showInteract(bool shown) {}
     virtual void DisableButtons() {}

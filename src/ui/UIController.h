@@ -182,6 +182,7 @@ class UIController : public Component, public Hud {
     void showRunTimer(float seconds) override;
     void showBuffTimer(float seconds) override;
     void showUltTimer(float seconds) override;
+    void hideUltTimer() override;
     void showCurrentGun(const std::string& sprite) override;
     void showNextGun(const std::string& sprite) override;
     void hideNextGun() override;
@@ -192,6 +193,9 @@ class UIController : public Component, public Hud {
     void showDashReady() override;
     void enableGrenadeButton(bool enabled) override;
     void enableUltButton(bool enabled) override;
+    void lockUlt() override;
+    void showUltCooldown(float secondsLeft) override;
+    void showUltReady() override;
     void showInteract(bool shown) override;
     void showLevelTitle(const std::string& title) override;
     bool fadingIn() const override;
