@@ -22,6 +22,7 @@ GENERATORS = [
     "tools/gen_sounds.py",
     "tools/items/make_pickups.py",
     "tools/levels/make_levels.py",
+    "tools/player/make_abilities.py",
     "tools/sounds/make_sound_templates.py",
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
@@ -30,7 +31,7 @@ GENERATORS = [
 ]
 # Libraries the generators import, and helpers that write outside the repository.
 NOT_GENERATORS = [
-    "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py", "tools/art/guns.py",
+    "tools/art/abilities.py", "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py", "tools/art/guns.py",
     "tools/art/hud.py", "tools/art/spritekit.py", "tools/art/tiles.py", "tools/generated.py",
     "tools/check_generated.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import generated  # noqa: E402
 
+import abilities  # noqa: E402
 import characters  # noqa: E402
 import effects  # noqa: E402
 import enemies  # noqa: E402
@@ -29,6 +30,7 @@ GROUPS = {
     "effects": effects.build,
     "tiles": tiles.build,
     "hud": hud.build,
+    "abilities": abilities.build,
 }
 
 
