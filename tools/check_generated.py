@@ -26,6 +26,7 @@ GENERATORS = [
     "tools/sounds/make_sound_templates.py",
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
+    "tools/ui/make_service_panels.py",
     "tools/weapons/make_guns.py",
     "tools/world/make_world.py",
 ]

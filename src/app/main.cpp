@@ -8,7 +8,8 @@
 #include "app/SaveCommand.h"
 
 int main(int argc, char** argv) {
-    // marrowdeep save dump FILE | save write JSON OUT
+    // marrowdeep save dump FILE | write JSON OUT | cloud-text PROFILE | from-cloud-text TEXT
+    // PROFILE
     if (argc >= 2 && std::string(argv[1]) == "save")
         return md::runSaveCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout,
                                   std::cerr);

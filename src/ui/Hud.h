@@ -118,6 +118,16 @@ class Hud {
     virtual void adRewardBuff() {}
     virtual void adRewardLife() {}
     virtual void NoAdWarning() {}
+
+    // ---- cloud save ----
+    // The notice that the profile is going to the cloud.
+    virtual void showAutosave(bool shown) {}
+    // Fades out and returns to the title scene; false when there is no HUD to do it (the
+    // title), and the caller loads the title itself.
+    virtual bool quitToTitle() { return false; }
+    // The window saying that the leaderboard needs a signed-in player; the controls stay hidden
+    // until it is closed.
+    virtual void showNoLoginWindow() {}
 };
 
 // The HUD's text formats, shared by the HUD and by the few labels gameplay owns itself.

@@ -3,6 +3,7 @@
 #include "player/PlayerController.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
+#include "services/Leaderboards.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -36,6 +37,10 @@ void PickupButton::Interact() {
         LevelManager* session = LevelManager::instance.get();
         // In the camp the gem shop's confirmation answers; in a level the merchant does.
         if (!(session && session->isCamp)) p->buyItem = true;
+        return;
+    }
+    if (Leaderboards* board = Leaderboards::instance.get(); board && board->inBoardZone) {
+        board->ShowLeaderBoard();
         return;
     }
 }

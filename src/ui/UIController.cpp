@@ -486,6 +486,20 @@ void UIController::NoAdWarning() {
     DisableButtons();
 }
 
+void UIController::showAutosave(bool shown) {
+    SetActive(autosaveText, shown);
+}
+
+bool UIController::quitToTitle() {
+    Quit();
+    return true;
+}
+
+void UIController::showNoLoginWindow() {
+    SetActive(noLoginWindow, true);
+    DisableButtons();
+}
+
 void UIController::closeAdConfirm() {
     SetActive(confirmAdWindow, false);
     allowMove(true);

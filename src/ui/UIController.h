@@ -143,6 +143,9 @@ class UIController : public Component, public Hud {
     void adRewardBuff() override;
     void adRewardLife() override;
     void NoAdWarning() override;
+    void showAutosave(bool shown) override;
+    bool quitToTitle() override;
+    void showNoLoginWindow() override;
     void closeAdConfirm();
     void CloudWarning();
     void CloseWarning();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,4 +102,74 @@ TEST_F(SaveCommand, WriteIntoAMissingFolderFailsCleanly) {
     // The message names the file asked for, not the temporary file beside it.
     EXPECT_EQ(r.err, "save write: cannot write " + path("no/such/dir/p.data") + ": the folder " +
                          path("no/such/dir") + " does not exist\n");
+}
+
+namespace {
+std::string cloudFixture(const std::string& name) {
+    std::string path = MD_TEST_DIR;
+    path += "/services/cloud/";
+    path += name;
+    return path;
+}
+}  // namespace
+
+TEST_F(SaveCommand, CloudTextIsExactlyWhatACloudWriteStores) {
+    Outcome r = save({"cloud-text", test::nrbfFixturePath("midgame.data")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("347|58|1|0|1|1|0|0|1|0|1|1|1|1|0|1|", 0), 0u) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '|'), 140);
+    EXPECT_EQ(r.out.back(), '|');  // no line end: the bytes of the slot
+    // A profile with short lists is written as the game holds it once read: every block at its
+    // count, the missing character filled from the new player (level 1, 100 to the next).
+    Outcome exact = save({"cloud-text", test::nrbfFixturePath("newplayer-exact.data")});
+    ASSERT_EQ(exact.code, 0) << exact.err;
+    EXPECT_EQ(std::count(exact.out.begin(), exact.out.end(), '|'), 140);
+    EXPECT_NE(exact.out.find("|50|50|50|50|50|100|"), std::string::npos) << exact.out;
+}
+
+TEST_F(SaveCommand, FromCloudTextRestoresAsTheGameDoesAndKeepsTheLocalOnlyValues) {
+    fs::copy_file(test::nrbfFixturePath("midgame.data"), path("p.data"));
+    std::string text = test::readWholeFile(cloudFixture("played.txt"));
+    put("cloud.txt", text + "\n");  // as a shell or an editor leaves it
+    Outcome r = save({"from-cloud-text", path("cloud.txt"), path("p.data")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());
+    Outcome dump = save({"dump", path("p.data")});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    for (const char* kept : {R"("buys": 3)", R"("vendingTime1": "12/22/2026 9:15:03 PM")",
+                             R"("gems": 12)", R"("parts": 3)"})
+        EXPECT_NE(dump.out.find(kept), std::string::npos) << kept << "\n" << dump.out;
+    // Read back, the profile gives the very same text.
+    Outcome again = save({"cloud-text", path("p.data")});
+    EXPECT_EQ(again.out, text);
+
+    // A missing profile starts as the new player.
+    Outcome fresh = save({"from-cloud-text", path("cloud.txt"), path("new.data")});
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_EQ(save({"cloud-text", path("new.data")}).out, text);
+}
+
+TEST_F(SaveCommand, ARefusedCloudTextLeavesTheProfileUntouched) {
+    fs::copy_file(test::nrbfFixturePath("midgame.data"), path("p.data"));
+    const std::string before = test::readWholeFile(path("p.data"));
+    // The midgame profile's own text holds a trait level of 2, which no trait has.
+    Outcome own = save({"cloud-text", path("p.data")});
+    put("own.txt", own.out);
+    const std::pair<std::string, const char*> cases[] = {
+        {cloudFixture("bad-middle.txt"), "position 80 (Levels[2]) is \"5x\", not a whole number"},
+        {cloudFixture("char-state-3.txt"), "position 6 (unlockedChars[2]) is 3"},
+        {cloudFixture("cut-short.txt"), "has 138 values; a profile needs 140"},
+        {path("own.txt"), "position 90 (bunnyTrait[0]) is 2; it must be 0 to 1"},
+        {path("missing.txt"), "cannot open"},
+    };
+    for (const auto& [file, expected] : cases) {
+        Outcome r = save({"from-cloud-text", file, path("p.data")});
+        EXPECT_EQ(r.code, 1) << expected;
+        EXPECT_TRUE(oneLine(r.err)) << r.err;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(test::readWholeFile(path("p.data")), before);
+    Outcome garbage = save({"cloud-text", test::nrbfFixturePath("bad/size-over-capacity.data")});
+    EXPECT_EQ(garbage.code, 1);
+    EXPECT_TRUE(oneLine(garbage.err)) << garbage.err;
 }

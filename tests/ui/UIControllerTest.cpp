@@ -5,16 +5,19 @@
 #include <functional>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/MainQueue.h"
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
+#include "services/Leaderboards.h"
 #include "support/GameTest.h"
 #include "ui/AdPanelView.h"
 
@@ -330,6 +333,35 @@ TEST_F(UIControllerTest, AnAdRevivesOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(shown("No Ad"));
 }
 
+TEST_F(UIControllerTest, EveryAdLogsItsStepsAndTheNextOneLoadsAfterIt) {
+    start("Level", [](LevelManager&, PlayerController& p) { p.reviveCount = 2; });
+    frames(2);
+    AdPanelView* panel = find("/HUD/Ad Panel")->GetComponent<AdPanelView>();
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 1);
+    EXPECT_TRUE(logged("Rewarded ad loaded with response : "));
+    ui->playAdLife();
+    frames(60);
+    panel->Close();
+    frames(2);
+    for (const char* line :
+         {"Rewarded ad full screen content opened.", "Rewarded ad recorded an impression.",
+          "Rewarded ad paid 0 USD.", "Rewarded ad full screen content closed."})
+        EXPECT_EQ(loggedCount(line), 1) << line;
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 2) << "the next ad is asked for";
+    EXPECT_TRUE(ui->adsScript->hasAd());
+
+    ads->config().showSucceeds = false;
+    ui->playAdLife();
+    frames(3);
+    EXPECT_TRUE(logged("Rewarded ad failed to open full screen content with error : "));
+    EXPECT_EQ(loggedCount("Loading the rewarded ad."), 3);
+    ads->config().load = services::AdLoadOutcome::NoFill;
+    ui->playAdLife();  // the ad loaded before the change still opens and fails
+    frames(3);
+    EXPECT_TRUE(logged("Rewarded ad failed to load an ad with error : "));
+    EXPECT_EQ(player->reviveCount, 1) << "only the watched ad revived";
+}
+
 TEST_F(UIControllerTest, ThePanelOfTheNextHudKeepsTheAdWhenTheOldOneGoes) {
     // The next scene's HUD is created before the old one is destroyed.
     GameObject* old = Engine::get().createObject("Old Panel");
@@ -482,6 +514,34 @@ TEST_F(UIControllerTest, TheCloudNoticesOpenAndCloseThroughTheCloudSaveManager) 
     ui->CloseCloudWarning();
     EXPECT_FALSE(ui->noLoginWindow->activeSelf());
     EXPECT_TRUE(shown("Aim Stick"));
+}
+
+TEST_F(UIControllerTest, TheCloudSaveShowsTheAutosaveLineAndARestoreFadesOutToTheTitle) {
+    start("Level", [](LevelManager& s, PlayerController&) { s.isCamp = true; });
+    finishFade();
+    ui->autosaveText = window("Autosave", false)->AddComponent<Text>();
+    ui->noLoginWindow = window("No Login", false);
+    auto* cloud = Engine::get().createObject("Cloud")->AddComponent<GoogleSaveManager>();
+    ASSERT_TRUE(CharTracker::instance);
+    // The test profile holds fewer characters than the game's; the write pads them.
+    CharTracker::instance->maxExp =
+        std::make_shared<IntList>(IntList::fromItems({100, 100, 100, 100, 100, 100}));
+    const std::string text = cloud->GetSaveString();
+    EXPECT_TRUE(ui->autosaveText->gameObject()->activeSelf());
+    cloud->CloseText();
+    EXPECT_FALSE(ui->autosaveText->gameObject()->activeSelf());
+
+    // Signed out, the leaderboard board answers with the HUD's window and hides the controls.
+    auto* board = Engine::get().createObject("Board")->AddComponent<Leaderboards>();
+    board->ShowLeaderBoard();
+    EXPECT_TRUE(ui->noLoginWindow->activeSelf());
+    EXPECT_FALSE(shown("Aim Stick"));
+    ui->CloseCloudWarning();
+
+    // An accepted text is saved and the HUD fades out on its way to the title.
+    ASSERT_TRUE(cloud->LoadSavedString(text));
+    EXPECT_TRUE(ui->fadeToBlack);
+    EXPECT_TRUE(files::exists(SaveSystem::path()));
 }
 
 TEST_F(UIControllerTest, TheGunAdClosesItsWindowOnlyOnceWatched) {

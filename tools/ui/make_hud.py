@@ -263,8 +263,9 @@ def hud(showcase):
                            "Bar_Fill_Health", 0.8 if s else 1, inset=(8, 6))]),
         label("Level Title", rect(C, [0, 95], [1000, 70]), "The Burrow  ·  Depth 1" if s else "", 48, color=GOLD,
               align="MiddleCenter"),
-        label("Autosave", rect([0.5, 0], [0, 12], [400, 30], pivot=[0.5, 0]), "Saved" if s else "", 22,
-              color=[0.9, 0.85, 0.8, 0.85], align="LowerCenter"),
+        # Up while the profile goes to the cloud.
+        node("Autosave", rect([0.5, 0], [0, 12], [400, 30], pivot=[0.5, 0]),
+             text("Saving to the cloud...", 22, color=[0.9, 0.85, 0.8, 0.85], align="LowerCenter"), active=s),
     ]
     # The gun in hand with its ammunition, and the gun the switch button picks, dimmed, after it.
     # The panel is the ammunition frame: hiding it hides all of it.

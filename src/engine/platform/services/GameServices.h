@@ -94,6 +94,10 @@ class GameServices {
     virtual void showLeaderboardUI() = 0;
     virtual void reportScore(std::int64_t score, const std::string& leaderboardId,
                              ReportCallback callback) = 0;
+    // The signed-in player's best score on a board; nothing when there is none (or nobody is
+    // signed in).
+    using BestScoreCallback = std::function<void(std::optional<std::int64_t>)>;
+    virtual void loadBestScore(const std::string& leaderboardId, BestScoreCallback callback) = 0;
 };
 
 }  // namespace md::services

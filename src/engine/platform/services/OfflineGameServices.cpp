@@ -299,6 +299,10 @@ void OfflineGameServices::setLeaderboardPresenter(LeaderboardPresenter* presente
     state_->presenter = presenter;
 }
 
+LeaderboardPresenter* OfflineGameServices::leaderboardPresenter() const {
+    return state_->presenter;
+}
+
 bool OfflineGameServices::isValidSlotName(const std::string& name) {
     return isPlainName(name);
 }
@@ -525,6 +529,18 @@ void OfflineGameServices::showLeaderboardUI() {
         for (const auto& e : view.entries) {
             Log::info("  " + std::to_string(e.rank) + ". " + std::to_string(e.score));
         }
+    });
+}
+
+void OfflineGameServices::loadBestScore(const std::string& leaderboardId,
+                                        BestScoreCallback callback) {
+    std::optional<std::int64_t> best;
+    if (state_->signedIn && isPlainName(leaderboardId)) {
+        LeaderboardView view = leaderboard(leaderboardId);
+        if (!view.entries.empty()) best = view.entries.front().score;
+    }
+    deliver(state_, state_->config.callbackDelay, [best, callback = std::move(callback)](State&) {
+        if (callback) callback(best);
     });
 }
 

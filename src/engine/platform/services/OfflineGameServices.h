@@ -41,6 +41,7 @@ class OfflineGameServices : public GameServices {
     // Forcing outcomes at run time (tests, a debug console): the next requests use the new values.
     GameServicesConfig& config();
     void setLeaderboardPresenter(LeaderboardPresenter* presenter);
+    LeaderboardPresenter* leaderboardPresenter() const;
 
     void activate() override;
     bool isActivated() const override;
@@ -56,6 +57,7 @@ class OfflineGameServices : public GameServices {
     void showLeaderboardUI() override;
     void reportScore(std::int64_t score, const std::string& leaderboardId,
                      ReportCallback callback) override;
+    void loadBestScore(const std::string& leaderboardId, BestScoreCallback callback) override;
 
     // The stored board, best first (what showLeaderboardUI() presents).
     LeaderboardView leaderboard(const std::string& leaderboardId) const;
