@@ -123,6 +123,12 @@ int runGame(const RunOptions& options) {
         Bindings::loadOrCreate(files::join(dataDir, "bindings.json")));
 
     Settings::shared().reportOutOfDomain(Localization::shared().localeCount());
+    // The language the player chose last time; a value outside the locales keeps the first.
+    {
+        Localization& texts = Localization::shared();
+        const int language = Settings::shared().getInt("langCode", 0);
+        if (language > 0 && language < texts.localeCount()) texts.selectLocale(language);
+    }
 
     Input::setScreenSize(options.width, options.height);
     std::unique_ptr<Presenter> presenter = createPresenter();

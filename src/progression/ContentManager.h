@@ -24,6 +24,16 @@ class ContentManager : public Component {
     static void saveGun(int gunCode);
     // Whether the profile has the gun as found.
     static bool gunFound(int gunCode);
+    // A character found (its stand shows) or unlocked (it can be played), saved at once. The
+    // states only grow: finding a character already unlocked leaves it unlocked. A code outside
+    // the list changes nothing.
+    void saveCharacter1(int charCode);
+    void saveCharacter2(int charCode);
+
+    static constexpr int kCharFound = 1, kCharUnlocked = 2;
+
+  private:
+    void raiseCharacter(int charCode, int state);
 };
 
 }  // namespace md

@@ -1,6 +1,11 @@
 #pragma once
-// Skins. Only the lists it shares with the profile are here yet; registering `instance`, taking
-// the profile's lists, buying and equipping skins arrive with its own issue.
+// Skins: the looks a character can wear, bought with gems in the camp's character menu. It rides
+// on each character's player object, shares the owned-skin lists and the worn skin per character
+// with the profile, and dresses the hero in the worn skin when it starts. Wearing any skin but
+// the default raises experience gains.
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/SharedList.h"
 
@@ -10,14 +15,30 @@ class SkinManager : public Component {
     MD_COMPONENT(SkinManager, Component)
     static Ref<SkinManager> instance;
 
-    SharedIntList skinCode;
-    SharedIntList Bunny;
-    SharedIntList Mole;
-    SharedIntList Raccoon;
-    SharedIntList Captain;
-    int currentSkinCode = 0;  // the skin worn now; 0 is the default look
+    // Which character, and so which slot of `skinCode`: Bunny 0, Mole 1, Raccoon 2, Captain 3.
+    bool isBunny = false, isMole = false, isRaccoon = false, isCaptain = false;
+    Ref<GameObject> defaultSkin;
+    std::string defaultDeathSkin;                 // sprite
+    std::vector<Ref<GameObject>> skins;           // by skin number; 0 stands for the default look
+    std::vector<std::string> deathSkins;          // sprites, by skin number
+    SharedIntList skinCode;                       // the worn skin per character slot
+    SharedIntList Bunny, Mole, Raccoon, Captain;  // per skin number: 1 = owned
+    int currentSkinCode = 0;                      // the skin worn now; 0 is the default look
 
     static void describe(ClassBuilder<SkinManager>& b);
+    void Start() override;
+
+    // Wears skin `code` (0: the default look) and saves the choice. A code with no skin object
+    // changes nothing.
+    void equipSkin(int code);
+    void equipDefault();
+    // The character's slot in `skinCode`, or -1 for one without skins.
+    int slot() const;
+
+  private:
+    void takeProfileLists();
+    void wear(GameObject* look, const std::string& deathSprite);
+    void saveWorn(int code);
 };
 
 }  // namespace md

@@ -5,8 +5,20 @@
 
 namespace md {
 
+Ref<CloudPanel> CloudPanel::instance;
+
 void CloudPanel::describe(ClassBuilder<CloudPanel>& b) {
-    b.op("CloudWarning", &CloudPanel::CloudWarning).op("CloseWarning", &CloudPanel::CloseWarning);
+    b.field("openButton", &CloudPanel::openButton)
+        .op("CloudWarning", &CloudPanel::CloudWarning)
+        .op("CloseWarning", &CloudPanel::CloseWarning);
+}
+
+void CloudPanel::Awake() {
+    instance = this;
+}
+
+void CloudPanel::showOpenButton(bool shown) {
+    SetActive(openButton, shown);
 }
 
 void CloudPanel::CloudWarning() {

@@ -9,9 +9,16 @@ namespace md {
 class CloudPanel : public Component {
     MD_COMPONENT(CloudPanel, Component)
 
+    static Ref<CloudPanel> instance;  // the scene's cloud panel
+    Ref<GameObject> openButton;       // the button that opens the notice
+
     static void describe(ClassBuilder<CloudPanel>& b);
+    void Awake() override;
     void CloudWarning();
     void CloseWarning();
+    // The open button stands over the top-right corner, where the camp's menus have their close
+    // button: it goes with the HUD's buttons while a menu or window is open.
+    void showOpenButton(bool shown);
 };
 
 }  // namespace md

@@ -1,5 +1,6 @@
 #include "ui/Hud.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/DateTime.h"
@@ -51,6 +52,18 @@ std::string clearTime(double seconds) {
 
 std::string cooldown(float seconds) {
     return std::to_string(math::roundHalfEven(seconds));
+}
+
+std::string number(float value) {
+    // The shortest text that reads back as the same float, written out in plain digits in the
+    // range a stat can have ("5.5", "10", "0.05"); only far beyond it with an exponent.
+    char buffer[64];
+    const float size = std::fabs(value);
+    const bool plain = size == 0 || (size >= 1e-5f && size < 1e15f);
+    const auto format = plain ? std::chars_format::fixed : std::chars_format::general;
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    if (error != std::errc()) return std::to_string(value);
+    return std::string(buffer, end);
 }
 
 }  // namespace hud

@@ -147,6 +147,8 @@ std::string clock(float seconds);
 std::string clearTime(double seconds);
 // "3": the whole seconds left on a cooldown, halves to even.
 std::string cooldown(float seconds);
+// "5.5", "10": a stat as the menus write it, the shortest text that reads back the same.
+std::string number(float value);
 
 }  // namespace hud
 

@@ -1,9 +1,11 @@
 #include "ui/PickupButton.h"
 
 #include "player/PlayerController.h"
+#include "progression/Locker.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
 #include "services/Leaderboards.h"
+#include "ui/UIController.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -33,10 +35,15 @@ void PickupButton::Interact() {
         manager->pickItemUp = true;
         return;
     }
+    LevelManager* session = LevelManager::instance.get();
+    const bool camp = session && session->isCamp;
     if (manager->inShopZone) {
-        LevelManager* session = LevelManager::instance.get();
         // In the camp the gem shop's confirmation answers; in a level the merchant does.
-        if (!(session && session->isCamp)) p->buyItem = true;
+        if (!camp) p->buyItem = true;
+        return;
+    }
+    if (Locker* locker = Locker::instance.get(); camp && locker && locker->isLocker) {
+        if (UIController* ui = UIController::instance.get()) ui->CheckCharacter();
         return;
     }
     if (Leaderboards* board = Leaderboards::instance.get(); board && board->inBoardZone) {

@@ -8,11 +8,18 @@
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
+#include "progression/ExpManager.h"
+#include "progression/SkinManager.h"
+#include "progression/TraitManager.h"
 #include "progression/VendingMachine2.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "services/AdsManager.h"
 #include "services/GoogleSaveManager.h"
+#include "ui/CloudPanel.h"
+#include "ui/SkillList.h"
+#include "ui/SkillUnlock.h"
+#include "ui/SkinSelector.h"
 #include "weapons/Gun.h"
 
 namespace md {
@@ -35,6 +42,14 @@ constexpr Color kHurtTint{1, 0, 0, 1};
 constexpr int kComboYellowFrom = 100, kComboRedFrom = 200;
 constexpr Color kComboYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kComboRed{1, 0, 0, 1};
+// The gun log's backdrop by rarity tab: common, rare, unique, epic.
+constexpr Color kGunTabTints[] = {{1, 1, 1, 1},
+                                  {85 / 255.0f, 165 / 255.0f, 1, 1},
+                                  {1, 244 / 255.0f, 107 / 255.0f, 1},
+                                  {1, 98 / 255.0f, 93 / 255.0f, 1}};
+// Every list stays up this long after the log opens, so each entry refreshes what it shows.
+constexpr float kGunLogSettleSeconds = 0.15f;
+constexpr float kCraftLockedSeconds = 6;
 
 template <class T>
 bool isOpen(const Ref<T>& c) {
@@ -214,7 +229,28 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("closeWindow", &UIController::closeWindow)
         .op("closeWindow2", &UIController::closeWindow2)
         .op("HideUI", &UIController::HideUI)
-        .op("restart", &UIController::restart);
+        .op("restart", &UIController::restart)
+        .op("CheckCharacter", &UIController::CheckCharacter)
+        .op("openBunny", &UIController::openBunny)
+        .op("openMole", &UIController::openMole)
+        .op("openCoon", &UIController::openCoon)
+        .op("buySkill", &UIController::buySkill)
+        .op("closeMenu", &UIController::closeMenu)
+        .op("openBunnySkin", &UIController::openBunnySkin)
+        .op("openMoleSkin", &UIController::openMoleSkin)
+        .op("openCoonSkin", &UIController::openCoonSkin)
+        .op("equipSkin", &UIController::equipSkin)
+        .op("GunLog", &UIController::GunLog)
+        .op("RefreshList", &UIController::RefreshList)
+        .op("openCommon", &UIController::openCommon)
+        .op("openRare", &UIController::openRare)
+        .op("openUnique", &UIController::openUnique)
+        .op("openEpic", &UIController::openEpic)
+        .op("craftLocked", &UIController::craftLocked)
+        .op("CloseMsg", &UIController::CloseMsg)
+        .op("confirmGemItem", &UIController::confirmGemItem)
+        .op("buyGemItem", &UIController::buyGemItem)
+        .op("confirmAdItem", &UIController::confirmAdItem);
 }
 
 void UIController::Awake() {
@@ -323,6 +359,7 @@ void UIController::setTouchControls(bool shown) {
     SetActive(pauseButton, shown);
     SetActive(currentGun, shown);
     SetActive(nextGun, shown);
+    if (CloudPanel* cloud = CloudPanel::instance.get()) cloud->showOpenButton(shown);
     if (!camp) {
         SetActive(ultButton, shown);
         SetActive(dashButton, shown);
@@ -595,6 +632,314 @@ void UIController::spawnConfirm() {
     GameObject* effect = buttonConfirm.get();
     if (!effect) return;
     Instantiate(effect, transform().position(), transform().rotation(), &transform());
+}
+
+// ---- the character menu ----
+
+namespace {
+
+// The character whose traits the menu takes: the one the active trait manager stands for.
+int traitCharacter() {
+    TraitManager* traits = TraitManager::instance.get();
+    if (!traits) return -1;
+    return traits->isBunny     ? rules::kBunny
+           : traits->isMole    ? rules::kMole
+           : traits->isRaccoon ? rules::kRaccoon
+                               : -1;
+}
+
+const SharedIntList* profileTraits(int character) {
+    CharTracker* profile = CharTracker::instance.get();
+    if (!profile) return nullptr;
+    if (character == rules::kBunny) return &profile->bunnyTrait;
+    if (character == rules::kMole) return &profile->moleTrait;
+    if (character == rules::kRaccoon) return &profile->raccTrait;
+    return nullptr;
+}
+
+// The owned-skin list of a character on the hero's skin manager.
+const SharedIntList* ownedSkins(const SkinManager& skins, int character) {
+    if (character == rules::kBunny) return &skins.Bunny;
+    if (character == rules::kMole) return &skins.Mole;
+    if (character == rules::kRaccoon) return &skins.Raccoon;
+    if (character == rules::kCaptain) return &skins.Captain;
+    return nullptr;
+}
+
+std::string textOf(const Ref<Text>& label) {
+    Text* t = label.get();
+    return t ? t->text : std::string();
+}
+
+}  // namespace
+
+void UIController::CheckCharacter() {
+    if (Animator* a = anim.get()) a->SetTrigger("Open");
+    SetActive(charTraitsMenu, true);
+    showCharStats();
+    const int k = traitCharacter();
+    ExpManager* exp = ExpManager::instance.get();
+    if (k >= 0) {
+        charLvl = 0;
+        if (exp && exp->Levels && std::size_t(k) < exp->Levels->size())
+            charLvl = (*exp->Levels)[std::size_t(k)];
+        setText(lvlText, hud::charLevel(charLvl));
+        openCharacter(k);
+    }
+    allowMove(false);
+    DisableButtons();
+}
+
+void UIController::openBunny() {
+    openCharacter(rules::kBunny);
+}
+
+void UIController::openMole() {
+    openCharacter(rules::kMole);
+}
+
+void UIController::openCoon() {
+    openCharacter(rules::kRaccoon);
+}
+
+// Any character's panel can be looked at, but only the character in play can take a trait: the
+// trait acts on the hero standing at the locker, so the other panels' buttons stay inert.
+void UIController::openCharacter(int k) {
+    SetActive(statsMenu, true);
+    SetActive(skinsMenu, false);
+    for (std::size_t i = 0; i < characterInfo.size(); ++i) SetActive(characterInfo[i], int(i) == k);
+    for (const Ref<GameObject>& skins : characterSkin) SetActive(skins, false);
+    allowMove(false);
+
+    GameObject* panel =
+        std::size_t(k) < characterInfo.size() ? characterInfo[std::size_t(k)].get() : nullptr;
+    SkillList* list = panel ? panel->GetComponentInChildren<SkillList>(true) : nullptr;
+    if (!list) return;
+    const SharedIntList* taken = profileTraits(k);
+    const bool inPlay = k == traitCharacter();
+    for (std::size_t i = 0; i < list->Skills.size(); ++i) {
+        Button* button = list->Skills[i].get();
+        if (!button) continue;
+        button->interactable = inPlay;
+        SkillUnlock* unlock = button->GetComponent<SkillUnlock>();
+        if (unlock && taken && *taken && i < (*taken)->size() && (**taken)[i] == 1)
+            SetActive(unlock->Lock, false);
+    }
+}
+
+void UIController::showCharStats() {
+    PlayerController* p = PlayerController::instance.get();
+    PlayerHealth* health = PlayerHealth::instance.get();
+    if (!p) return;
+    const int maxHealth = health ? health->maxHealth : 0;
+    setText(charStats, "SPD : " + hud::number(p->moveSpeed) +
+                           "\nHP : " + std::to_string(maxHealth) +
+                           "\nCRIT : " + hud::number(p->gunCrit1 * 100.0f) + "% / " +
+                           hud::number(p->gunCrit2 * 100.0f) + "%");
+}
+
+void UIController::skillParam(const Ref<GameObject>& Lock, int skillNumber, int Cost, int skillLvl,
+                              const std::string& Info) {
+    skillLock = Lock;
+    uiskillNumber = skillNumber;
+    uiskillLvl = skillLvl;
+    uiCost = Cost;
+    if (charLvl < skillLvl) {
+        setText(skillInfo2, Info);
+        SetActive(warningWindow, true);
+    } else if (isOpen(Lock)) {
+        setText(costText, textOf(cost1));
+        setText(skillInfo, Info);
+        SetActive(confirmWindow, true);
+    } else {
+        setText(skillInfo3, Info);
+        SetActive(confirmWindow2, true);
+    }
+    spawnConfirm();
+}
+
+void UIController::buySkill() {
+    if (uiskillNumber != 0) {
+        SetActive(skillLock, false);
+        // Taking the trait saves the profile at once.
+        if (TraitManager* traits = TraitManager::instance.get()) traits->TakeTrait(uiskillNumber);
+        showCharStats();
+        closeWindow();
+        return;
+    }
+    buySkin();
+}
+
+void UIController::openBunnySkin() {
+    openSkins(rules::kBunny);
+}
+
+void UIController::openMoleSkin() {
+    openSkins(rules::kMole);
+}
+
+void UIController::openCoonSkin() {
+    openSkins(rules::kRaccoon);
+}
+
+// As with traits, another character's skins can be looked at but not bought or worn here: they
+// would go to the hero in play.
+void UIController::openSkins(int k) {
+    SetActive(statsMenu, false);
+    SetActive(skinsMenu, true);
+    for (const Ref<GameObject>& info : characterInfo) SetActive(info, false);
+    for (std::size_t i = 0; i < characterSkin.size(); ++i) SetActive(characterSkin[i], int(i) == k);
+
+    GameObject* panel =
+        std::size_t(k) < characterSkin.size() ? characterSkin[std::size_t(k)].get() : nullptr;
+    SkinSelector* selector = panel ? panel->GetComponentInChildren<SkinSelector>(true) : nullptr;
+    if (!selector) return;
+    SkinManager* skins = SkinManager::instance.get();
+    const SharedIntList* owned = skins ? ownedSkins(*skins, k) : nullptr;
+    const bool inPlay = skins && skins->slot() == k;
+    for (std::size_t i = 0; i < selector->skins.size(); ++i) {
+        Button* button = selector->skins[i].get();
+        if (!button) continue;
+        button->interactable = inPlay;
+        SkillUnlock* unlock = button->GetComponent<SkillUnlock>();
+        if (unlock && owned && *owned && i < (*owned)->size() && (**owned)[i] == 1)
+            SetActive(unlock->Lock, false);
+    }
+}
+
+void UIController::skinParam(const Ref<GameObject>& Lock, int Cost, int skinNum) {
+    skillLock = Lock;
+    skinCost = Cost;
+    skinNumber = skinNum;
+    uiskillNumber = 0;
+    if (isOpen(Lock)) {
+        setText(costText, textOf(cost2));
+        setText(skillInfo, textOf(cost3) + std::to_string(Cost));
+        SetActive(confirmWindow, true);
+    } else {
+        setText(skillInfo3, textOf(skinActiveText));
+        SetActive(confirmWindow2, true);
+        equipSkin(skinNumber);
+    }
+    spawnConfirm();
+}
+
+void UIController::equipSkin(int skinNum) {
+    if (SkinManager* skins = SkinManager::instance.get()) skins->equipSkin(skinNum);
+}
+
+// Bought, a skin is owned but not yet worn: choosing it again puts it on.
+void UIController::buySkin() {
+    LevelManager* session = LevelManager::instance.get();
+    if (!session || session->currentGems < skinCost) {
+        SetActive(notEnoughWindow, true);
+        spawnConfirm();
+    } else {
+        SetActive(skillLock, false);
+        session->currentGems -= skinCost;
+        showGems(session->currentGems);
+        if (SkinManager* skins = SkinManager::instance.get()) {
+            const SharedIntList* owned = ownedSkins(*skins, skins->slot());
+            if (owned && *owned && skinNumber >= 0 && std::size_t(skinNumber) < (*owned)->size())
+                (*owned)->set(std::size_t(skinNumber), 1);
+            skins->currentSkinCode = skinNumber;
+        }
+        closeWindow();
+    }
+    if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+}
+
+void UIController::closeMenu() {
+    if (isOpen(gunLogMenu)) {
+        SetActive(gunLogMenu, false);
+        SetActive(commonGuns, true);
+        SetActive(rareGuns, false);
+        SetActive(uniqueGuns, false);
+        SetActive(epicGuns, false);
+        setTimeScale(1);
+    }
+    if (isOpen(charTraitsMenu)) {
+        SetActive(charTraitsMenu, false);
+        SetActive(skinsMenu, false);
+        // A window left open over the menu goes with it.
+        SetActive(confirmWindow, false);
+        SetActive(confirmWindow2, false);
+        SetActive(warningWindow, false);
+        setTimeScale(1);
+    }
+    allowMove(true);
+    EnableButtons();
+}
+
+// ---- the gun log and the camp's shop windows ----
+
+void UIController::openPanel() {
+    allowMove(false);
+    DisableButtons();
+}
+
+void UIController::GunLog() {
+    if (Animator* a = anim.get()) a->SetTrigger("Open");
+    SetActive(gunLogMenu, true);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[0];
+    for (const Ref<GameObject>* list : {&commonGuns, &rareGuns, &uniqueGuns, &epicGuns})
+        SetActive(*list, true);
+    Invoke("RefreshList", kGunLogSettleSeconds);
+    openPanel();
+}
+
+void UIController::RefreshList() {
+    SetActive(rareGuns, false);
+    SetActive(uniqueGuns, false);
+    SetActive(epicGuns, false);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[0];
+}
+
+void UIController::showGunTab(int tab) {
+    const Ref<GameObject>* lists[] = {&commonGuns, &rareGuns, &uniqueGuns, &epicGuns};
+    for (int i = 0; i < 4; ++i) SetActive(*lists[i], i == tab);
+    if (Image* backdrop = gunRackColor.get()) backdrop->color = kGunTabTints[tab];
+    spawnConfirm();
+}
+
+void UIController::openCommon() {
+    showGunTab(0);
+}
+
+void UIController::openRare() {
+    showGunTab(1);
+}
+
+void UIController::openUnique() {
+    showGunTab(2);
+}
+
+void UIController::openEpic() {
+    showGunTab(3);
+}
+
+void UIController::craftLocked() {
+    if (isOpen(craftLockedMsg)) return;
+    SetActive(craftLockedMsg, true);
+    Invoke("CloseMsg", kCraftLockedSeconds);
+}
+
+void UIController::CloseMsg() {
+    SetActive(craftLockedMsg, false);
+}
+
+void UIController::confirmGemItem() {
+    SetActive(confirmWindow4, true);
+    openPanel();
+}
+
+void UIController::buyGemItem() {
+    if (PlayerController* player = PlayerController::instance.get()) player->confirmBuy = true;
+}
+
+void UIController::confirmAdItem() {
+    SetActive(confirmAdWindow, true);
+    openPanel();
 }
 
 // ---- the HUD facade ----

@@ -157,6 +157,37 @@ class UIController : public Component, public Hud {
     // reaches the session through the HUD.
     void restart();
 
+    // The camp's character menu, opened at the locker: the stats, one trait panel per main
+    // character, and the windows of a trait chosen there.
+    void CheckCharacter();
+    void openBunny();
+    void openMole();
+    void openCoon();
+    void skillParam(const Ref<GameObject>& Lock, int skillNumber, int Cost, int skillLvl,
+                    const std::string& Info);
+    void buySkill();
+    void closeMenu();
+    // The skin panels: a skin chosen is offered for gems, or put on when owned.
+    void openBunnySkin();
+    void openMoleSkin();
+    void openCoonSkin();
+    void skinParam(const Ref<GameObject>& Lock, int Cost, int skinNum);
+    void equipSkin(int skinNum);
+    // The gun log opened at the gun rack, with its four rarity tabs.
+    void GunLog();
+    void RefreshList();
+    void openCommon();
+    void openRare();
+    void openUnique();
+    void openEpic();
+    // A craft button still locked: its message for a few seconds, not restarted by more presses.
+    void craftLocked();
+    void CloseMsg();
+    // The camp's gem shop item and the advertisement machine ask before they act.
+    void confirmGemItem();
+    void buyGemItem();
+    void confirmAdItem();
+
     // The facade gameplay writes through.
     void showAmmo(int count) override;
     void showInfiniteAmmo(bool infinite) override;
@@ -214,6 +245,12 @@ class UIController : public Component, public Hud {
     void fadeTitle(float dt);
     void setTouchControls(bool shown);
     void spawnConfirm();
+    void openCharacter(int character);
+    void openSkins(int character);
+    void openPanel();
+    void showGunTab(int tab);
+    void buySkin();
+    void showCharStats();
 };
 
 }  // namespace md

@@ -1,5 +1,6 @@
 // The run as a new player plays it, through the shipped scenes and the real HUD: the title's
-// start button, the camp, its hatch, the first level, its hatch, the second level. The player is
+// start button, the camp, its hatch, the first level, its hatch, the second level; and the camp's
+// locker, where the character menu takes a trait. The player is
 // driven by keys where a player would press them; what a player would see (the health bar, the
 // death screen) and what the profile file keeps are checked at every stop.
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ContentManager.h"
+#include "progression/ExpManager.h"
+#include "progression/Locker.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
@@ -248,6 +251,112 @@ TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     expectHealthBarFollows("hit in level 2");
     ASSERT_TRUE(savedProfile());
     EXPECT_EQ(savedProfile()->tutorialDone, 1) << "level 1's exit saved the tutorial as not done";
+    for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
+}
+
+// A level-10 Bunny walks up to the locker and opens the character menu with the interact key,
+// finds trait 3 still out of reach, takes trait 2, and closes the menu; the trait is in the file
+// and on the next hero, and the controls came back with the menu's close.
+TEST_F(RouteTest, TheLockerOpensTheCharacterMenuWhereATraitIsTakenForEveryLaterHero) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    step();
+    // A touch player can move from the camp's first moments: the controls come back with its
+    // fade-in, with no selection screen to wait for.
+    seconds(1.1);
+    EXPECT_TRUE(shown("/HUD/Pause Button"));
+    EXPECT_GT(find("/HUD/Move Stick")->GetComponent<RectTransform>()->anchoredPosition().x, 0)
+        << "the movement stick is still parked off the screen";
+    awaitFadeIn();
+    ASSERT_TRUE(ExpManager::instance && Locker::instance && PlayerController::instance);
+    ExpManager::instance->Levels->set(0, 10);
+    PlayerController* player = PlayerController::instance.get();
+    Locker* locker = Locker::instance.get();
+    const float critBefore = player->gunCrit1;
+
+    player->transform().setPosition(locker->transform().position() + Vec3(-3, -0.3f, 0));
+    Input::beginFrame();
+    Input::setKey("d", true);
+    for (int i = 0; i < 180 && !locker->isLocker; ++i) step();
+    Input::beginFrame();
+    Input::setKey("d", false);
+    step();
+    ASSERT_TRUE(locker->isLocker) << "the walk never reached the locker";
+    ASSERT_TRUE(shown("/HUD/Interact Button"));
+
+    tap("e");
+    ASSERT_TRUE(shown("/HUD/Character Menu")) << "the interact key did not open the menu";
+    EXPECT_FALSE(player->canMove);
+    EXPECT_FALSE(shown("/HUD/Pause Button")) << "the touch controls stayed up over the menu";
+    EXPECT_FALSE(shown("/Cloud Panel/Cloud Button")) << "the cloud button covers the menu's close";
+    const std::string menu = "/HUD/Character Menu/Window/";
+    const std::string bunny = menu + "Stats/Traits/Traits Bunny/";
+    EXPECT_EQ(find(menu + "Lvl")->GetComponent<Text>()->text, "Lvl 10");
+    EXPECT_TRUE(shown(bunny + "Trait 1"));
+    EXPECT_FALSE(shown(menu + "Stats/Traits/Traits Mole"));
+    Text* stats = find(menu + "Stats/Stats Plate/Char Stats")->GetComponent<Text>();
+    EXPECT_EQ(stats->text, "SPD : " + hud::number(player->moveSpeed) +
+                               "\nHP : " + std::to_string(PlayerHealth::instance->maxHealth) +
+                               "\nCRIT : " + hud::number(critBefore * 100.0f) + "% / " +
+                               hud::number(player->gunCrit2 * 100.0f) + "%");
+
+    // Trait 3 asks for level 15: the warning, with the trait's own text, and nothing taken.
+    click(bunny + "Trait 3");
+    ASSERT_TRUE(shown("/HUD/Warning Window"));
+    EXPECT_EQ(find("/HUD/Warning Window/Window/Skill Info 2")->GetComponent<Text>()->text,
+              find(bunny + "Trait 3/Text")->GetComponent<Text>()->text);
+    click("/HUD/Warning Window/Window/OK");
+    EXPECT_FALSE(shown("/HUD/Warning Window"));
+    EXPECT_FALSE(shown("/HUD/Confirm Window"));
+
+    click(bunny + "Trait 2");
+    ASSERT_TRUE(shown("/HUD/Confirm Window"));
+    EXPECT_EQ(find("/HUD/Confirm Window/Window/Skill Info")->GetComponent<Text>()->text,
+              "Sharp Eye: +5% critical chance with your first gun.");
+    click("/HUD/Confirm Window/Window/Yes");
+    EXPECT_FALSE(shown("/HUD/Confirm Window"));
+    EXPECT_FALSE(shown(bunny + "Trait 2/Lock"));
+    EXPECT_TRUE(shown(bunny + "Trait 3/Lock"));
+    EXPECT_FLOAT_EQ(player->gunCrit1, critBefore + 0.05f);
+    EXPECT_NE(stats->text.find("CRIT : " + hud::number(player->gunCrit1 * 100.0f) + "%"),
+              std::string::npos)
+        << stats->text;
+    ASSERT_TRUE(savedProfile() && savedProfile()->bunnyTrait);
+    EXPECT_EQ((*savedProfile()->bunnyTrait)[1], 1);
+    EXPECT_EQ((*savedProfile()->bunnyTrait)[0], 0);
+
+    // Chosen again, the trait is shown as already taken and acts no second time.
+    click(bunny + "Trait 2");
+    ASSERT_TRUE(shown("/HUD/Confirm Window 2"));
+    click("/HUD/Confirm Window 2/Window/OK");
+    EXPECT_FLOAT_EQ(player->gunCrit1, critBefore + 0.05f);
+
+    // Another character's panel can be read, not taken from: its traits would act on this hero.
+    click(menu + "Tab Mole");
+    EXPECT_TRUE(shown(menu + "Stats/Traits/Traits Mole"));
+    EXPECT_FALSE(shown(bunny + "Trait 1"));
+    click(menu + "Stats/Traits/Traits Mole/Trait 1");
+    EXPECT_FALSE(shown("/HUD/Confirm Window"));
+    EXPECT_FALSE(shown("/HUD/Warning Window"));
+    click(menu + "Tab Bunny");
+    EXPECT_TRUE(shown(bunny + "Trait 1"));
+
+    tap("escape");
+    EXPECT_FALSE(shown("/HUD/Character Menu")) << "Escape did not close the menu";
+    EXPECT_TRUE(player->canMove);
+    EXPECT_TRUE(shown("/HUD/Pause Button")) << "the controls did not come back with the close";
+    EXPECT_TRUE(shown("/Cloud Panel/Cloud Button"));
+    EXPECT_FALSE(UIController::instance->isPaused);
+
+    // The next run's hero carries the trait.
+    const Ref<PlayerController> lastHero(player);
+    Destroy(player->gameObject());
+    step();
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    step();
+    ASSERT_TRUE(PlayerController::instance);
+    ASSERT_FALSE(lastHero.get());
+    EXPECT_FLOAT_EQ(PlayerController::instance->gunCrit1, critBefore + 0.05f);
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 

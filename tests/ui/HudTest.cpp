@@ -39,6 +39,13 @@ TEST(HudText, EveryCounterAndTimerHasItsFormat) {
         {hud::cooldown(0.4f), "0"},
         {hud::cooldown(2.5f), "2"},
         {hud::cooldown(3.5f), "4"},
+        // Stats in the menus: the shortest text that reads back as the same float.
+        {hud::number(5), "5"},
+        {hud::number(5.5f), "5.5"},
+        {hud::number(0.05f * 100.0f), "5"},
+        {hud::number(0.1f), "0.1"},
+        {hud::number(-3), "-3"},
+        {hud::number(250000), "250000"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
 }

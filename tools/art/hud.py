@@ -49,6 +49,16 @@ ICONS = {
         YYYYYYYY
         22222222
     """,
+    "Lock": """
+        ..3333..
+        .3....3.
+        .3....3.
+        yyyyyyyy
+        yhhkkhhY
+        yhhkkhhY
+        yhhhhhhY
+        YYYYYYYY
+    """,
     "Grenade": """
         ....33..
         ...3..3.

@@ -321,7 +321,7 @@ class SceneWriter:
             {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
              "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
                              "profile": {"template": "prefabs/Profile"}}]},
-            {"template": "prefabs/UI/HUD"},
+            {"template": s.get("hud", "prefabs/UI/HUD")},
             {"name": "Music", "components": [{"type": "AudioSource", "clip": s.get("music", "music_level"),
                                               "loop": True, "volume": s.get("musicVolume", 0.45)}]},
             {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the in-run HUD template (assets/templates/prefabs/UI/HUD.json) and the HUD test scenes
+"""Writes the in-run HUD template (assets/templates/prefabs/UI/HUD.json), the camp's HUD (the same
+with the camp's panels: prefabs/UI/Camp HUD.json), and the HUD test scenes
 (assets/scenes/test/HUD.json: every element shown with sample values; HUD Panels.json: the death
 screen over the HUD). Edit the layout here and run it again; the JSON is generated.
 
@@ -420,6 +421,170 @@ def hud(showcase):
     return root
 
 
+# ---- the camp's panels ----
+
+CHARACTERS = [("bunny", "Bunny", "openBunny"), ("mole", "Mole", "openMole"), ("raccoon", "Raccoon", "openCoon")]
+TRAIT_LEVELS = 5  # trait n asks for level 5 x n
+
+
+def localized(n, key):
+    # The label's text follows the player's language; the English stays in the file as its default.
+    n["components"].append({"type": "LocalizedText", "key": key})
+    return n
+
+
+def wrapped(value, size, align="UpperLeft", color=CREAM, font="Regular"):
+    return dict(text(value, size, color=color, align=align, font=font), horizontalOverflow="Wrap",
+                resizeTextForBestFit=True, resizeTextMinSize=14, resizeTextMaxSize=size)
+
+
+def menu_button(name, r, caption, op, color, key=None, action=None, sound="click", size=24):
+    b = {"type": "Button", "onClick": [{"target": "/HUD", "component": "UIController", "operation": op}],
+         "clickSound": sound}
+    if action:
+        b["action"] = action
+    lbl = label("Label", stretch(), caption, size, align="MiddleCenter")
+    if key:
+        localized(lbl, key)
+    return node(name, r, image(color=INK, raycast=True), b,
+                children=[node("Face", stretch(3), image(color=color)), lbl])
+
+
+def trait_button(character, n):
+    # Two columns of three, top to bottom: traits 1 to 3 on the left, 4 to 6 on the right.
+    col, row = (n - 1) // 3, (n - 1) % 3
+    level = TRAIT_LEVELS * n
+    desc = localized(node("Text", rect([0, 0.5], [118, 0], [226, 104], pivot=[0, 0.5]),
+                          wrapped("", 22, align="MiddleLeft")), "trait.%s.%d" % (character, n))
+    # The lock dims the button and sits at its end, leaving the level it asks for readable.
+    lock = node("Lock", stretch(), image(color=[0.04, 0.03, 0.07, 0.55]),
+                children=[icon("Lock Icon", rect([1, 0.5], [-14, 0], [48, 48], pivot=[1, 0.5]), "Icon_Lock")])
+    return node("Trait %d" % n, rect([0, 1], [col * 436, -row * 128], [420, 116], pivot=[0, 1]),
+                image(color=[0.1, 0.07, 0.14, 1], raycast=True),
+                {"type": "Button", "clickSound": "click"},
+                {"type": "SkillUnlock", "skillNumber": n, "skillLvl": level, "Cost": 0, "text": "Text",
+                 "Lock": "Lock"},
+                children=[node("Badge", rect([0, 0.5], [10, 0], [96, 96], pivot=[0, 0.5]), panel_image("Panel_Paper"),
+                               children=[label("Level", stretch(), "Lvl %d" % level, 21, color=INK,
+                                               align="MiddleCenter")]),
+                          desc, lock])
+
+
+def character_panel(character):
+    buttons = [trait_button(character, n) for n in range(1, 7)]
+    return node("Traits " + character.capitalize(), rect([0, 1], [0, 0], [856, 372], pivot=[0, 1]),
+                {"type": "SkillList", "Skills": ["Trait %d" % n for n in range(1, 7)]},
+                children=buttons, active=False)
+
+
+def character_menu():
+    tabs = [menu_button("Tab " + name, rect([0, 1], [40 + i * 190, -96], [176, 52], pivot=[0, 1]), name, op,
+                        "#3b2d52", key="character." + key)
+            for i, (key, name, op) in enumerate(CHARACTERS)]
+    stats = node("Stats", rect([0, 1], [40, -170], [1120, 400], pivot=[0, 1]),
+                 children=[node("Stats Plate", rect([0, 1], [0, 0], [240, 372], pivot=[0, 1]),
+                                panel_image("Panel", color=[1, 1, 1, 0.9]),
+                                children=[localized(label("Caption", rect([0.5, 1], [0, -18], [210, 30], pivot=[0.5, 1]),
+                                                          "Stats", 24, color=GOLD, align="UpperCenter"), "menu.stats"),
+                                          node("Char Stats", rect([0.5, 1], [0, -64], [200, 200], pivot=[0.5, 1]),
+                                               dict(text("", 22, align="UpperLeft", font="Regular"),
+                                                    horizontalOverflow="Wrap"))]),
+                           node("Traits", rect([0, 1], [264, 0], [856, 372], pivot=[0, 1]),
+                                children=[character_panel(c) for c, _, _ in CHARACTERS])])
+    window_kids = [
+        node("Inner", stretch(20), image(color=WINDOW)),
+        localized(label("Title", rect([0, 1], [40, -28], [500, 50], pivot=[0, 1]), "Character", 38, color=GOLD),
+                  "menu.character"),
+        label("Lvl", rect([1, 1], [-130, -96], [200, 52], pivot=[1, 1]), "Lvl 1", 32, color=GOLD,
+              align="MiddleRight"),
+        stats,
+        # Escape closes the menu as it would close a pause menu (the pause button is hidden meanwhile).
+        menu_button("Close", rect([1, 1], [-28, -28], [64, 64], pivot=[1, 1]), "X", "closeMenu", "#681c30",
+                    action="pause", sound="back", size=30),
+    ] + tabs
+    return node("Character Menu", stretch(), image(color=[0, 0, 0, 0.6], raycast=True), active=False,
+                children=[node("Window", rect([0.5, 0.5], [0, 0], [1200, 620]), panel_image(),
+                               children=window_kids)])
+
+
+def camp_window(name, title_key, title, body_key, body, buttons, extra=None, size=(640, 340)):
+    w = window(name, title, body, buttons, size=size, extra=extra)
+    win = w["children"][0]
+    for k in win["children"]:
+        if k["name"] == "Title":
+            localized(k, title_key)
+        if k["name"] == "Body":
+            if body_key:
+                localized(k, body_key)
+            k["components"][0]["sizeDelta"] = [size[0] - 80, 60]
+    return w
+
+
+def info_label(name, y, size=(560, 80), color=CREAM):
+    return node(name, rect([0.5, 1], [0, y], list(size), pivot=[0.5, 1]),
+                wrapped("", 24, align="UpperCenter", color=color))
+
+
+def camp_panels():
+    ok = window_button("OK", [0, 30], "OK", "closeWindow", "#2f55a4")
+    localized(next(c for c in ok["children"] if c["name"] == "Label"), "window.ok")
+
+    def two(yes_caption, yes_key, yes_op):
+        yes = window_button("Yes", [-130, 30], yes_caption, yes_op, "#2e6a3e", sound="confirm")
+        no = window_button("No", [130, 30], "Cancel", "closeWindow", "#681c30", sound="back")
+        localized(next(c for c in yes["children"] if c["name"] == "Label"), yes_key)
+        localized(next(c for c in no["children"] if c["name"] == "Label"), "window.cancel")
+        return [yes, no]
+
+    cost1 = localized(node("Cost 1", rect(C, [0, 0], [10, 10]), text("It costs nothing but the level.", 10)),
+                      "trait.cost")
+    cost1["active"] = False
+    take = camp_window("Confirm Window", "trait.confirm.title", "Take this trait?", None, "",
+                       two("Take", "trait.take", "buySkill"),
+                       extra=[info_label("Skill Info", -92), info_label("Cost Text", -176, (560, 40), GOLD), cost1],
+                       size=(640, 360))
+    taken = camp_window("Confirm Window 2", "trait.taken.title", "Already yours", None, "", [copy.deepcopy(ok)],
+                        extra=[info_label("Skill Info 3", -92, (560, 110))])
+    warning = camp_window("Warning Window", "trait.warning.title", "Level too low", "trait.warning.body",
+                          "Your character needs a higher level for this trait.", [copy.deepcopy(ok)],
+                          extra=[info_label("Skill Info 2", -160, (560, 80), GOLD)], size=(640, 360))
+    # The gun crafting and gem shop confirmations share the camp's window rules: closing one
+    # closes them all, and the gem shop's gives the controls back.
+    craft = camp_window("Confirm Window 3", "craft.confirm.title", "Craft this gun?", None, "",
+                        [copy.deepcopy(ok)], extra=[info_label("Parts Info", -92)])
+    gem_item = camp_window("Confirm Window 4", "gemItem.confirm.title", "Buy this item?", None, "",
+                           [copy.deepcopy(ok)])
+    not_enough_parts = camp_window("Not Enough 2", "window.notEnoughParts.title", "Not enough parts",
+                                   "window.notEnoughParts.body", "Collect more parts to craft this.",
+                                   [copy.deepcopy(ok)])
+    fields = {
+        "charTraitsMenu": "Character Menu", "statsMenu": "Character Menu/Window/Stats",
+        "characterInfo": ["Character Menu/Window/Stats/Traits/Traits " + c.capitalize() for c, _, _ in CHARACTERS],
+        "lvlText": "Character Menu/Window/Lvl",
+        "charStats": "Character Menu/Window/Stats/Stats Plate/Char Stats",
+        "confirmWindow": "Confirm Window", "confirmWindow2": "Confirm Window 2",
+        "confirmWindow3": "Confirm Window 3", "confirmWindow4": "Confirm Window 4",
+        "warningWindow": "Warning Window", "notEnoughWindow2": "Not Enough 2",
+        "skillInfo": "Confirm Window/Window/Skill Info", "costText": "Confirm Window/Window/Cost Text",
+        "cost1": "Confirm Window/Window/Cost 1",
+        "skillInfo2": "Warning Window/Window/Skill Info 2", "skillInfo3": "Confirm Window 2/Window/Skill Info 3",
+        "partsInfo1": "Confirm Window 3/Window/Parts Info",
+    }
+    return [character_menu(), take, taken, warning, craft, gem_item, not_enough_parts], fields
+
+
+def camp_hud(showcase=False):
+    root = hud(showcase)
+    panels, fields = camp_panels()
+    ui = next(c for c in root["components"] if c["type"] == "UIController")
+    ui.update(fields)
+    # The camp's panels go over the HUD's own windows, under the advertisement's screen and the
+    # services that follow it.
+    at = next(i for i, c in enumerate(root["children"]) if c["name"] == "Ad Panel")
+    root["children"][at:at] = panels
+    return root
+
+
 def write(path, data, header):
     generated.emit(path, generated.header() + "\n// " + header + "\n" + json.dumps(data, indent=1) + "\n")
 
@@ -427,6 +592,8 @@ def write(path, data, header):
 def main():
     write(os.path.join(ROOT, "templates/prefabs/UI/HUD.json"), hud(False),
           "The in-run HUD and its panels.")
+    write(os.path.join(ROOT, "templates/prefabs/UI/Camp HUD.json"), camp_hud(),
+          "The camp's HUD: the in-run HUD with the camp's panels (the character menu and its windows).")
     show = hud(True)
     death = copy.deepcopy(hud(True))
     for c in death["children"]:

@@ -130,7 +130,7 @@ def cloud_panel():
              "success1": "Results/Saved", "success2": "Results/Loaded", "fail1": "Results/Save Failed",
              "fail2": "Results/Load Failed", "fail3": "Results/Open Failed",
              "cloudNotice": "Notice", "notLoggedIn": "Not Signed In", "cover": "Notice/Window/Cover"},
-            {"type": "CloudPanel"},
+            {"type": "CloudPanel", "openButton": "Cloud Button"},
         ],
         "children": [open_button, notice, signed_out,
                      node("Results", stretch(), children=result_nodes)],
