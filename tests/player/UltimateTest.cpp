@@ -408,8 +408,8 @@ TEST_F(UltimateTest, ARaccoonDecoyLastsLongerWithItsTraitAndWearsTheSkin) {
         SCOPED_TRACE(c.lasts);
         build(Hero::Raccoon);
         SkinManager* skins = player->gameObject()->AddComponent<SkinManager>();
+        frames(1);  // its start puts on the profile's skin
         skins->currentSkinCode = c.skin;
-        SkinManager::instance = skins;
         if (c.longer) own(traits->Raccoon, 1);
         player->Decoy[0] = tmpl("RaccoonDecoy");
         dash();
@@ -424,7 +424,6 @@ TEST_F(UltimateTest, ARaccoonDecoyLastsLongerWithItsTraitAndWearsTheSkin) {
         EXPECT_TRUE(copies("RaccoonDecoy").empty());
         EXPECT_EQ(DecoyController::active(), nullptr);
         EXPECT_EQ(copies(c.endEffect).size(), 1u);
-        SkinManager::instance = nullptr;
     }
 }
 
