@@ -24,6 +24,7 @@ GENERATORS = [
     "tools/items/make_pickups.py",
     "tools/levels/make_levels.py",
     "tools/levels/make_rooms.py",
+    "tools/player/make_abilities.py",
     "tools/sounds/make_sound_templates.py",
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
@@ -33,9 +34,10 @@ GENERATORS = [
 ]
 # Libraries the generators import, and helpers that write outside the repository.
 NOT_GENERATORS = [
-    "tools/art/bosses.py", "tools/art/characters.py", "tools/art/effects.py", "tools/art/enemies.py",
-    "tools/art/guns.py", "tools/art/hud.py", "tools/art/minibosses.py", "tools/art/spritekit.py",
-    "tools/art/tiles.py", "tools/generated.py", "tools/check_generated.py", "tools/levels/overview.py",
+    "tools/art/abilities.py", "tools/art/bosses.py", "tools/art/characters.py", "tools/art/effects.py",
+    "tools/art/enemies.py", "tools/art/guns.py", "tools/art/hud.py", "tools/art/minibosses.py",
+    "tools/art/spritekit.py", "tools/art/tiles.py", "tools/generated.py", "tools/check_generated.py",
+    "tools/levels/overview.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice
 ]
 

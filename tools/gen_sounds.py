@@ -1020,6 +1020,38 @@ def dash(r):
     return air + low * 0.6
 
 
+@sound("ultimate", "Player", "An ultimate unleashed: a rising shimmer over a low swell and a thump")
+def ultimate(r):
+    d = detune(r)
+    n = secs(0.9)
+    rise = lambda t: d * 180 * 2 ** min(2.2, t * 3.5)
+    shimmer = lowpass(osc(rise, n, "saw") + osc(lambda t: rise(t) * 1.5, n, "tri") * 0.6, 3200)
+    shimmer = shimmer * swell(n, 0.35, 0.45)
+    swell_low = lowpass(noise(n, r), 220) * swell(n, 0.3, 0.5)
+    hit = thump(n, 140 * d, 45 * d, 0.04, 0.35, attack=0.002)
+    return saturate(shimmer * 0.7 + swell_low * 0.9 + hit * 0.9, 1.8)
+
+
+@sound("rumble", "Player", "The ground cracking: a deep crunch with falling grit")
+def rumble(r):
+    d = detune(r)
+    n = secs(0.8)
+    crunch = lowpass(noise(n, r), glide(1600, 180, 0.08), 0.9) * env(n, 0.003, 0.6)
+    low = lowpass(noise(n, r), 90, 0.9) * swell(n, 0.05, 0.6)
+    boom = thump(n, 70 * d, 30 * d, 0.05, 0.5, attack=0.003)
+    grit = grains(r, 14, 0.6, 0.02, (600, 2200), (0.08, 0.25), start=0.08)
+    return saturate(crunch * 0.8 + low * 1.6 + boom + grit, 2.0)
+
+
+@sound("decoy", "Player", "A decoy popping up: a soft poof and a springy boing")
+def decoy(r):
+    d = detune(r)
+    n = secs(0.4)
+    poof = lowpass(noise(n, r), 1400) * env(n, 0.004, 0.18)
+    boing = osc(lambda t: d * (300 + 120 * math.sin(t * 40) * math.exp(-t * 8)), n, "tri")
+    return poof * 0.7 + lowpass(boing, 1800) * env(n, 0.01, 0.3) * 0.6
+
+
 def footstep(r, cutoff, thud_hz, offsets):
     d = detune(r)
     n = secs(0.13)

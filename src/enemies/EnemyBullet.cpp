@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "player/DecoyController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "run/GameRules.h"
@@ -65,9 +66,7 @@ void EnemyBullet::Start() {
     // A decoy that vanished before the bullet started leaves the player as the target.
     GameObject* target = nullptr;
     if (aimDecoy) target = allyDecoy.get();
-    if (!target && !aimDecoy && aimDecoy2)
-        if (Component* decoy = late::findComponentNamed("DecoyController"))
-            target = decoy->gameObject();
+    if (!target && !aimDecoy && aimDecoy2) target = DecoyController::active();
     if (!target)
         if (PlayerController* player = PlayerController::instance.get())
             target = player->gameObject();

@@ -1,11 +1,11 @@
 #include "enemies/HomingProjectile.h"
 
-#include "enemies/LateLinks.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "player/DecoyController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "weapons/Gun.h"
@@ -92,8 +92,8 @@ void HomingProjectile::Update() {
 
     GameObject* chased = nullptr;
     float reach = kPlayerReach;
-    if (Component* decoy = late::findComponentNamed("DecoyController")) {
-        chased = decoy->gameObject();
+    if (GameObject* decoy = DecoyController::active()) {
+        chased = decoy;
         reach = kDecoyReach;
     } else if (PlayerController* player = PlayerController::instance.get()) {
         chased = player->gameObject();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Text.h"
@@ -13,6 +14,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "progression/PickupManager.h"
+#include "progression/TraitManager.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "ui/Hud.h"
@@ -30,6 +32,48 @@ constexpr float kAutoAimRange = 2;
 constexpr float kPenetrateAimRange = 3;
 constexpr int kAmmoCap = 1000;
 constexpr int kBandolierAmmoCap = 1500;
+
+// The ultimate.
+constexpr float kUltInvinc = 0.5f;        // a moment of safety as it starts
+constexpr float kLeftCrackShift = 0.35f;  // the crack art is centred for a right-facing avatar
+constexpr float kBunnyUltSpeed = 2;
+constexpr float kBunnyUltCrit = 0.15f;
+constexpr float kBunnyUltCritTrait = 0.2f;
+constexpr float kBunnyUltDashCooldown = 0.2f;
+constexpr float kBunnyUltDashCooldownTrait = 0.5f;  // the longer dash of the trait rests longer
+// The Bunny's dash.
+constexpr float kBunnyDashDamage = 0.2f;
+// The Mole's burrow.
+constexpr float kBurrowEndInvinc = 0.7f;
+constexpr const char* kBurrowSortingLayer = "Objects";
+constexpr int kBurrowSortingOrder = -2;  // under the terrain's objects
+constexpr float kMoleCollideAgain = 0.7f;
+constexpr float kMoleMoveAgain = 0.5f;
+// The Raccoon's spin.
+constexpr float kSpinMoveAgain = 0.5f;
+constexpr float kCollideAgain = 0.5f;
+
+// Trait entries the abilities read (entry n is trait n + 1 of the character's list).
+constexpr int kBunnyDashDamageSlot = 3;
+constexpr int kBunnyUltCritSlot = 4;
+constexpr int kBunnyDashStyleSlot = 5;
+constexpr int kMoleCrackSlot = 3;
+constexpr int kRaccoonBigDecoySlot = 3;
+constexpr int kRaccoonExtraSpawnSlot = 5;
+
+// Entry `slot` of one character's trait list is 1: that trait is owned.
+bool traitOwned(SharedIntList TraitManager::*list, int slot) {
+    const TraitManager* traits = TraitManager::instance.get();
+    if (!traits) return false;
+    const SharedIntList& l = traits->*list;
+    return l && slot >= 0 && static_cast<std::size_t>(slot) < l->size() &&
+           (*l)[static_cast<std::size_t>(slot)] == 1;
+}
+
+GameObject* randomTemplate(const std::vector<Ref<GameObject>>& list) {
+    if (list.empty()) return nullptr;
+    return list[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list.size())))].get();
+}
 
 // The HUD's next-gun image shows the gun the switch button would take in hand: slot 1 from the
 // default gun, else `nextGun`; blank while there is none.
@@ -181,6 +225,10 @@ void PlayerController::describe(ClassBuilder<PlayerController>& b) {
         .op("playSound1", &PlayerController::playSound1)
         .op("Stunned", &PlayerController::Stunned)
         .op("flashColor", &PlayerController::flashColor)
+        .op("EndUlt", &PlayerController::EndUlt)
+        .op("ResetMole", &PlayerController::ResetMole)
+        .op("Earthquake", &PlayerController::Earthquake)
+        .op("buffMsg", &PlayerController::buffMsg)
         .op("SwitchGun", &PlayerController::SwitchGun)
         .op("AddAmmo", &PlayerController::AddAmmo)
         .op("EnableGun", &PlayerController::EnableGun)
@@ -267,8 +315,7 @@ void PlayerController::Update() {
 
     gunRequests();
 
-    // The ultimate's start, countdown and cooldown, and each character's own dash, join the
-    // frame here when characters' abilities are built.
+    ultimateStep();
 
     if (useSkill) dashRequest(d);
     if (dashCounter > 0) dashCountdown();
@@ -485,13 +532,85 @@ void PlayerController::dashRequest(Vec2 d) {
     if (dashCoolCounter > 0 || dashCounter > 0) return;  // the press is used up
 
     const bool forward = aimRight != movingLeft;
-    (void)forward;  // Bunny's dash trait tells forward from backward dashes
     activeMoveSpeed = dashSpeed;
     dashCounter = dashLength;
     if (PlayerHealth* health = PlayerHealth::instance.get()) health->invincCount = dashInvinc;
     for (int layer : rules::kDashLayers)
         Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
-    // The character dash variants (Bunny, Mole, Raccoon) run here.
+    startDashVariant(forward, aimRight);
+}
+
+void PlayerController::startDashVariant(bool forward, bool aimRight) {
+    Animator* a = anim.get();
+    if (isBunny) {
+        if (traitOwned(&TraitManager::Bunny, kBunnyDashDamageSlot))
+            dashDamage_.add(playerDamage, kBunnyDashDamage);
+        const bool styled = traitOwned(&TraitManager::Bunny, kBunnyDashStyleSlot);
+        if (a) a->SetTrigger(forward ? (styled ? "dash3" : "dash") : (styled ? "dash4" : "dash2"));
+    }
+    if (isMole) {
+        hideGunForDash();
+        if (a) a->SetTrigger("dash");
+        for (int layer : rules::kBurrowLayers)
+            Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
+        // Each burrow remembers where the body was drawn, unless it is still under from the last.
+        if (!burrowed_) {
+            if (SpriteRenderer* b = theBody.get())
+                bodySorting_ = {b->sortingLayer, b->sortingOrder};
+            if (SpriteRenderer* sh = theShadow.get())
+                shadowSorting_ = {sh->sortingLayer, sh->sortingOrder};
+        }
+        burrowed_ = true;
+        for (SpriteRenderer* r : {theBody.get(), theShadow.get()}) {
+            if (!r) continue;
+            r->sortingLayer = kBurrowSortingLayer;
+            r->sortingOrder = kBurrowSortingOrder;
+        }
+    }
+    if (isRaccoon) {
+        hideGunForDash();
+        for (int layer : rules::kBurrowLayers)
+            Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, true);
+        if (a) a->SetTrigger("dash");
+        // A decoy already out stays until its own time runs out.
+        const std::size_t index =
+            (traitOwned(&TraitManager::Raccoon, kRaccoonBigDecoySlot) ? 2u : 0u) +
+            (aimRight ? 0u : 1u);
+        if (index < Decoy.size())
+            if (GameObject* decoy = Decoy[index].get())
+                Instantiate(decoy, transform().position(), transform().rotation());
+    }
+}
+
+// The Mole and the Raccoon put the gun away while they burrow or spin; MoveAgain gives it back.
+void PlayerController::hideGunForDash() {
+    isShooting = true;
+    Gun* hand = gunInHand();
+    if (!hand) return;
+    if (hand->isCharged) {
+        gunDisabled = true;
+        if (SpriteRenderer* sr = hand->GetComponent<SpriteRenderer>()) sr->setEnabled(false);
+        Animator* a = hand->anim.get();
+        setAnimBool(a, "isFiring", false);
+        if (hand->timeBetweenShots > 2) {
+            setAnimBool(a, "isFiring2", false);
+            hand->shotCounter = 0;
+        }
+        Invoke("DeactivateGun", 1.0f);
+        return;
+    }
+    hand->setEnabled(false);
+    if (SpriteRenderer* sr = gunSprite(hand, true)) sr->setEnabled(false);
+    if (SpriteRenderer* s1 = hand->subBody.get()) {
+        s1->setEnabled(false);
+        if (Gun* first = hand->GetComponentInChildren<Gun>(true)) first->setEnabled(false);
+        if (SpriteRenderer* s2 = hand->subBody2.get()) {
+            s2->setEnabled(false);
+            if (SpriteRenderer* s3 = hand->subBody3.get()) s3->setEnabled(false);
+        }
+    }
+    if (GameObject* sub = hand->subGun.get())
+        if (Gun* g = sub->GetComponent<Gun>()) g->setEnabled(false);
 }
 
 void PlayerController::dashCountdown() {
@@ -499,13 +618,29 @@ void PlayerController::dashCountdown() {
     Hud::get().lockDash();
     if (dashCounter > 0) return;
     if (!isMole) {
-        Invoke("CollideAgain", 0.5f);
-        // Raccoon's and Bunny's dash endings run here.
+        Invoke("CollideAgain", kCollideAgain);
+        if (isRaccoon) {
+            if (Gun* hand = gunInHand()) {
+                setAnimBool(hand->anim.get(), "isSpin", false);
+                hand->canShoot = true;
+            }
+            Invoke("MoveAgain", kSpinMoveAgain);
+        }
+        if (isBunny) dashDamage_.remove(playerDamage);
     } else {
-        // Mole's burrow ending runs here; until then the burrow ends like any dash.
-        Invoke("CollideAgain", 0.5f);
+        SpriteRenderer* b = theBody.get();
+        const Vec3 at = b ? b->transform().position() : transform().position();
+        const float turn = b ? b->transform().rotation() : transform().rotation();
+        if (traitOwned(&TraitManager::Mole, kMoleCrackSlot))
+            spawnCrack();
+        else if (GameObject* aoe = AOEDmg.get())
+            Instantiate(aoe, at, turn);
+        if (GameObject* fx = playerEffects.get()) Instantiate(fx, at, turn);
+        if (PlayerHealth* health = PlayerHealth::instance.get())
+            health->invincCount = kBurrowEndInvinc;
+        ResetMole();
     }
-    activeMoveSpeed = isUltActive && isBunny ? moveSpeed + 2 : moveSpeed;
+    activeMoveSpeed = isUltActive && isBunny ? moveSpeed + kBunnyUltSpeed : moveSpeed;
     dashCoolCounter = dashCooldown;
 }
 
@@ -515,6 +650,142 @@ void PlayerController::dashCooldownStep() {
     Hud::get().showDashCooldown(dashCoolCounter);
     if (dashCoolCounter > 0) return;
     Hud::get().showDashReady();
+}
+
+void PlayerController::TimedBonus::add(float& stat, float bonus) {
+    if (on) remove(stat);
+    before = stat;
+    stat += bonus;
+    after = stat;
+    amount = bonus;
+    on = true;
+}
+
+void PlayerController::TimedBonus::remove(float& stat) {
+    if (!on) return;
+    stat = stat == after ? before : stat - amount;
+    on = false;
+}
+
+void PlayerController::ultimateStep() {
+    Hud& hud = Hud::get();
+    const float dt = Time::deltaTime();
+    if (isUltActive && ultCounter <= 0 && ultCoolCounter <= 0) startUlt();
+
+    if (ultCounter > 0) {
+        hud.lockUlt();
+        ultCounter -= dt;
+        hud.showUltTimer(ultCounter);
+        if (isMole) {
+            if (spawnSeconds > 0) {
+                spawnSeconds -= dt;
+            } else {
+                StartCoroutine(Earthquake(), "Earthquake");
+                spawnSeconds = resetSeconds;
+            }
+        }
+        if (ultCounter <= 0) {
+            ultCoolCounter = ultCooldown;
+            hud.hideUltTimer();
+            // Every character's ultimate ends here: one left standing would keep its aura up,
+            // start again by itself after each cooldown and keep slow zones off for the run.
+            EndUlt();
+            if (isMole) spawnSeconds = resetSeconds;
+        }
+    }
+
+    if (ultCoolCounter > 0) {
+        ultCoolCounter -= dt;
+        hud.showUltCooldown(ultCoolCounter);
+        if (ultCoolCounter <= 0) hud.showUltReady();
+    }
+}
+
+void PlayerController::startUlt() {
+    const Vec3 here = transform().position();
+    const float turn = transform().rotation();
+    if (GameObject* wave = Shockwave.get()) Instantiate(wave, here, turn);
+    spawnCrack();
+    SetActive(ultAura, true);
+    if (PlayerHealth* health = PlayerHealth::instance.get()) health->invincCount = kUltInvinc;
+    ultCounter = ultLength;
+
+    if (isBunny) {
+        buffMsg();
+        activeMoveSpeed = moveSpeed + kBunnyUltSpeed;
+        ultCrit_.add(playerCritRate, traitOwned(&TraitManager::Bunny, kBunnyUltCritSlot)
+                                         ? kBunnyUltCritTrait
+                                         : kBunnyUltCrit);
+        dashCooldown = traitOwned(&TraitManager::Bunny, kBunnyDashStyleSlot)
+                           ? kBunnyUltDashCooldownTrait
+                           : kBunnyUltDashCooldown;
+    }
+    if (isRaccoon) {
+        SpriteRenderer* b = theBody.get();
+        const Vec3 at = b ? b->transform().position() : here;
+        const float bodyTurn = b ? b->transform().rotation() : turn;
+        if (GameObject* spawn = randomTemplate(spawnObjects)) Instantiate(spawn, at, bodyTurn);
+        if (traitOwned(&TraitManager::Raccoon, kRaccoonExtraSpawnSlot))
+            if (GameObject* spawn = randomTemplate(spawnObjects2)) Instantiate(spawn, at, bodyTurn);
+    }
+}
+
+void PlayerController::spawnCrack() {
+    GameObject* crack = groundCrack.get();
+    if (!crack) return;
+    Vec3 at = transform().position();
+    if (transform().localScale().x == -1) at = {at.x - kLeftCrackShift, at.y, 0};
+    Instantiate(crack, at, transform().rotation());
+}
+
+void PlayerController::EndUlt() {
+    SetActive(ultAura, false);
+    isUltActive = false;
+    // A dash under way keeps its speed; its own end sets the walking speed.
+    if (dashCounter <= 0) activeMoveSpeed = moveSpeed;
+    if (isBunny) {
+        dashCooldown = initCooldown;
+        ultCrit_.remove(playerCritRate);
+    }
+}
+
+void PlayerController::ResetMole() {
+    Invoke("CollideAgain", kMoleCollideAgain);
+    Invoke("MoveAgain", kMoleMoveAgain);
+    for (int layer : rules::kBurrowLayers)
+        Physics2D::IgnoreLayerCollision(rules::kPlayerLayer, layer, false);
+    if (Gun* hand = gunInHand()) {
+        setAnimBool(hand->anim.get(), "isSpin", false);
+        hand->canShoot = true;
+    }
+    if (burrowed_) {
+        if (SpriteRenderer* b = theBody.get()) {
+            b->sortingLayer = bodySorting_.layer;
+            b->sortingOrder = bodySorting_.order;
+        }
+        if (SpriteRenderer* sh = theShadow.get()) {
+            sh->sortingLayer = shadowSorting_.layer;
+            sh->sortingOrder = shadowSorting_.order;
+        }
+        burrowed_ = false;
+    }
+    activeMoveSpeed = moveSpeed;
+}
+
+Routine PlayerController::Earthquake() {
+    if (GameObject* quake = earthquakeEffect.get()) {
+        Vec3 at = transform().position();
+        if (transform().localScale().x == -1) at = {at.x - kLeftCrackShift, at.y, 0};
+        Instantiate(quake, at, transform().rotation());
+    }
+    co_await NextFrame();
+}
+
+void PlayerController::buffMsg() {
+    const Vec3 here = transform().position();
+    const float turn = transform().rotation();
+    if (GameObject* msg = buff1.get()) Instantiate(msg, here, turn);
+    if (GameObject* msg = buff2.get()) Instantiate(msg, here, turn);
 }
 
 void PlayerController::OldPosition() {

@@ -1,8 +1,10 @@
 #pragma once
 // The player's avatar: movement with the movement stick at full speed, facing and the gun arm
 // following the aiming stick (or the nearest enemy with automatic aiming), the dash with its
-// cooldown and invincibility, the movement lock used by stuns and menus, and the gun slots. It
-// also carries the player's statistics that damage, firing, health and progression change.
+// cooldown and invincibility, the movement lock used by stuns and menus, and the gun slots; each
+// character's ultimate and its own dash (the Bunny's charge, the Mole's burrow, the Raccoon's spin
+// and decoy). It also carries the player's statistics that damage, firing, health and progression
+// change.
 #include <string>
 #include <vector>
 
@@ -149,6 +151,14 @@ class PlayerController : public Component {
     Routine Stunned(float duration);
     Routine flashColor();
 
+    // Ultimates.
+    void EndUlt();
+    // Brings the Mole back above ground after a burrow (or when it leaves the level mid-burrow).
+    void ResetMole();
+    // One pulse of the Mole's earthquake.
+    Routine Earthquake();
+    void buffMsg();
+
     // Gun slots.
     void SwitchGun();
     void AddAmmo(int ammoNum);
@@ -171,13 +181,38 @@ class PlayerController : public Component {
     // aiming stick put it.
     void autoAim(Vec2 d, float a, bool turnArm);
     void gunRequests();
+    void ultimateStep();
+    void startUlt();
+    // The ground crack under the avatar, a little to the left of it when it faces left.
+    void spawnCrack();
     void dashRequest(Vec2 d);
+    void startDashVariant(bool forward, bool aimRight);
+    void hideGunForDash();
     void dashCountdown();
     void dashCooldownStep();
     void setAmmoLabel();
 
     // Automatic aiming's look-up buffers, reused every frame.
     std::vector<GameObject*> bossList_, enemyList_;
+
+    // A bonus added for a while and taken off again: when nothing else touched the stat in
+    // between, it goes back to exactly what it was (adding and subtracting the same float can
+    // leave it a rounding step off); otherwise only the bonus is taken off, so a pickup picked
+    // up meanwhile is kept.
+    struct TimedBonus {
+        float before = 0, after = 0, amount = 0;
+        bool on = false;
+        void add(float& stat, float bonus);
+        void remove(float& stat);
+    };
+    TimedBonus ultCrit_, dashDamage_;
+    // Where the body and shadow were drawn before the Mole went under.
+    struct Sorting {
+        std::string layer;
+        int order = 0;
+    };
+    Sorting bodySorting_, shadowSorting_;
+    bool burrowed_ = false;
 };
 
 }  // namespace md

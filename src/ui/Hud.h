@@ -76,6 +76,7 @@ class Hud {
     // ---- timers ----
     virtual void showRunTimer(float seconds) {}
     virtual void showBuffTimer(float seconds) {}
+    // The time left on a running ultimate, with its marker.
     virtual void showUltTimer(float seconds) {}
     virtual void showRunTimerLabel(bool shown) {}
     virtual void hideBuffTimer() {}
@@ -87,6 +88,8 @@ class Hud {
     virtual void moveBuffTimer(Vec2 position) {}
     virtual std::optional<Vec2> dualGunPosition() const { return std::nullopt; }
     virtual void moveDualGun(Vec2 position) {}
+    // The ultimate is over: its timer and marker go.
+    virtual void hideUltTimer() {}
 
     // ---- guns and buttons ----
     virtual void showCurrentGun(const std::string& sprite) {}
@@ -105,6 +108,12 @@ class Hud {
     virtual void showDashReady() {}
     virtual void enableGrenadeButton(bool enabled) {}
     virtual void enableUltButton(bool enabled) {}
+    // The ultimate button while the ultimate runs: no presses, no glow.
+    virtual void lockUlt() {}
+    // While it cools down: no presses, and the whole seconds until it is ready.
+    virtual void showUltCooldown(float secondsLeft) {}
+    // Ready again: the button takes presses and glows.
+    virtual void showUltReady() {}
     // The context button, shown while the player stands at something usable.
     virtual void showInteract(bool shown) {}
     virtual void DisableButtons() {}

@@ -450,9 +450,8 @@ void UIController::throwGrenade() {
 }
 
 void UIController::activeUlt() {
-    // The button will ask for the character's ultimate once ultimates are in the game. Until then
-    // it sets nothing: `isUltActive` is also the running ultimate's state, and with no ultimate to
-    // end it, it would stay set for the rest of the run (faster dash endings, no slow zones).
+    // A request: the player's next unlocked frame starts the ultimate when it is ready.
+    if (PlayerController* player = PlayerController::instance.get()) player->isUltActive = true;
 }
 
 void UIController::confirmRevive() {
@@ -1124,6 +1123,7 @@ void UIController::showBuffTimer(float seconds) {
 }
 
 void UIController::showUltTimer(float seconds) {
+    SetActive(Ult, true);
     SetActive(ultTimer, true);
     setText(ultTimer, hud::clock(seconds));
 }
@@ -1167,6 +1167,11 @@ std::optional<Vec2> UIController::dualGunPosition() const {
 
 void UIController::moveDualGun(Vec2 position) {
     if (RectTransform* r = rectOf(dualGun)) r->setAnchoredPosition(position);
+}
+
+void UIController::hideUltTimer() {
+    SetActive(ultTimer, false);
+    SetActive(Ult, false);
 }
 
 void UIController::showCurrentGun(const std::string& sprite) {
@@ -1222,6 +1227,24 @@ void UIController::enableGrenadeButton(bool enabled) {
 
 void UIController::enableUltButton(bool enabled) {
     if (Button* b = ultButton.get()) b->setEnabled(enabled);
+}
+
+void UIController::lockUlt() {
+    setInteractable(ultButton, false);
+    SetActive(ultButtonGlow, false);
+}
+
+void UIController::showUltCooldown(float secondsLeft) {
+    setInteractable(ultButton, false);
+    SetActive(ultCooldown, true);
+    setText(ultCooldown, hud::cooldown(secondsLeft));
+    SetActive(ultButtonGlow, false);
+}
+
+void UIController::showUltReady() {
+    setInteractable(ultButton, true);
+    SetActive(ultButtonGlow, true);
+    SetActive(ultCooldown, false);
 }
 
 void UIController::showInteract(bool shown) {

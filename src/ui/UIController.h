@@ -226,6 +226,7 @@ class UIController : public Component, public Hud {
     void moveBuffTimer(Vec2 position) override;
     std::optional<Vec2> dualGunPosition() const override;
     void moveDualGun(Vec2 position) override;
+    void hideUltTimer() override;
     void showCurrentGun(const std::string& sprite) override;
     void showNextGun(const std::string& sprite) override;
     void hideNextGun() override;
@@ -238,6 +239,9 @@ class UIController : public Component, public Hud {
     void showDashReady() override;
     void enableGrenadeButton(bool enabled) override;
     void enableUltButton(bool enabled) override;
+    void lockUlt() override;
+    void showUltCooldown(float secondsLeft) override;
+    void showUltReady() override;
     void showInteract(bool shown) override;
     void showLevelTitle(const std::string& title) override;
     bool fadingIn() const override;

@@ -1,6 +1,6 @@
 #pragma once
 // Reaching behaviours that may not be part of the build yet (the tutorial's lock, floating
-// enemies, the mole's burrow reset, the drill artefact's flag). They are looked up by their class
+// enemies, the drill artefact's flag). They are looked up by their class
 // name and their operations and fields by name, so a scene works the same before and after they
 // land, and a missing one is simply skipped.
 #include <string_view>

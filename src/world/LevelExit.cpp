@@ -85,7 +85,7 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
         Animator* a = player->anim ? player->anim.get() : player->GetComponent<Animator>();
         if (a) a->Play("End Dash", -1, 0);
         player->dashCounter = 0;
-        world::callIfPresent(player, "ResetMole");
+        player->ResetMole();
     }
 
     if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();

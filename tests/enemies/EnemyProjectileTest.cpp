@@ -16,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "player/DecoyController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "support/GameTest.h"
@@ -200,6 +201,36 @@ TEST_F(EnemyProjectileTest, AnAimedShotFliesAtItsTargetAndEndsOnThePlayer) {
     frames(1);
     EXPECT_NEAR(atDecoy->direction.y, 1, 1e-5f);
     EXPECT_NEAR(decoyGone->direction.y, -1, 1e-5f);
+}
+
+// While a Raccoon decoy stands, shots that look for it, enemy missiles and the enemies it has
+// caught go for it; once it is gone they go back to the player.
+TEST_F(EnemyProjectileTest, ShotsMissilesAndEnemiesTurnToTheDecoyAndBackWhenItGoes) {
+    GameObject* decoy = target("Decoy", "Untagged", {0, 4, 0});
+    decoy->GetComponent<BoxCollider2D>()->setIsTrigger(true);
+    decoy->AddComponent<DecoyController>();
+    GameObject* m = Engine::get().createObject("Missile");
+    m->transform().setPosition({4, 0, 0});
+    auto* missile = m->AddComponent<HomingProjectile>();
+    missile->isEnemy = true;
+    EnemyController* caught = enemy(false, {-3, 0, 0});
+    frames(1);
+    decoy->GetComponent<DecoyController>()->OnTriggerEnter2D(caught->GetComponent<BoxCollider2D>());
+    EnemyBullet* looking = bullet("EnemyOrb", {4, 4, 0});
+    looking->aimDecoy2 = true;
+    frames(1);
+    EXPECT_NEAR(looking->direction.x, -1, 1e-5f) << "the shot went for the decoy";
+    EXPECT_EQ(missile->Target.get(), decoy);
+    EXPECT_EQ(caught->decoys.get(), decoy);
+
+    Destroy(decoy);
+    frames(1);
+    EnemyBullet* after = bullet("EnemyOrb", {4, 4, 0});
+    after->aimDecoy2 = true;
+    frames(1);
+    EXPECT_NEAR(after->direction.x, -0.70710677f, 1e-5f) << "the shot went for the player";
+    EXPECT_EQ(missile->Target.get(), player->gameObject());
+    EXPECT_EQ(caught->decoys.get(), nullptr);
 }
 
 TEST_F(EnemyProjectileTest, AShotLeavesItsShooterAndItsVolleyButEndsOnTheNextEnemyItGrazes) {

@@ -196,10 +196,14 @@ TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     ASSERT_TRUE(savedProfile());
     EXPECT_EQ(savedProfile()->tutorialDone, 1) << "the camp's exit saved the tutorial as not done";
 
-    // The ultimate button, pressed before the ultimates exist, leaves the next dash as it was.
+    // The ultimate key starts the hero's ultimate; once it is over, the request is gone and the
+    // next dash ends at the walking speed again.
     tap("f");
     step();
-    EXPECT_FALSE(player->isUltActive) << "a request nothing answers is left standing";
+    EXPECT_GT(player->ultCounter, 0) << "the ultimate did not start";
+    seconds(player->ultLength + 0.1);
+    EXPECT_FALSE(player->isUltActive) << "the ultimate never ended";
+    EXPECT_GT(player->ultCoolCounter, 0) << "no cooldown after the ultimate";
     health->invincCount = 0;
     tap("space");
     EXPECT_GT(player->dashCounter, 0) << "the dash did not start";

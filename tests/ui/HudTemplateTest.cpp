@@ -323,14 +323,14 @@ TEST_F(HudTemplateTest, HideUIClearsTheScreenButLeavesTheInfiniteMarkersObject) 
                              "Move Stick",
                              "Aim Stick",
                              "Dash Button",
-                             "Ult Button/Ult",
+                             "Ult Timer/Ult",
                              "Ult Button",
                              "Grenade Button",
                              "Switch Button",
                              "Gun Panel/Current Gun",
                              "Gun Panel/Next Gun",
                              "Pause Button",
-                             "Ult Button/Ult Timer",
+                             "Ult Timer",
                              "Ult Button/Ult Cooldown",
                              "Dash Button/Dash Timer"})
         EXPECT_FALSE(find("/HUD/" + std::string(gone))->activeSelf()) << gone;

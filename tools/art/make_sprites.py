@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import generated  # noqa: E402
 
+import abilities  # noqa: E402
 import bosses  # noqa: E402
 import characters  # noqa: E402
 import effects  # noqa: E402
@@ -33,6 +34,7 @@ GROUPS = {
     "tiles": tiles.build,
     "hud": hud.build,
     "bosses": bosses.build,
+    "abilities": abilities.build,
 }
 
 

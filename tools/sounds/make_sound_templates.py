@@ -101,6 +101,9 @@ SOUNDS = [
     ("Player Hurt", "player_hurt", 0.8, "The player taking damage."),
     ("Player Death", "death", 0.8, "The player dying."),
     ("Revive", "revive", 0.7, "The player revived."),
+    ("Ultimate", "ultimate", 0.8, "An ultimate unleashed."),
+    ("Ground Crack", "rumble", 0.75, "The ground cracking under a shock or a burrow."),
+    ("Decoy Pop", "decoy", 0.6, "A decoy popping up."),
     ("Footstep 1", "footstep_1", 0.3, "One footstep."),
     ("Footstep 2", "footstep_2", 0.3, "The other foot."),
     # world
