@@ -150,7 +150,7 @@ TEST_F(WaveScenesTest, TheRoundsEndWithTheGreatSkeletonTheRewardAndTheExit) {
     EXPECT_TRUE(sawElite) << "the last round is the elite";
     EXPECT_TRUE(exit->activeSelf());
     EXPECT_EQ(UIController::instance->comboEXP->text, "EXP +60");
-    EXPECT_TRUE(ride(exit, "0")) << "the bone pit leads back to the camp";
+    EXPECT_TRUE(ride(exit, "4")) << "the bone pit leads on down to the boss";
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 
