@@ -10,11 +10,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -24,32 +21,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Presenter.h"
 #include "progression/SaveSystem.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace md {
 namespace {
@@ -113,13 +85,13 @@ void BM_Frame(benchmark::State& state, const char* scene) {
         for (int i = 0; i < kSettleFrames + kFrames; ++i) {
             const bool counted = i >= kSettleFrames;
             Input::beginFrame();
-            if (counted) counting = true;
+            if (counted) test::startCountingAllocations();
             double t0 = threadCpuMs();
             Engine::get().frame(kStep);
             double t1 = threadCpuMs();
             presenter->draw();
             double t2 = threadCpuMs();
-            counting = false;
+            if (counted) allocs += test::stopCountingAllocations();
             SaveSystem::pollOutcomes();
             if (counted) {
                 logic.push_back(t1 - t0);
@@ -127,7 +99,6 @@ void BM_Frame(benchmark::State& state, const char* scene) {
             }
         }
         Input::setMouseButton(0, false);
-        allocs += allocations.exchange(0);
     }
     SaveSystem::stopWriter();
     const double frames = static_cast<double>(logic.size());

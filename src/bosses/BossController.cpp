@@ -37,7 +37,6 @@ constexpr float kStandOffDistance = 0.5f;
 // A glide with a trail is a dash until the boss is this close to its point.
 constexpr float kDashArrive = 1;
 constexpr float kTeleportAbovePlayer = 2;
-constexpr float kNumberScatter = 0.5f;
 constexpr float kMinDirection = 1e-5f;
 // Until the entrance ends the hit circle sits far away, so nothing can hit the boss.
 constexpr Vec2 kHiddenOffset{0, 1000};
@@ -605,23 +604,11 @@ void BossController::placeExit() {
 }
 
 void BossController::DamagePop(int number) {
-    showNumber(number, false);
+    DamageUI::Pop(transform().position(), number, false);
 }
 
 void BossController::DamagePop2(int number) {
-    showNumber(number, true);
-}
-
-void BossController::showNumber(int number, bool crit) {
-    if (number == 0) return;
-    PlayerController* pc = PlayerController::instance.get();
-    if (!pc || !pc->damageUI.get()) return;
-    GameObject* copy =
-        Instantiate(pc->damageUI.get(),
-                    transform().position() + Random::insideUnitSphere() * kNumberScatter, 0);
-    DamageUI* ui = copy ? copy->GetComponentInChildren<DamageUI>(true) : nullptr;
-    GameObject* label = ui ? (crit ? ui->critNumber.get() : ui->damageNumber.get()) : nullptr;
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = std::to_string(number);
+    DamageUI::Pop(transform().position(), number, true);
 }
 
 MD_REGISTER_COMPONENT(BossController)

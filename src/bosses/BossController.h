@@ -160,7 +160,6 @@ class BossController : public Component {
     void placeExit();
     void grantExp();
     void unlock();
-    void showNumber(int number, bool crit);
     void setMoving(bool moving);
     void setGhost(bool on);
     CircleCollider2D* hitCircle() const;

@@ -374,23 +374,11 @@ void MiniBossController::die() {
 }
 
 void MiniBossController::DamagePop(int number) {
-    showNumber(number, false);
+    DamageUI::Pop(transform().position(), number, false);
 }
 
 void MiniBossController::DamagePop2(int number) {
-    showNumber(number, true);
-}
-
-void MiniBossController::showNumber(int number, bool crit) {
-    if (number == 0) return;
-    PlayerController* pc = PlayerController::instance.get();
-    if (!pc || !pc->damageUI.get()) return;
-    GameObject* copy = Instantiate(
-        pc->damageUI.get(), transform().position() + Random::insideUnitSphere() * kDropScatter, 0);
-    DamageUI* ui = copy ? copy->GetComponentInChildren<DamageUI>(true) : nullptr;
-    if (!ui) return;
-    GameObject* label = crit ? ui->critNumber.get() : ui->damageNumber.get();
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = std::to_string(number);
+    DamageUI::Pop(transform().position(), number, true);
 }
 
 void MiniBossController::ResetColor() {

@@ -131,7 +131,6 @@ class MiniBossController : public Component {
     void fire();
     void invincibility(float dt);
     void die();
-    void showNumber(int number, bool crit);
 
     float activeMoveSpeed = 0;
     Vec3 moveDirection{};

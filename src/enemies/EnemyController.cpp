@@ -71,6 +71,18 @@ void DamageUI::describe(ClassBuilder<DamageUI>& b) {
     b.field("damageNumber", &DamageUI::damageNumber).field("critNumber", &DamageUI::critNumber);
 }
 
+void DamageUI::Pop(Vec3 at, int number, bool crit) {
+    if (number == 0) return;
+    PlayerController* pc = PlayerController::instance.get();
+    if (!pc || !pc->damageUI.get()) return;
+    GameObject* copy =
+        Instantiate(pc->damageUI.get(), at + Random::insideUnitSphere() * kDropScatter, 0);
+    DamageUI* ui = copy ? copy->GetComponentInChildren<DamageUI>(true) : nullptr;
+    if (!ui) return;
+    GameObject* label = crit ? ui->critNumber.get() : ui->damageNumber.get();
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = std::to_string(number);
+}
+
 void EnemyController::describe(ClassBuilder<EnemyController>& b) {
     b.field("theRB", &EnemyController::theRB)
         .field("moveSpeed", &EnemyController::moveSpeed)
@@ -706,22 +718,10 @@ void EnemyController::leaveRemains(int splatter, int turn) {
 }
 
 void EnemyController::DamagePop(int number) {
-    showNumber(number, false);
+    DamageUI::Pop(transform().position(), number, false);
 }
 void EnemyController::DamagePop2(int number) {
-    showNumber(number, true);
-}
-
-void EnemyController::showNumber(int number, bool crit) {
-    if (number == 0) return;
-    PlayerController* pc = PlayerController::instance.get();
-    if (!pc || !pc->damageUI.get()) return;
-    GameObject* copy = Instantiate(
-        pc->damageUI.get(), transform().position() + Random::insideUnitSphere() * kDropScatter, 0);
-    DamageUI* ui = copy ? copy->GetComponentInChildren<DamageUI>(true) : nullptr;
-    if (!ui) return;
-    GameObject* label = crit ? ui->critNumber.get() : ui->damageNumber.get();
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = std::to_string(number);
+    DamageUI::Pop(transform().position(), number, true);
 }
 
 void EnemyController::ResetColor() {

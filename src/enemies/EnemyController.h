@@ -22,6 +22,9 @@ class DamageUI : public Component {
     Ref<GameObject> damageNumber;  // text label for an ordinary hit
     Ref<GameObject> critNumber;    // text label for a critical hit
     static void describe(ClassBuilder<DamageUI>& b);
+
+    // A hit's number near `at`, from the player's damage-number template; a hit of 0 shows none.
+    static void Pop(Vec3 at, int number, bool crit);
 };
 
 class EnemyController : public Component {
@@ -171,7 +174,6 @@ class EnemyController : public Component {
     void statusUpkeep();
     void die(bool full);
     void leaveRemains(int splatter, int turn);
-    void showNumber(int number, bool crit);
     Vec3 playerPosition() const;
     bool fadingIn() const;
 

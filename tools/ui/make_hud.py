@@ -16,6 +16,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import generated  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from uikit import image, node, stretch  # noqa: E402
+
 generated.start("tools/ui/make_hud.py")
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
@@ -34,11 +37,6 @@ def rect(anchor, pos, size, pivot=None, amax=None):
     if pivot:
         r["pivot"] = pivot
     return r
-
-
-def stretch(inset=0):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-            "sizeDelta": [-2 * inset, -2 * inset]}
 
 
 def ring_boxes(inner, outer, cell):
@@ -62,25 +60,6 @@ def ring_boxes(inner, outer, cell):
                 boxes.append({"center": [(run + x0) / 2, (y0 + y1) / 2], "size": [x0 - run, cell]})
                 run = None
     return boxes
-
-
-def node(name, *components, children=None, active=True):
-    n = {"name": name, "components": list(components)}
-    if not active:
-        n["active"] = False
-    if children:
-        n["children"] = children
-    return n
-
-
-def image(sprite=None, color=None, raycast=False, **extra):
-    c = {"type": "Image", "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    if color:
-        c["color"] = color
-    c.update(extra)
-    return c
 
 
 def text(value, size, color=CREAM, align="MiddleLeft", font="Bold"):
