@@ -3,13 +3,17 @@
 // first level and out of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/Autoplay.h"
 #include "app/BotMap.h"
+#include "app/Runner.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "support/GameTest.h"
@@ -176,6 +180,40 @@ TEST_F(AutoplayRouteTest, FromTheTitleThroughTheCampIntoAndOutOfTheFirstLevel) {
         << bot.status()->goal << ", put aside " << bot.status()->stuckTimes << " times";
     EXPECT_NE(scene(), "0") << "the hero died in the first level";
     EXPECT_EQ(bot.status()->scenesVisited.front(), "Title Scene");
+}
+
+// Every shipped scene, under the bot for ten seconds from a fresh data folder: whatever it walks
+// into, presses or shoots, nothing logs an error.
+TEST(AutoplayScenes, EverySceneRunsTenSecondsUnderTheBotWithoutAnError) {
+    std::vector<std::string> scenes;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(MD_TEST_DIR) + "/../assets/scenes"))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            scenes.push_back(entry.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GE(scenes.size(), 10u);
+    const std::string dir = std::string(MD_BINARY_DIR) + "/test-autoplay-scenes";
+    std::filesystem::remove_all(dir);
+    Log::setConsoleLevel(LogLevel::Error);
+    for (const std::string& scene : scenes) {
+        SCOPED_TRACE(scene);
+        std::vector<std::string> errors;
+        auto previous = Log::setListener([&](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errors.emplace_back(line);
+        });
+        RunOptions o;
+        o.scene = scene;
+        o.headless = true;
+        o.noDraw = true;
+        o.autoplay = true;
+        o.frames = 600;
+        o.seed = 5;
+        o.dataDir = dir + "/" + scene;
+        EXPECT_EQ(runGame(o), 0);
+        Log::setListener(previous);
+        for (const std::string& e : errors) ADD_FAILURE() << "logged: " << e;
+    }
+    Log::setConsoleLevel(LogLevel::Info);
 }
 
 }  // namespace
