@@ -40,6 +40,7 @@ constexpr std::array<std::string_view, 14> kPressable = {
 constexpr std::uint32_t kBreakableLayers = (1u << 3) | (1u << 20);
 
 constexpr long kReplanFrames = 12;
+constexpr double kSwitchShare = 0.7;  // a goal of the same kind this much cheaper is taken
 constexpr long kProgressFrames = 60;
 constexpr int kStallsBeforeAside = 3;
 constexpr long kAsideFrames = 15 * 60;
@@ -48,7 +49,7 @@ constexpr float kSeenRadius = 5;
 constexpr float kSightRange = 10;
 constexpr float kPickupReach = 6;    // units: pickups further away wait
 constexpr float kHeartReach = 14;    // a hurt hero goes further for a heart
-constexpr float kCrowdRange = 2.6f;  // enemies this close are backed away from
+constexpr float kCrowdRange = 2.0f;  // enemies this close are backed away from
 constexpr float kBiteRange = 1.1f;   // one this close: dash away
 constexpr float kUltimateRange = 4;
 constexpr int kUltimateCrowd = 3;
@@ -340,13 +341,11 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
             bonus = {Goal::Exit, o, p};
         }
     }
-    if (hatch.kind != Goal::None) return hatch;
-
     Target pickup;
     std::uint32_t pickupCost = BotMap::kUnreached;
     {
-        const PlayerHealth* health = PlayerHealth::instance.get();
-        const bool hurt = health && health->currentHealth < health->maxHealth;
+        const PlayerHealth* h = PlayerHealth::instance.get();
+        const bool hurt = h && h->currentHealth < h->maxHealth;
         static thread_local std::vector<GameObject*> found;
         FindGameObjectsWithTag("Pickups", found);
         for (GameObject* o : found) {
@@ -363,6 +362,14 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
             }
         }
     }
+    // A badly hurt hero takes a heart in reach before leaving: health carries into the next
+    // level.
+    const PlayerHealth* health = PlayerHealth::instance.get();
+    const bool badlyHurt = health && health->maxHealth > 0 &&
+                           health->currentHealth * 5 <= health->maxHealth * 3;
+    const bool heartPickup = pickup.object && pickup.object->GetComponent<Pickups>() &&
+                             pickup.object->GetComponent<Pickups>()->isHealth;
+    if (hatch.kind != Goal::None && !(badlyHurt && heartPickup)) return hatch;
     if (pickup.kind != Goal::None) return pickup;
 
     Target enemy;
@@ -421,7 +428,17 @@ void Autoplay::playLevel(GameObject* playerObject) {
     if (frame_ >= replanAt_ || targetGone || explored) {
         if (!map_.empty()) map_.flood(pos);
         const GameObject* before = target_.object.get();
-        target_ = chooseTarget(pos);
+        Target next = chooseTarget(pos);
+        // Keep to the goal in hand unless the new one ranks higher or is much nearer: two
+        // goals of a kind at about the same cost would otherwise take turns, and the bot would
+        // walk to and fro between them.
+        const bool keep =
+            target_.kind != Goal::None && !targetGone && !explored && next.kind == target_.kind &&
+            next.object.get() != before && !setAside(before) && !map_.empty() &&
+            map_.costTo(target_.point) != BotMap::kUnreached &&
+            static_cast<double>(map_.costTo(next.point)) >
+                kSwitchShare * static_cast<double>(map_.costTo(target_.point));
+        if (!keep) target_ = next;
         if (target_.object.get() != before) {
             lastTargetHealth_ = std::numeric_limits<int>::max();
             if (std::getenv("MD_AUTOPLAY_TRACE"))
@@ -496,7 +513,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
         }
     }
     const bool fleeing = away != Vec2{} && target_.kind != Goal::Exit;
-    if (fleeing) move = (away.normalized() * 2.0f + move * 0.5f).normalized();
+    if (fleeing) move = (away.normalized() * 1.2f + move * 0.8f).normalized();
     if (crowd >= kUltimateCrowd) {
         Input::setPadAxis("lefttrigger", 1);
         ultimateDown_ = true;
@@ -535,7 +552,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
         const int targetHealth = healthOf(target_.object.get());
         const bool hurting = targetHealth < lastTargetHealth_;
         lastTargetHealth_ = targetHealth;
-        const bool fighting = (foe && foe == target_.object.get() && hurting) || fleeing ||
+        const bool fighting = (foe && foe == target_.object.get() && hurting) ||
                               (target_.kind == Goal::Exit && (target_.point - pos).magnitude() < 1);
         const bool closer = now < lastCost_ || (pos - lastPosition_).magnitude() > 1.0f;
         if (!fighting && !closer && ++stalls_ >= kStallsBeforeAside) {
