@@ -18,6 +18,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -50,10 +51,11 @@ constexpr float kSightRange = 10;
 constexpr float kPickupReach = 6;    // units: pickups further away wait
 constexpr float kHeartReach = 14;    // a hurt hero goes further for a heart
 constexpr float kCrowdRange = 2.0f;  // enemies this close are backed away from
-constexpr float kBiteRange = 1.1f;   // one this close: dash away
+constexpr float kBiteRange = 1.4f;   // one this close: dash away
 constexpr float kUltimateRange = 4;
 constexpr int kUltimateCrowd = 3;
 constexpr float kKeepAway = 3.5f;       // from an enemy in sight
+constexpr float kFightRange = 6;        // an enemy in sight this close is fought, not walked to
 constexpr float kInteractReach = 1.2f;  // a gun pickup within this is asked for
 constexpr float kAimPush = 0.8f;        // the aiming stick this far aims without firing
 
@@ -78,6 +80,18 @@ int healthOf(const GameObject* o) {
     if (const auto* m = o->GetComponent<MiniBossController>()) return m->health;
     if (const auto* b = o->GetComponent<BossController>()) return b->currentHealth;
     return 0;
+}
+
+// Where a fighter's body is: a boss's moving body may be a part of its object, which stays put.
+Vec2 bodyPoint(const GameObject* o) {
+    if (const auto* boss = o->GetComponent<BossController>()) {
+        if (boss->theRB) return boss->theRB->gameObject()->transform().position().xy();
+        if (boss->theBody) return boss->theBody->gameObject()->transform().position().xy();
+    }
+    if (!o->GetComponent<Rigidbody2D>())
+        if (const auto* body = o->GetComponentInChildren<Rigidbody2D>())
+            return body->gameObject()->transform().position().xy();
+    return o->transform().position().xy();
 }
 
 bool partOf(const GameObject* o, const GameObject* root) {
@@ -290,8 +304,17 @@ bool Autoplay::clearLine(Vec2 from, Vec2 to, const GameObject* target) const {
     const Vec2 d = to - from;
     const float distance = d.magnitude();
     if (distance < 1e-3f) return true;
-    const RaycastHit2D hit = Physics2D::Raycast(from, d / distance, distance, mask);
-    return !hit || hit.collider->gameObject() == target || hit.distance >= distance - 0.3f;
+    static thread_local std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll(from, d / distance, distance, hits, mask);
+    for (const RaycastHit2D& hit : hits) {
+        // What the hero stands half inside (a wall it leans on) does not stop its shots; nor
+        // does the target's own body, a part of it, or what it is part of.
+        if (hit.distance < 0.05f || hit.collider->isTrigger()) continue;
+        GameObject* o = hit.collider->gameObject();
+        if (partOf(o, target) || partOf(target, o)) return true;
+        return hit.distance >= distance - 0.3f;
+    }
+    return true;
 }
 
 GameObject* Autoplay::nearestEnemyInSight(Vec2 from, float range) const {
@@ -302,7 +325,7 @@ GameObject* Autoplay::nearestEnemyInSight(Vec2 from, float range) const {
         FindGameObjectsWithTag(tag, found);
         for (GameObject* o : found) {
             if (!alive(o)) continue;
-            const Vec2 p = o->transform().position().xy();
+            const Vec2 p = bodyPoint(o);
             const float d = (p - from).magnitude();
             if (d < bestDistance && clearLine(from, p, o)) {
                 bestDistance = d;
@@ -365,8 +388,8 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
     // A badly hurt hero takes a heart in reach before leaving: health carries into the next
     // level.
     const PlayerHealth* health = PlayerHealth::instance.get();
-    const bool badlyHurt = health && health->maxHealth > 0 &&
-                           health->currentHealth * 5 <= health->maxHealth * 3;
+    const bool badlyHurt =
+        health && health->maxHealth > 0 && health->currentHealth * 5 <= health->maxHealth * 3;
     const bool heartPickup = pickup.object && pickup.object->GetComponent<Pickups>() &&
                              pickup.object->GetComponent<Pickups>()->isHealth;
     if (hatch.kind != Goal::None && !(badlyHurt && heartPickup)) return hatch;
@@ -379,7 +402,7 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
         FindGameObjectsWithTag(tag, found);
         for (GameObject* o : found) {
             if (!alive(o) || setAside(o)) continue;
-            const Vec2 p = o->transform().position().xy();
+            const Vec2 p = bodyPoint(o);
             const std::uint32_t c = cost(p);
             if (c < enemyCost) {
                 enemyCost = c;
@@ -432,12 +455,12 @@ void Autoplay::playLevel(GameObject* playerObject) {
         // Keep to the goal in hand unless the new one ranks higher or is much nearer: two
         // goals of a kind at about the same cost would otherwise take turns, and the bot would
         // walk to and fro between them.
-        const bool keep =
-            target_.kind != Goal::None && !targetGone && !explored && next.kind == target_.kind &&
-            next.object.get() != before && !setAside(before) && !map_.empty() &&
-            map_.costTo(target_.point) != BotMap::kUnreached &&
-            static_cast<double>(map_.costTo(next.point)) >
-                kSwitchShare * static_cast<double>(map_.costTo(target_.point));
+        const bool keep = target_.kind != Goal::None && !targetGone && !explored &&
+                          next.kind == target_.kind && next.object.get() != before &&
+                          !setAside(before) && !map_.empty() &&
+                          map_.costTo(target_.point) != BotMap::kUnreached &&
+                          static_cast<double>(map_.costTo(next.point)) >
+                              kSwitchShare * static_cast<double>(map_.costTo(target_.point));
         if (!keep) target_ = next;
         if (target_.object.get() != before) {
             lastTargetHealth_ = std::numeric_limits<int>::max();
@@ -452,7 +475,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
         }
         replanAt_ = frame_ + kReplanFrames;
     }
-    if (target_.object) target_.point = target_.object->transform().position().xy();
+    if (target_.object) target_.point = bodyPoint(target_.object.get());
     static constexpr std::array<const char*, 5> kGoalNames = {"none", "exit", "enemy", "pickup",
                                                               "explore"};
     status_->goal = kGoalNames[static_cast<std::size_t>(target_.kind)];
@@ -481,14 +504,16 @@ void Autoplay::playLevel(GameObject* playerObject) {
     Vec2 aim{};
     bool fire = false;
     if (foe) {
-        const Vec2 toFoe = foe->transform().position().xy() - pos;
+        const Vec2 toFoe = bodyPoint(foe) - pos;
         aim = toFoe.normalized();
         fire = true;
-        // Close enough to hit: circle round it instead of walking into its bite, unless the
-        // way out lies past it.
-        if (target_.kind == Goal::Enemy && toFoe.magnitude() < kKeepAway)
-            move =
-                (Vec2{-aim.y, aim.x} * (frame_ / 90 % 2 ? 1.0f : -1.0f) - aim * 0.5f).normalized();
+        // In range: keep it at a gun's distance, circling round it (the side changes now and
+        // then), instead of walking into its bite, unless the way out lies past it.
+        const float d = toFoe.magnitude();
+        if (target_.kind != Goal::Exit && d < kFightRange) {
+            const Vec2 round = Vec2{-aim.y, aim.x} * (frame_ / 90 % 2 ? 1.0f : -1.0f);
+            move = d < kKeepAway ? (round - aim * 1.5f).normalized() : round;
+        }
     } else if (digging) {
         aim = dig.normalized();
         fire = true;
@@ -503,7 +528,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
         FindGameObjectsWithTag(tag, found);
         for (GameObject* o : found) {
             if (!alive(o)) continue;
-            const Vec2 d = pos - o->transform().position().xy();
+            const Vec2 d = pos - bodyPoint(o);
             const float m = d.magnitude();
             if (m < kUltimateRange) ++crowd;
             if (m < kCrowdRange && m > 1e-3f) {
@@ -572,7 +597,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
                       "," + std::to_string(pos.y) + " cost " + std::to_string(now) + " path " +
                       std::to_string(path_.size()) + " move " + std::to_string(move.x) + "," +
                       std::to_string(move.y) + " stalls " + std::to_string(stalls_) +
-                      (foe ? " foe" : "") + (digging ? " dig" : ""));
+                      (foe ? " foe" : "") + (fire ? " fire" : "") + (digging ? " dig" : ""));
         lastCost_ = std::min(lastCost_, now);
         lastPosition_ = pos;
     }
@@ -614,6 +639,9 @@ void Autoplay::playLevel(GameObject* playerObject) {
         replanAt_ = frame_;
     }
 
+    // The trigger is let go now and then (and on a scene's first frames), so that every fire
+    // button the scenes bring takes a fresh press, as a player's finger would give it.
+    if (status_->framesInScene < 3 || frame_ % 120 == 0) fire = false;
     stickTo("leftx", "lefty", move);
     stickTo("rightx", "righty", aim * kAimPush);
     Input::setPadAxis("righttrigger", fire ? 1.0f : 0.0f);

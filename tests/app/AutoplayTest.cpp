@@ -12,10 +12,12 @@
 #include "app/Autoplay.h"
 #include "app/BotMap.h"
 #include "app/Runner.h"
+#include "bosses/BossController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
+#include "player/PlayerHealth.h"
 #include "support/GameTest.h"
 
 namespace md {
@@ -180,6 +182,51 @@ TEST_F(AutoplayRouteTest, FromTheTitleThroughTheCampIntoAndOutOfTheFirstLevel) {
         << bot.status()->goal << ", put aside " << bot.status()->stuckTimes << " times";
     EXPECT_NE(scene(), "0") << "the hero died in the first level";
     EXPECT_EQ(bot.status()->scenesVisited.front(), "Title Scene");
+}
+
+// The story played by the bot alone from the camp, as a player would play it: deaths send it
+// back to the camp to start again, and the run counts once the last boss has fallen and the
+// way out has brought the hero back to the camp. A scene the bot cannot leave fails the test
+// with its name and the frame it was entered.
+TEST_F(AutoplayRouteTest, TheBotPlaysTheStoryFromTheCampToItsEnd) {
+    constexpr const char* kLastBossScene = "4";
+    constexpr int kBudget = 60 * 60 * 25;      // frames for the whole story
+    constexpr int kSceneBudget = 60 * 60 * 5;  // frames in any one scene
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    Autoplay bot(3);
+    std::string current = scene();
+    int enteredAt = 0, deaths = 0;
+    bool bossFell = false, wasDead = false;
+    for (int frame = 1; frame <= kBudget; ++frame) {
+        Input::beginFrame();
+        bot.drive();
+        frames(1);
+        if (scene() != current) {
+            if (bossFell && scene() == "0") {
+                SUCCEED() << "cleared at frame " << frame << " after " << deaths << " deaths";
+                return;
+            }
+            current = scene();
+            enteredAt = frame;
+            bossFell = false;
+        }
+        ASSERT_LT(frame - enteredAt, kSceneBudget)
+            << "stuck in scene " << current << " entered at frame " << enteredAt << ", goal "
+            << bot.status()->goal;
+        const PlayerHealth* health = PlayerHealth::instance.get();
+        const bool dead = health && health->currentHealth <= 0;
+        if (dead && !wasDead) ++deaths;
+        wasDead = dead;
+        if (current == kLastBossScene && BossController::instance &&
+            BossController::instance->currentHealth <= 0)
+            bossFell = true;
+    }
+    std::string route;
+    for (const std::string& s : bot.status()->scenesVisited) route += " " + s;
+    FAIL() << "the story was not cleared in " << kBudget << " frames (" << deaths
+           << " deaths); last scene " << current << " entered at frame " << enteredAt
+           << "; the way:" << route;
 }
 
 // Every shipped scene, under the bot for ten seconds from a fresh data folder: whatever it walks
