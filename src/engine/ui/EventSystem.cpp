@@ -396,25 +396,8 @@ void EventSystem::desktop() {
         if (name.rfind("move", 0) == 0) continue;
         ActionPress& a = actions_[i];
         const int id = kActionPointerBase - static_cast<int>(i);
-        if (a.held && (!a.target || !running(a.target.get()))) {
-            a.held = false;
-            a.handOver = true;
-        }
-        if (!dc.down(name)) a.handOver = false;
-        if (a.handOver) {
-            // A fire button held through a scene change keeps firing in the next scene; a
-            // clicking control (dash, pause) is only held, so it does not act by itself.
-            Selectable* s = firstWithAction<Selectable>(Selectable::all(), name);
-            if (s && !isHeld(s)) {
-                const Vec2 c = s->GetComponent<RectTransform>()
-                                   ? s->GetComponent<RectTransform>()->screenPosition()
-                                   : Vec2{};
-                a.target = s;
-                a.held = true;
-                a.handOver = false;
-                s->OnPointerDown(eventAt(id, c, c, c));
-            }
-        } else if (dc.pressed(name)) {
+        if (a.held && (!a.target || !running(a.target.get()))) a.held = false;
+        if (dc.pressed(name)) {
             Selectable* s = firstWithAction<Selectable>(Selectable::all(), name);
             if (s && !isHeld(s)) {
                 const Vec2 c = s->GetComponent<RectTransform>()
@@ -465,20 +448,17 @@ void EventSystem::drawOverlay(Painter& painter) {
         if (running(c)) paintTree(c->transform(), ctx, touchControls);
 }
 
-void EventSystem::dropAll(bool keepHolds) {
+void EventSystem::dropAll() {
     held_.clear();
     move_ = {};
     aim_ = {};
-    // An action still held goes on to the next control of its kind (see the input step); a full
-    // reset forgets it.
-    for (ActionPress& a : actions_)
-        a = {.target = {}, .held = false, .handOver = a.held && keepHolds};
+    for (ActionPress& a : actions_) a = {};
     hovered_.reset();
     mouseDown_ = false;
 }
 
 void EventSystem::beforeSceneUnload() {
-    dropAll(true);
+    dropAll();
 }
 
 void EventSystem::reset() {

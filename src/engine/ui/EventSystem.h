@@ -83,9 +83,6 @@ class EventSystem final : public EngineSystem, public Overlay {
     struct ActionPress {
         Ref<Selectable> target;
         bool held = false;
-        // The control it held went away (a scene change) while the key stayed down: the next
-        // control with that action takes the hold over, without a click.
-        bool handOver = false;
     };
 
     void sortedCanvases(std::vector<Canvas*>& out) const;
@@ -96,7 +93,7 @@ class EventSystem final : public EngineSystem, public Overlay {
     void hover();
     void desktop();
     void driveStick(StickDrive& drive, const char* action, bool active, Vec2 value);
-    void dropAll(bool keepHolds = false);
+    void dropAll();
 
     std::vector<Canvas*> canvases_;
     std::vector<Held> held_;

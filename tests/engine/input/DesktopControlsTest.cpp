@@ -117,43 +117,6 @@ TEST_F(DesktopControlsTest, PadSticksHaveADeadZoneAndTheRightStickFiresPastItsZo
     EXPECT_EQ(dashes_, 1);
 }
 
-// The trigger held while a scene changes: the next scene's fire button is held at once (a player
-// walking through an exit with the trigger down keeps firing), and a held dash key is carried
-// over without dashing again.
-TEST_F(DesktopControlsTest, AnActionHeldThroughASceneChangeHoldsTheNextScenesControl) {
-    step([] {
-        Input::setPadAxis("righttrigger", 1);
-        Input::setKey("space", true);
-    });
-    ASSERT_TRUE(fire_->pressed);
-    ASSERT_EQ(dashes_, 1);
-    // The HUD goes with the old scene (the interface lets go of what it held as the scene
-    // unloads); the new scene brings its own.
-    EventSystem::get().beforeSceneUnload();
-    Destroy(fire_->gameObject());
-    Destroy(dash_->gameObject());
-    step();
-    GameObject* f = element("Fire 2", {0, 0}, {900, 100}, {80, 80});
-    auto* fire2 = f->AddComponent<HeldButton>();
-    fire2->action = "fire";
-    GameObject* d = element("Dash 2", {0, 0}, {900, 300}, {80, 80});
-    auto* dash2 = d->AddComponent<Button>();
-    dash2->action = "dash";
-    int dashes2 = 0;
-    dash2->onClick.AddListener([&] { ++dashes2; });
-    step();
-    step();
-    EXPECT_TRUE(fire2->pressed) << "the held trigger did not reach the new fire button";
-    EXPECT_EQ(dashes2, 0) << "a key held through the change acted by itself";
-    step([] {
-        Input::setPadAxis("righttrigger", 0);
-        Input::setKey("space", false);
-    });
-    EXPECT_FALSE(fire2->pressed);
-    step([] { Input::setKey("space", true); });
-    EXPECT_EQ(dashes2, 1) << "a fresh press after the release clicks as always";
-}
-
 TEST_F(DesktopControlsTest, TheMouseAimsFromThePlayerAndFiresUnlessItPressedAControl) {
     // Up and to the left of the player's screen point (640, 360).
     step([] { Input::setMousePosition(down({640 - 300, 360 + 400})); });
