@@ -394,6 +394,8 @@ def heart(form=1, beat=0, eye=0, ribs=1.0, open_eye=1):
     n = int(round(5 * ribs))
     for i in range(n):
         x = int(cx) - 20 + i * 10
+        if i == 2:
+            continue  # the cage is open in front of the eye
         if form == 2 and i % 2 == 1:
             img.line(x, int(cy - 12), x + 1, int(cy - 2), "3")  # broken short
             continue

@@ -400,7 +400,7 @@ def crumble_sound(name='Boss Crumble'):
     return {"template": SOUNDS + name, "name": "Death Sound", "active": False}
 
 
-def death_state(name, frames, rate, events, sound_at=0.0):
+def death_state(name, frames, rate, events, sound_at=0.05):
     return {"name": name, "clip": clip(frames, rate, events=events,
                                        extra=[{"property": "active", "path": "Death Sound",
                                                "keys": [[0, False], [sound_at, True]]}])}
@@ -838,7 +838,7 @@ w(f'{R}/templates/prefabs/Bosses/Story End.json', {
     "name": "Story End", "components": [
         {"type": "BoxCollider2D", "size": [3, 2], "isTrigger": True},
         {"type": "Animator", "controller": "Bosses/Story End"},
-        {"type": "ObjectAnimation", "anim": ".", "sceneToLoad": "0", "mainUI": "/HUD",
+        {"type": "ObjectAnimation", "anim": ".", "sceneToLoad": "0",
          "text1": "Cleared/Time/Canvas/Label"},
         {"type": "Light2D", "color": [1, 0.95, 0.75], "intensity": 1.6, "pointLightOuterRadius": 5}],
     "children": [
@@ -848,5 +848,5 @@ w(f'{R}/templates/prefabs/Bosses/Story End.json', {
         {"name": "Cleared", "active": False, "children": [
             label("Title", "STORY CLEARED", 34, "#ffe066", 3.2),
             label("Time", "00:00:00", 30, "#f5f1e6", 2.4)]}]},
-  'The end of the story at the top of the way up; its exit is the camp.')
+  'The end of the story at the top of the way up; its exit is the camp. The scene sets mainUI (its HUD).')
 sys.exit(generated.finish())
