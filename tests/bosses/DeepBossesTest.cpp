@@ -4,6 +4,7 @@
 // the rockfall in front of the way on goes with the Golem and the Heart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "bosses/BossAnimationController.h"
@@ -116,8 +117,9 @@ TEST_F(DeepBossesTest, EachBossWakesGoesThroughBothFormsAndFallsWithItsViewAndIt
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }
 
-// The Golem's fist hunts the player on the punch's events, lands, flies home and snaps back on
-// the wrist; a pillar it passes through breaks, one it never comes near stands.
+// The Golem's punch: its fist leaves the wrist, hunts the player, lands and flies home, all on
+// the punch's own events; a pillar the fist passes through on the way breaks, one it never comes
+// near stands.
 TEST_F(DeepBossesTest, TheGolemsFistHuntsThePlayerBreaksThePillarsOnItsWayAndComesHome) {
     open("8");
     ASSERT_TRUE(wake());
@@ -129,25 +131,28 @@ TEST_F(DeepBossesTest, TheGolemsFistHuntsThePlayerBreaksThePillarsOnItsWayAndCom
     GameObject* near = nullptr;
     GameObject* far = nullptr;
     for (GameObject* o : Engine::get().objects()) {
-        if (!o || o->name() != "Pillar 6" && o->name() != "Pillar 0") continue;
-        (o->name() == "Pillar 6" ? near : far) = o;
+        if (!o || o->isTemplate()) continue;
+        if (o->name == "Pillar 6") near = o;
+        if (o->name == "Pillar 0") far = o;
     }
     ASSERT_TRUE(near && far);
     const Ref<GameObject> nearRef(near), farRef(far);
-    // The player hides behind the middle pillar; the fist comes straight for them through it.
+    // The player hides behind the middle pillar and waits there.
     player().transform().setPosition(near->transform().position() - Vec3{0, 1.5f, 0});
     player().canMove = false;
-    BossAnimationController::instance->targetPlayer();
-    for (int f = 0; f < 240 && nearRef; ++f) frames(1);
+    Animator& anim = bossAnimator();
+    for (int f = 0; f < 600 && !anim.IsName("Punch"); ++f) frames(1);
+    ASSERT_TRUE(anim.IsName("Punch")) << "the Golem never punched";
+    float closest = 1e9f;
+    for (int f = 0; f < 600 && anim.IsName("Punch"); ++f) {
+        frames(1);
+        closest = std::min(closest, math::distance(fist->transform().position(),
+                                                   player().transform().position()));
+    }
+    EXPECT_LT(closest, 1.0f) << "the fist never reached the player";
     EXPECT_FALSE(nearRef) << "the fist went through the pillar without breaking it";
     EXPECT_TRUE(farRef);
-
-    BossAnimationController::instance->stopChasing();
-    BossAnimationController::instance->returnToPoint();
-    frames(120);
-    BossAnimationController::instance->adjustPos();
-    frames(1);
-    EXPECT_LT(math::distance(fist->transform().position(), home), 0.05f);
+    EXPECT_LT(math::distance(fist->transform().position(), home), 0.05f) << "the fist stayed out";
 }
 
 // The Heart's long entrance and its long fall are the story's: once the story is finished it

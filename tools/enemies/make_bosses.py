@@ -798,7 +798,7 @@ w(f'{R}/templates/prefabs/Bosses/Golem Pillar.json', {
          "breakEffect": T(FX + 'Pillar Break')}]},
   'A pillar that breaks when the Cinder Golem or its fist comes through it.')
 golem_arena((21, 0), (18.5, 0))
-heart_arena((0, 10.5), (0, 7.2))
+heart_arena((0, 8.5), (0, 5.2))
 
 # ---- the end of the story ----
 #
