@@ -497,13 +497,13 @@ golem_boss = boss_object(
      "Effects2": [None, None, T(FX + 'Golem Rockfall 2')],
      "effectPoint1": "../Fist", "effectPoint2": "Ground", "effectPoint3": "Sky", "effectPoint4": "Ground",
      "partPoints": ["Wrist"]},
-    [{"name": "Shadow", "transform": {"position": [0, -1.6]}, "components": [
+    [{"name": "Shadow", "transform": {"position": [0, -2.1]}, "components": [
         {"type": "SpriteRenderer", "sprite": "Golem_Shadow", "sortingLayer": "Ground", "sortingOrder": 5}]},
      {"name": "Crit", "transform": {"position": [0, 1.0]}},
      {"name": "Mouth", "transform": {"position": [0, 0.2]}},
-     {"name": "Ground", "transform": {"position": [0, -1.6]}},
+     {"name": "Ground", "transform": {"position": [0, -2.0]}},
      {"name": "Sky", "transform": {"position": [0, -5]}},
-     {"name": "Wrist", "transform": {"position": [1.55, -0.55]}},
+     {"name": "Wrist", "transform": {"position": [3.0, -1.1]}},
      {"name": "Fan", "children": [{"name": str(i), "transform": {"position": [0, -0.8], "rotation": 150 + i * 15}}
                                   for i in range(5)]},
      {"name": "Ring", "children": [{"name": str(i), "transform": {"rotation": i * 30}} for i in range(12)]}],
@@ -511,7 +511,7 @@ golem_boss = boss_object(
     sprite_children=[crumble_sound()])
 # The fist waits at the wrist; only the punch's events move it. A boss object: it goes with the
 # Golem.
-fist = {"name": "Fist", "tag": "Boss Part", "layer": 9, "transform": {"position": [1.55, -0.55]}, "components": [
+fist = {"name": "Fist", "tag": "Boss Part", "layer": 9, "transform": {"position": [3.0, -1.1]}, "components": [
     {"type": "SpriteRenderer", "sprite": "Golem_Fist_0", "sortingLayer": "Player", "sortingOrder": 3},
     {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0, "freezeRotation": True},
     {"type": "CircleCollider2D", "radius": 0.5, "isTrigger": True},
@@ -623,17 +623,17 @@ sentinel_p2 = [
     step((1.4, 1.6), moveToPoints=True, pointToMove=spt('North'), moveSpeed=2.2, noGhost=True),
 ]
 sentinel_boss = boss_object(
-    "Hollow Sentinel", 1600, 10, 600, 'Sentinel_Idle_0', 'Sentinel2_Idle_0', 1.1, S,
+    "Hollow Sentinel", 1600, 10, 600, 'Sentinel_Idle_0', 'Sentinel2_Idle_0', 1.6, S,
     {"sequences": [{"actions": sentinel_p1, "endSequenceHealth": 800},
                    {"actions": sentinel_p2, "endSequenceHealth": 0}],
      "hasGun": True, "gunArm": "Sprite/Arm", "unlockChar1": True, "codeToUnlock": 4,
      "Effects": [T(FX + 'Sentinel Landing'), T(FX + 'Sentinel Charge'), T(FX + 'Sentinel Summons')],
      "effectPoint1": "Ground", "effectPoint2": "Chest", "effectPoint3": "Ground", "partPoints": ["Chest"]},
-    [{"name": "Shadow", "transform": {"position": [0, -1.9]}, "components": [
+    [{"name": "Shadow", "transform": {"position": [0, -3.6]}, "components": [
         {"type": "SpriteRenderer", "sprite": "Sentinel_Shadow", "sortingLayer": "Ground", "sortingOrder": 5}]},
-     {"name": "Crit", "transform": {"position": [0, 1.2]}},
-     {"name": "Chest", "transform": {"position": [0, 0.6]}},
-     {"name": "Ground", "transform": {"position": [0, -1.8]}},
+     {"name": "Crit", "transform": {"position": [0, 1.6]}},
+     {"name": "Chest", "transform": {"position": [0, 0.8]}},
+     {"name": "Ground", "transform": {"position": [0, -3.4]}},
      ],
     roar='Boss Roar', light=[0.6, 0.7, 1], light_radius=4, ghost='Sentinel Ghost',
     anim={"object1": ".", "object2": "Arm/Cannon"}, sprite_at=[0, 0.4],
@@ -665,7 +665,7 @@ effect('Heart Blast', ['Explosion_0', 'Explosion_1', 'Explosion_2', 'Explosion_3
 charge('Heart Charge', [1, 0.85, 0.4], 'Heart Blast', ['Warden_Glow_0', 'Warden_Glow_1'], scale=2)
 import math  # noqa: E402
 SPIKE_SPOTS = [(round(r * math.cos(math.radians(a + off)), 2), round(r * math.sin(math.radians(a + off)) * 0.8 - 1, 2))
-               for r, off in ((3.4, 0), (6, 22.5)) for a in range(0, 360, 45)]
+               for r, off in ((4.2, 0), (6.8, 22.5)) for a in range(0, 360, 45)]
 falling('Heart Spikes', SPIKE_SPOTS,
         'Heart_Spike', [0, -0.6], 0.75, 1.1, 'Bone spikes breaking through the floor in two rings round the Heart.',
         sound='Ground Crack', stone_scale=0.9, radius=0.6)
@@ -751,17 +751,17 @@ heart_p2 = [
          itemToShootPlayer=FAST, mainShotPoint="Eye", timeBetweenShots=0.45),
 ]
 heart_boss = boss_object(
-    "Marrow Heart", 2000, 10, 1000, 'Heart_Idle_0', 'Heart2_Idle_0', 1.8, HP,
+    "Marrow Heart", 2000, 10, 1000, 'Heart_Idle_0', 'Heart2_Idle_0', 2.4, HP,
     {"sequences": [{"actions": heart_p1, "endSequenceHealth": 1000}, {"actions": heart_p2, "endSequenceHealth": 0}],
      "lastBoss": True, "exitBarrier": "../Rockfall", "unlockChar2": True, "codeToUnlock": 4, "Message": "../Message",
      "Effects": [T(FX + 'Heart Pulse'), T(FX + 'Heart Spikes'), T(FX + 'Heart Charge'), T(FX + 'Heart Summons')],
      "effectPoint1": "Ground", "effectPoint2": "Ground", "effectPoint3": "Eye", "effectPoint4": "Ground",
      "partPoints": ["Eye"]},
-    [{"name": "Shadow", "transform": {"position": [0, -1.9]}, "components": [
+    [{"name": "Shadow", "transform": {"position": [0, -3.1]}, "components": [
         {"type": "SpriteRenderer", "sprite": "Heart_Shadow", "sortingLayer": "Ground", "sortingOrder": 5}]},
-     {"name": "Crit", "transform": {"position": [0, 0.6]}},
-     {"name": "Eye", "transform": {"position": [0, 0.3]}},
-     {"name": "Ground", "transform": {"position": [0, -1.6]}},
+     {"name": "Crit", "transform": {"position": [0, 1.0]}},
+     {"name": "Eye", "transform": {"position": [0, 0.5]}},
+     {"name": "Ground", "transform": {"position": [0, -2.8]}},
      {"name": "Ring", "children": [{"name": str(i), "transform": {"rotation": i * 30 + 15}} for i in range(12)]}],
     roar='Boss Shriek', light=[1, 0.4, 0.45], light_radius=5, ghost='Heart Ghost',
     sprite_children=[crumble_sound()])
