@@ -400,10 +400,10 @@ def crumble_sound(name='Boss Crumble'):
     return {"template": SOUNDS + name, "name": "Death Sound", "active": False}
 
 
-def death_state(name, frames, rate, events, sound_at=0.05):
+def death_state(name, frames, rate, events, sound_at=0.05, extra=()):
     return {"name": name, "clip": clip(frames, rate, events=events,
                                        extra=[{"property": "active", "path": "Death Sound",
-                                               "keys": [[0, False], [sound_at, True]]}])}
+                                               "keys": [[0, False], [sound_at, True]]}] + list(extra))}
 
 
 # ---- the Cinder Golem (the wide boss) ----
@@ -587,7 +587,9 @@ sentinel_ctrl = {
                                         events=[(0, "playSound1"), (0.2, "ShakeCamera"), (0.8, "attack3Effect"),
                                                 (1.39, "switchDone")]),
          "transitions": [{"to": "Idle2", "exitTime": 1}]},
-        death_state("Death", gf('Sentinel', 'Death', 4), 4, [(0, "ShakeCamera"), (0.5, "StompSound")]),
+        # the cannon drops with the rest of the armour
+        death_state("Death", gf('Sentinel', 'Death', 4), 4, [(0, "ShakeCamera"), (0.5, "StompSound")],
+                    extra=[{"property": "active", "path": "Arm", "keys": [[0, True], [0.25, False]]}]),
     ] + sentinel_form('Sentinel', '') + sentinel_form('Sentinel2', '2'),
     "anyState": [{"to": "Death", "conditions": [{"param": "isDead", "is": True}]},
                  {"to": "Death", "conditions": [{"param": "isDead2", "is": True}]},
