@@ -62,7 +62,9 @@ struct Fight {
         for (int i = 0; i < 120; ++i) frame();
         if (!boss->secondPhase) error = "the boss did not reach its second form";
     }
-    int sequenceEnd() const { return boss->sequences.empty() ? 0 : boss->sequences.front().endSequenceHealth; }
+    int sequenceEnd() const {
+        return boss->sequences.empty() ? 0 : boss->sequences.front().endSequenceHealth;
+    }
     ~Fight() {
         Input::reset();
         Engine::get().reset();
@@ -150,8 +152,10 @@ int main(int argc, char** argv) {
             const std::string n = std::string("_") + scene;
             const double logic = t("BM_BossLogic" + n), whole = t("BM_WholeFrame" + n);
             if (logic <= 0 || whole <= 0) continue;
-            std::printf("  scene %-3s boss logic %.4f ms (goal < 0.1), whole frame %.3f ms; logic / frame %.4f\n",
-                        scene, logic / 1000, whole / 1000, logic / whole);
+            std::printf(
+                "  scene %-3s boss logic %.4f ms (goal < 0.1), whole frame %.3f ms; logic / frame "
+                "%.4f\n",
+                scene, logic / 1000, whole / 1000, logic / whole);
         }
     });
 }

@@ -162,7 +162,8 @@ void ObjectAnimation::NextScene() {
     // The story's end closes the run as the last level's exit does: the camp brings a fresh
     // hero instead of carrying this one in with the run's health and clock.
     if (rules::isCamp(sceneToLoad))
-        if (PlayerController* player = PlayerController::instance.get()) Destroy(player->gameObject());
+        if (PlayerController* player = PlayerController::instance.get())
+            Destroy(player->gameObject());
 }
 
 void ObjectAnimation::DisableUI() {

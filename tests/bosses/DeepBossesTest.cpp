@@ -83,7 +83,8 @@ TEST_F(DeepBossesTest, EachBossWakesGoesThroughBothFormsAndFallsWithItsViewAndIt
 
         ASSERT_TRUE(wake()) << "the boss never came out";
         EXPECT_EQ(cameraAnimator()->GetBool("Shift"), c.shiftsView);
-        EXPECT_FLOAT_EQ(camera()->orthographicSize, sizeBefore) << "the fight keeps the view's size";
+        EXPECT_FLOAT_EQ(camera()->orthographicSize, sizeBefore)
+            << "the fight keeps the view's size";
 
         if (c.gun) {
             // The arm follows the player from one side to the other.
@@ -146,8 +147,8 @@ TEST_F(DeepBossesTest, TheGolemsFistHuntsThePlayerBreaksThePillarsOnItsWayAndCom
     float closest = 1e9f;
     for (int f = 0; f < 600 && anim.IsName("Punch"); ++f) {
         frames(1);
-        closest = std::min(closest, math::distance(fist->transform().position(),
-                                                   player().transform().position()));
+        closest = std::min(
+            closest, math::distance(fist->transform().position(), player().transform().position()));
     }
     EXPECT_LT(closest, 1.0f) << "the fist never reached the player";
     EXPECT_FALSE(nearRef) << "the fist went through the pillar without breaking it";

@@ -558,9 +558,10 @@ def sentinel_form(prefix, suffix):
     return idle_move(prefix, suffix, to_second=not suffix, move_events=[(0, "playDashSound")]) + [
         # the leap: crouch, up over the player (lifted above them), land on them with a ring
         attack_state("Leap", suffix, gf(prefix, 'Leap', 3) + [f'{prefix}_Idle_0'], 4,
-                     [(0.2, "GoOverPlayer"), (0.25, "ShakeCamera2"), (0.5, "attack1Effect"), (0.5, "ShakeCamera"),
-                      (0.5, "StompSound"), (0.8, "ResetLayer")],
-                     extra=[{"property": "position", "keys": [[0, [0, 0.4]], [0.25, [0, 2.4]], [0.5, [0, 0.4]]]}]),
+                     # it comes down just after the teleport (half a second in) has put it over the player
+                     [(0.2, "GoOverPlayer"), (0.25, "ShakeCamera2"), (0.6, "attack1Effect"), (0.6, "ShakeCamera"),
+                      (0.6, "StompSound"), (0.85, "ResetLayer")],
+                     extra=[{"property": "position", "keys": [[0, [0, 0.4]], [0.3, [0, 2.4]], [0.6, [0, 0.4]]]}]),
         # the charge: the chest lights up, the blast comes on release
         attack_state("Charge", suffix, gf(prefix, 'Charge', 2) * 4 + [f'{prefix}_Idle_0'], 5,
                      [(0, "attack2Follow"), (0, "ShakeCamera2"), (1.4, "ReleaseCharge"), (1.4, "ShakeCamera")]),
