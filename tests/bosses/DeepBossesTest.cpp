@@ -11,6 +11,7 @@
 #include "bosses/BossController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/FollowPlayer.h"
@@ -25,6 +26,10 @@ namespace {
 
 class DeepBossesTest : public test::GameTest {
   protected:
+    void TearDown() override {
+        services::uninstall();  // the levels' services start with this test's data folder
+        test::GameTest::TearDown();
+    }
     void open(const std::string& scene) {
         std::string error;
         ASSERT_TRUE(Engine::get().loadSceneNow(scene, &error)) << error;

@@ -207,7 +207,9 @@ class SceneChainTest : public test::GameTest {
 };
 
 TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossesToTheStoryEnd) {
-    // Signed in, so that the story's end posts its clear time.
+    // Signed in, so that the story's end posts its clear time: fresh offline services for this
+    // test's data folder and settings.
+    services::uninstall();
     Settings::shared().setFloat(services::keys::kCallbackDelay, 0);
     services::gameServices().activate();
     services::gameServices().authenticate([](services::SignInStatus) {});
