@@ -184,13 +184,14 @@ TEST_F(AutoplayRouteTest, FromTheTitleThroughTheCampIntoAndOutOfTheFirstLevel) {
     EXPECT_EQ(bot.status()->scenesVisited.front(), "Title Scene");
 }
 
-// The story played by the bot alone from the camp, as a player would play it: deaths send it
-// back to the camp to start again, and the run counts once the last boss has fallen and the
-// way out has brought the hero back to the camp. A scene the bot cannot leave fails the test
-// with its name and the frame it was entered.
-TEST_F(AutoplayRouteTest, TheBotPlaysTheStoryFromTheCampToItsEnd) {
-    constexpr const char* kLastBossScene = "4";
-    constexpr int kBudget = 60 * 60 * 25;      // frames for the whole story
+// The first depth played by the bot alone from the camp, as a player would play it: deaths send
+// it back to the camp to start again, and the run counts once the Warden has fallen and its way
+// out has taken the hero on down. A scene the bot cannot leave fails the test with its name and
+// the frame it was entered.
+TEST_F(AutoplayRouteTest, TheBotClearsTheFirstDepthFromTheCamp) {
+    constexpr const char* kBossScene = "4";
+    constexpr const char* kNextDepth = "8";
+    constexpr int kBudget = 60 * 60 * 25;      // frames for the whole depth
     constexpr int kSceneBudget = 60 * 60 * 5;  // frames in any one scene
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
@@ -203,7 +204,7 @@ TEST_F(AutoplayRouteTest, TheBotPlaysTheStoryFromTheCampToItsEnd) {
         bot.drive();
         frames(1);
         if (scene() != current) {
-            if (bossFell && scene() == "0") {
+            if (bossFell && scene() == kNextDepth) {
                 SUCCEED() << "cleared at frame " << frame << " after " << deaths << " deaths";
                 return;
             }
@@ -218,13 +219,13 @@ TEST_F(AutoplayRouteTest, TheBotPlaysTheStoryFromTheCampToItsEnd) {
         const bool dead = health && health->currentHealth <= 0;
         if (dead && !wasDead) ++deaths;
         wasDead = dead;
-        if (current == kLastBossScene && BossController::instance &&
+        if (current == kBossScene && BossController::instance &&
             BossController::instance->currentHealth <= 0)
             bossFell = true;
     }
     std::string route;
     for (const std::string& s : bot.status()->scenesVisited) route += " " + s;
-    FAIL() << "the story was not cleared in " << kBudget << " frames (" << deaths
+    FAIL() << "the first depth was not cleared in " << kBudget << " frames (" << deaths
            << " deaths); last scene " << current << " entered at frame " << enteredAt
            << "; the way:" << route;
 }
