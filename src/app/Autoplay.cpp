@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/pathfinding/PathComponents.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -92,6 +93,16 @@ Vec2 bodyPoint(const GameObject* o) {
         if (const auto* body = o->GetComponentInChildren<Rigidbody2D>())
             return body->gameObject()->transform().position().xy();
     return o->transform().position().xy();
+}
+
+// How far a fighter's body reaches round its centre: the radius of its round collider, scaled.
+float bodyRadius(const GameObject* o) {
+    const auto* boss = o->GetComponent<BossController>();
+    const GameObject* body = boss && boss->theRB ? boss->theRB->gameObject() : o;
+    const auto* circle = body->GetComponent<CircleCollider2D>();
+    if (!circle) return 0;
+    const Vec3 s = body->transform().lossyScale();
+    return circle->radius() * std::max(std::abs(s.x), std::abs(s.y));
 }
 
 bool partOf(const GameObject* o, const GameObject* root) {
@@ -354,8 +365,11 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
         const LevelExit* exit = o->GetComponent<LevelExit>();
         if (!exit || !exit->enabled() || setAside(o)) continue;
         const Vec2 p = o->transform().position().xy();
-        const std::uint32_t c = cost(p);
-        if (c == BotMap::kUnreached) continue;
+        std::uint32_t c = cost(p);
+        // An exit the grid sees no way to (a barrier gone that the grid has not heard of) is
+        // still walked to in a straight line, after every exit with a known way.
+        if (c == BotMap::kUnreached)
+            c = BotMap::kUnreached / 2 + static_cast<std::uint32_t>((p - from).magnitude() * 100);
         if (!exit->isBonus && c < hatchCost) {
             hatchCost = c;
             hatch = {Goal::Exit, o, p};
@@ -510,9 +524,11 @@ void Autoplay::playLevel(GameObject* playerObject) {
         // In range: keep it at a gun's distance, circling round it (the side changes now and
         // then), instead of walking into its bite, unless the way out lies past it.
         const float d = toFoe.magnitude();
-        if (target_.kind != Goal::Exit && d < kFightRange) {
+        // A big body (a boss) is kept further off: its reach grows with it.
+        const float bulk = bodyRadius(foe);
+        if (target_.kind != Goal::Exit && d < kFightRange + bulk) {
             const Vec2 round = Vec2{-aim.y, aim.x} * (frame_ / 90 % 2 ? 1.0f : -1.0f);
-            move = d < kKeepAway ? (round - aim * 1.5f).normalized() : round;
+            move = d < kKeepAway + bulk ? (round - aim * 1.5f).normalized() : round;
         }
     } else if (digging) {
         aim = dig.normalized();
