@@ -95,10 +95,11 @@ Vec2 bodyPoint(const GameObject* o) {
     return o->transform().position().xy();
 }
 
-// How far a fighter's body reaches round its centre: the radius of its round collider, scaled.
+// How far a boss's body reaches round its centre: the radius of its round collider, scaled.
 float bodyRadius(const GameObject* o) {
     const auto* boss = o->GetComponent<BossController>();
-    const GameObject* body = boss && boss->theRB ? boss->theRB->gameObject() : o;
+    if (!boss) return 0;  // the others are small enough to fight at the usual distance
+    const GameObject* body = boss->theRB ? boss->theRB->gameObject() : o;
     const auto* circle = body->GetComponent<CircleCollider2D>();
     if (!circle) return 0;
     const Vec3 s = body->transform().lossyScale();
