@@ -478,10 +478,10 @@ def skin_button(name, n):
     lock = node("Lock", stretch(), image(color=[0.04, 0.03, 0.07, 0.45]),
                 children=[icon("Lock Icon", rect([1, 1], [-10, -10], [40, 40], pivot=[1, 1]), "Icon_Lock"),
                           node("Price", rect([0.5, 0], [0, 14], [190, 40], pivot=[0.5, 0]),
-                               image(color=[0.1, 0.07, 0.14, 0.95]),
-                               children=[label("Amount", rect([0.5, 0.5], [-14, 0], [100, 36]), str(price), 26,
+                               image(color=[0.1, 0.07, 0.14, 1]),
+                               children=[label("Amount", rect([0.5, 0.5], [-44, 0], [100, 36]), str(price), 26,
                                                color=GOLD, align="MiddleRight"),
-                                         icon("Gem", rect([0.5, 0.5], [24, 0], [30, 30]), "Icon_Gem")])],
+                                         icon("Gem", rect([0.5, 0.5], [26, 0], [30, 30]), "Icon_Gem")])],
                 active=n != 0)
     return node("Skin %d" % n, rect([0, 1], [n * 216, 0], [204, 372], pivot=[0, 1]),
                 image(color=[0.1, 0.07, 0.14, 1], raycast=True),
@@ -568,19 +568,22 @@ def camp_panels():
 
     cost1 = localized(node("Cost 1", rect(C, [0, 0], [10, 10]), text("It costs nothing but the level.", 10)),
                       "trait.cost")
-    cost1["active"] = False
     # The skin purchase says what it costs; its texts are read into the shared windows.
     cost2 = localized(node("Cost 2", rect(C, [0, 0], [10, 10]), text("Gems are spent on the skin.", 10)),
                       "skin.cost")
     cost3 = localized(node("Cost 3", rect(C, [0, 0], [10, 10]), text("Price in gems: ", 10)), "skin.price")
     active_text = localized(node("Skin Active", rect(C, [0, 0], [10, 10]),
                                  text("You are wearing this skin now.", 10)), "skin.active")
-    for n in (cost2, cost3, active_text):
-        n["active"] = False
-    take = camp_window("Confirm Window", "trait.confirm.title", "Take this trait?", None, "",
-                       two("Take", "trait.take", "buySkill"),
-                       extra=[info_label("Skill Info", -92), info_label("Cost Text", -176, (560, 40), GOLD), cost1,
-                              cost2, cost3, active_text],
+    # The windows read these texts when they open; they stay up, undrawn, so that they always
+    # hold the player's language.
+    sources = node("Texts", stretch(), children=[cost1, cost2, cost3, active_text])
+    for n in sources["children"]:
+        n.pop("active", None)
+        n["components"][1]["enabled"] = False
+    # Traits and skins share the buy window: it asks, and its lines say what and what it costs.
+    take = camp_window("Confirm Window", "window.confirm.title", "Are you sure?", None, "",
+                       two("Yes", "window.yes", "buySkill"),
+                       extra=[info_label("Skill Info", -92), info_label("Cost Text", -176, (560, 40), GOLD)],
                        size=(640, 360))
     taken = camp_window("Confirm Window 2", "trait.taken.title", "Already yours", None, "", [copy.deepcopy(ok)],
                         extra=[info_label("Skill Info 3", -92, (560, 110))])
@@ -605,16 +608,16 @@ def camp_panels():
         "confirmWindow3": "Confirm Window 3", "confirmWindow4": "Confirm Window 4",
         "warningWindow": "Warning Window", "notEnoughWindow2": "Not Enough 2",
         "skillInfo": "Confirm Window/Window/Skill Info", "costText": "Confirm Window/Window/Cost Text",
-        "cost1": "Confirm Window/Window/Cost 1",
+        "cost1": "Texts/Cost 1",
         "skillInfo2": "Warning Window/Window/Skill Info 2", "skillInfo3": "Confirm Window 2/Window/Skill Info 3",
         "partsInfo1": "Confirm Window 3/Window/Parts Info",
         "skinsMenu": "Character Menu/Window/Skins",
         "characterSkin": ["Character Menu/Window/Skins/Skins " + name for _, name, _ in CHARACTERS],
-        "cost2": "Confirm Window/Window/Cost 2", "cost3": "Confirm Window/Window/Cost 3",
-        "skinActiveText": "Confirm Window/Window/Skin Active",
+        "cost2": "Texts/Cost 2", "cost3": "Texts/Cost 3", "skinActiveText": "Texts/Skin Active",
         "selectScreen": "Select Screen",
     }
-    return [character_menu(), take, taken, warning, craft, gem_item, not_enough_parts, select_screen()], fields
+    return [sources, character_menu(), take, taken, warning, craft, gem_item, not_enough_parts,
+            select_screen()], fields
 
 
 # The selection screen's heroes besides the Bunny, in the profile's character order.
