@@ -47,14 +47,14 @@ TEST(SkinFrames, ASkinDrawsTheFramesItHasAndKeepsTheRest) {
         const char* body;
         int code;
         const char* worn;
-    } cases[] = {{"Bunny_Idle_1", 1, "Bunny_Skin1_Idle_1"},
-                 {"Captain_Death_2", 4, "Captain_Skin4_Death_2"},
-                 {"Mole_Burrow_0", 3, "Mole_Burrow_0"},  // drawn with the ability, no skin of it
-                 {"Fox_Idle_0", 1, "Fox_Idle_0"},        // the Fox has no skins
-                 {"Bunny_Idle_0", 0, "Bunny_Idle_0"},
-                 {"", 2, ""}};
+    } cases[] = {
+        {"Bunny_Idle_1", 1, "Bunny_Skin1_Idle_1"}, {"Captain_Death_2", 4, "Captain_Skin4_Death_2"},
+        {"Mole_Burrow_0", 3, "Mole_Burrow_0"},  // drawn with the ability, no skin of it
+        {"Fox_Idle_0", 1, "Fox_Idle_0"},        // the Fox has no skins
+        {"Bunny_Idle_0", 0, "Bunny_Idle_0"},       {"", 2, ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(SkinManager::skinFrame(c.body, c.code), c.worn) << c.body << " in skin " << c.code;
+        EXPECT_EQ(SkinManager::skinFrame(c.body, c.code), c.worn)
+            << c.body << " in skin " << c.code;
 }
 
 }  // namespace
