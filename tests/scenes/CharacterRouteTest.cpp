@@ -175,5 +175,33 @@ TEST_F(CharacterRouteTest, AHeroChangedAtItsStandTakesTheGunsDownTheHatch) {
     EXPECT_EQ((*saved->charCodes)[1], 2);
 }
 
+// The selection screen: a locked hero refuses the click, a freed one takes the Bunny's place
+// (without the Bunny's guns, the run not having started) and the controls come back.
+TEST_F(CharacterRouteTest, TheSelectionScreenPlaysAFreedHeroAndRefusesALockedOne) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
+    CharTracker::instance->unlockedChars->set(1, 2);
+    CharTracker::instance->unlockedChars->set(3, 1);
+    step();
+    seconds(1.5);
+    PlayerController* bunny = PlayerController::instance.get();
+    click("/HUD/Select Screen/Window/Captain");
+    seconds(0.5);
+    EXPECT_TRUE(shown("/HUD/Select Screen")) << "a locked hero closed the screen";
+    EXPECT_EQ(PlayerController::instance.get(), bunny);
+
+    click("/HUD/Select Screen/Window/Mole");
+    seconds(0.5);
+    EXPECT_FALSE(shown("/HUD/Select Screen"));
+    EXPECT_TRUE(shown("/HUD/Pause Button"));
+    ASSERT_TRUE(PlayerController::instance->isMole);
+    EXPECT_EQ(PlayerController::instance->availableGuns.size(), 1u);
+    EXPECT_TRUE(PlayerController::instance->canMove);
+    EXPECT_FALSE(shown("/Stand Mole"));
+    EXPECT_TRUE(shown("/Stand Bunny"));
+    EXPECT_TRUE(shown("/Stand Captain"));
+    ASSERT_TRUE(CharTracker::instance) << "the profile went with the Bunny";
+}
+
 }  // namespace
 }  // namespace md
