@@ -41,7 +41,7 @@ def floating_label(name, key, y, size=20, color="#f5f1e6", width=260, active=Fal
 
 def hero_stand(hero):
     h = hero.lower()
-    lines = [floating_label("Line %d" % n, "stand.%s.locked.%d" % (h, n), 1.3, size=18,
+    lines = [floating_label("Line %d" % n, "stand.%s.locked.%d" % (h, n), 0.9, size=18,
                             color="#ffd27a", width=420) for n in range(1, LOCKED_LINES + 1)]
     return {
         "name": hero + " Stand",
@@ -58,8 +58,8 @@ def hero_stand(hero):
             {"name": "Shadow", "transform": {"position": [0, -0.36]},
              "components": [{"type": "SpriteRenderer", "sprite": "Hero_Shadow",
                              "color": [1, 1, 1, 0.55], "sortingLayer": "Objects", "sortingOrder": -1}]},
-            floating_label("Prompt", "stand.prompt", 1.55, size=18),
-            floating_label("Name", "character." + h, 1.15, size=22, color="#ffe45c"),
+            floating_label("Prompt", "stand.prompt", 1.05, size=18),
+            floating_label("Name", "character." + h, 0.7, size=22, color="#ffe45c"),
         ] + lines,
     }
 
