@@ -305,7 +305,16 @@ void DamageArea::tickOn(GameObject* o) {
     }
 }
 
+// An enemy meets the area with each of its colliders; it is hit, stunned and pushed once.
+bool DamageArea::firstEntry(GameObject* o) {
+    for (const Ref<GameObject>& done : entered_)
+        if (done.get() == o) return false;
+    entered_.emplace_back(o);
+    return true;
+}
+
 void DamageArea::enemyTriggerEnter(GameObject* o) {
+    if (!firstEntry(o)) return;
     // Whichever side of the blast it stands on, an enemy is thrown away from the player.
     if (PlayerController* player = PlayerController::instance.get())
         StartCoroutine(Knockback(knockbackDuration, knockbackForce, player->gameObject(), o),
@@ -326,6 +335,7 @@ void DamageArea::enemyTriggerEnter(GameObject* o) {
 }
 
 void DamageArea::enemyCollisionEnter(GameObject* o) {
+    if (!isDot && !firstEntry(o)) return;
     EnemyController* e = o->GetComponent<EnemyController>();
     if (explosiveRadius <= 0 && areaDmg >= 1 && alive(e)) hurt(*e, areaDmg);
     if (isFireArea && alive(e))
@@ -373,7 +383,7 @@ void DamageArea::enemyCollisionEnter(GameObject* o) {
 
 void DamageArea::bossTriggerEnter(GameObject* o) {
     BossController* b = o->GetComponentInParent<BossController>();
-    if (areaDmg < 1 || !alive(b)) return;
+    if (areaDmg < 1 || !alive(b) || !firstEntry(b->gameObject())) return;
     b->TakeDamage(areaDmg);
     b->DamagePop(areaDmg);
 }

@@ -72,6 +72,7 @@ class DamageArea : public Component {
     // An open tick on something standing in a damage-over-time area; each target once a tick.
     void tickOn(GameObject* o);
     bool firstThisTick(GameObject* o);
+    bool firstEntry(GameObject* o);
     void ignoreContact(GameObject* o);
     void pushAwayFromArea(GameObject* victim);
 
@@ -81,6 +82,7 @@ class DamageArea : public Component {
     bool dmgEnemy_ = false;
     bool dirtBroken_ = false;
     std::vector<Ref<GameObject>> hurtThisTick_;
+    std::vector<Ref<GameObject>> entered_;  // each target is hit once on its way in
     std::vector<Collider2D*> overlaps_;
 };
 
