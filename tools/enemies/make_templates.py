@@ -310,7 +310,9 @@ objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]
         {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
         {"type":"PlayerController","isShooting":True,"damageUI":T(P+"DamageNumber"),"expText":T(P+"ExpLabel"),
          "theRB":".","theBody":".","gunArm":"Gun Arm","mainCam":"/Main Camera"},
-        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4}],
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4},
+        # sturdy, and alive for the missiles to chase
+        {"type":"PlayerHealth","currentHealth":99,"maxHealth":99}],
        "children":[{"name":"Gun Arm"}]}]
 pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5),(9,0.5)]
 for (name,_),(x,y) in zip(kinds.items(),pos):
