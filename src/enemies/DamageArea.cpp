@@ -316,7 +316,7 @@ bool DamageArea::firstEntry(GameObject* o) {
 void DamageArea::enemyTriggerEnter(GameObject* o) {
     if (!firstEntry(o)) return;
     // Whichever side of the blast it stands on, an enemy is thrown away from the player.
-    if (PlayerController* player = PlayerController::instance.get())
+    if (PlayerController* player = PlayerController::instance.get(); player && pushes())
         StartCoroutine(Knockback(knockbackDuration, knockbackForce, player->gameObject(), o),
                        "Knockback");
     EnemyController* e = o->GetComponent<EnemyController>();
@@ -340,7 +340,8 @@ void DamageArea::enemyCollisionEnter(GameObject* o) {
     if (explosiveRadius <= 0 && areaDmg >= 1 && alive(e)) hurt(*e, areaDmg);
     if (isFireArea && alive(e))
         if (GameObject* flame = e->flameEffect.get()) flame->SetActive(true);
-    StartCoroutine(Knockback(knockbackDuration, knockbackForce, gameObject(), o), "Knockback");
+    if (pushes())
+        StartCoroutine(Knockback(knockbackDuration, knockbackForce, gameObject(), o), "Knockback");
     // A zero stun ends in the next frame and lets the enemy move again.
     if (e) e->Stunned(stunDuration);
 

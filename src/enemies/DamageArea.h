@@ -73,6 +73,8 @@ class DamageArea : public Component {
     void tickOn(GameObject* o);
     bool firstThisTick(GameObject* o);
     bool firstEntry(GameObject* o);
+    // Whether the area pushes at all (an area without a push starts no push routine).
+    bool pushes() const { return knockbackForce != 0 && knockbackDuration > 0; }
     void ignoreContact(GameObject* o);
     void pushAwayFromArea(GameObject* victim);
 

@@ -1,5 +1,7 @@
 #include "weapons/LaserController.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
@@ -10,7 +12,8 @@ namespace md {
 
 namespace {
 
-constexpr float kReach = 1000;  // far enough for any level; a ray needs an end
+constexpr float kRefitStep = 0.04f;
+
 constexpr std::uint32_t kBeamMask =
     Physics2D::DefaultRaycastLayers &
     ~((1u << rules::kPlayerBulletLayer) | (1u << rules::kPlayerLayer) |
@@ -32,9 +35,13 @@ void LaserController::describe(ClassBuilder<LaserController>& b) {
         .op("ShootLaser", &LaserController::ShootLaser);
 }
 
-RaycastHit2D LaserController::firstStop(Vec2 origin, Vec2 direction,
+RaycastHit2D LaserController::firstStop(Vec2 origin, Vec2 direction, float reach,
                                         std::vector<RaycastHit2D>& hits) {
-    Physics2D::RaycastAll(origin, direction, kReach, hits, kBeamMask);
+    // Mostly the nearest thing stops the beam; only a trigger in the way needs the whole list.
+    if (const RaycastHit2D nearest = Physics2D::Raycast(origin, direction, reach, kBeamMask);
+        !nearest || stopsBeam(nearest.collider))
+        return nearest;
+    Physics2D::RaycastAll(origin, direction, reach, hits, kBeamMask);
     for (const RaycastHit2D& h : hits)
         if (stopsBeam(h.collider)) return h;
     return {};
@@ -55,11 +62,15 @@ void LaserController::ShootLaser() {
     const GameObject* fp = firePoint.get();
     const Transform& from = fp ? fp->transform() : *m_transform;
     const Vec2 start = from.position().xy();
+    const Vec2 origin = m_transform->position().xy();
     const Vec2 along = m_transform->right();
-    if (const RaycastHit2D own = firstStop(m_transform->position().xy(), along, hits_)) {
+    // Nothing further than the beam's own length past the fire point can end it.
+    const float reach = defDistanceRay + (start - origin).magnitude();
+    if (const RaycastHit2D own = firstStop(origin, along, reach, hits_)) {
         // The fire point can sit past what the laser's own ray met (inside it, or beyond a thin
         // edge); the beam then ends where the laser's own ray stopped.
-        const RaycastHit2D fromFirePoint = firstStop(start, along, hits_);
+        const RaycastHit2D fromFirePoint =
+            start == origin ? own : firstStop(start, along, reach, hits_);
         Draw2DRay(start, fromFirePoint ? fromFirePoint.point : own.point);
     } else {
         Draw2DRay(start, start + from.right() * defDistanceRay);
@@ -81,9 +92,14 @@ void LaserController::Draw2DRay(Vec2 startPos, Vec2 endPos) {
         const float from = dot(startPos - here, along);
         const float to = dot(endPos - here, along);
         const float length = to - from;
-        if (length > 0) {
-            box->setSize({length, box->size().y});
-            box->setOffset({(from + to) / 2, 0});
+        // Refitting rebuilds the collider, so the box follows the beam's length in steps of a
+        // few hundredths of a unit, not on every small change.
+        const Vec2 size{length, box->size().y};
+        const Vec2 offset{(from + to) / 2, 0};
+        if (length > 0 && (std::abs(size.x - box->size().x) > kRefitStep ||
+                           std::abs(offset.x - box->offset().x) > kRefitStep)) {
+            box->setSize(size);
+            box->setOffset(offset);
         }
     }
 }

@@ -27,7 +27,8 @@ class LaserController : public Component {
 
     // What stops a beam: solid colliders, and the enemies, bosses and dirt it burns even where
     // they only have triggers. Its own bullet layer, the player, pickups and puddles never do.
-    static RaycastHit2D firstStop(Vec2 origin, Vec2 direction, std::vector<RaycastHit2D>& hits);
+    static RaycastHit2D firstStop(Vec2 origin, Vec2 direction, float reach,
+                                  std::vector<RaycastHit2D>& hits);
     Vec2 beamEnd() const { return end_; }
 
   private:
