@@ -282,7 +282,7 @@ for i, drop in enumerate(("Coin", "Coin", "Gem", "Parts", "Key")):
 arena.append(scene_object("Heart", (-4, 0), template="prefabs/Items/Pickups/Heart"))
 arena.append(scene_object("Ammo Box", (-4, -1.2), template="prefabs/Items/Pickups/Ammo Box"))
 for i, kind in enumerate(GRENADE_KINDS):
-    arena.append(scene_object(f"{kind} Grenades", (-5.5 - i, 1.2), template=f"prefabs/Items/Pickups/{kind} Grenades"))
+    arena.append(scene_object(f"{kind} Grenades", (-2.2 - 0.9 * i, 1.8), template=f"prefabs/Items/Pickups/{kind} Grenades"))
 for i, item in enumerate(("Pickups/Shield", "Pickups/Exp Bonus", "Pickups/Parts Bonus")):
     arena.append(scene_object(item.split("/")[1], (-6, 1.5 - 1.5 * i), template=f"prefabs/Items/{item}"))
 for i, name in enumerate(ARTIFACTS):
