@@ -9,6 +9,7 @@
 #include "bosses/BossController.h"
 #include "enemies/DamagePlayer.h"
 #include "enemies/EnemyBullet.h"
+#include "enemies/HomingProjectile.h"
 #include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -217,8 +218,7 @@ void EnemyController::Update() {
 
     // A homing flyer steers itself; it stops steering while stunned, and its effects keep
     // their own upright or along-the-body turn.
-    static const ClassInfo* homingClass = findClass("HomingProjectile");
-    if (Component* homing = componentOfClass(gameObject(), homingClass)) {
+    if (HomingProjectile* homing = GetComponent<HomingProjectile>()) {
         if (GameObject* flame = flameEffect.get())
             flame->transform().setRotation(transform().rotation());
         if (GameObject* ice = iceEffect.get()) ice->transform().setRotation(360);

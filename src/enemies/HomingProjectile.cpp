@@ -1,14 +1,24 @@
 #include "enemies/HomingProjectile.h"
 
+#include <limits>
+
+#include "bosses/BossController.h"
+#include "bosses/MiniBossController.h"
+#include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/DecoyController.h"
+#include "player/GhostEffect.h"
 #include "player/PlayerController.h"
 #include "player/PlayerHealth.h"
 #include "weapons/Gun.h"
+#include "weapons/ShotDamage.h"
 #include "world/DestructibleTile.h"
 
 namespace md {
@@ -81,6 +91,13 @@ void HomingProjectile::Start() {
     if (PlayerController* player = PlayerController::instance.get())
         currentGunData = player->gunInHand();
     if (!rb) rb = GetComponent<Rigidbody2D>();
+    shot::Damage d{gunCritRate, critDamage, bulletDamage, 0, 0, 0};
+    shot::fix(d);
+    gunCritRate = d.gunCritRate;
+    critDamage = d.critDamage;
+    bulletDamage2 = d.bulletDamage2;
+    avgDmg = d.avgDmg;
+    finalDmg = d.finalDmg;
     if (isDelay) {
         Invoke("Activate", kActivateDelay);
         if (Rigidbody2D* body = rb.get()) body->setVelocity(transform().up() * Speed);
@@ -88,7 +105,10 @@ void HomingProjectile::Start() {
 }
 
 void HomingProjectile::Update() {
-    if (!isEnemy) return;
+    if (!isEnemy) {
+        if (isActive) playerUpdate();
+        return;
+    }
 
     GameObject* chased = nullptr;
     float reach = kPlayerReach;
@@ -125,6 +145,87 @@ void HomingProjectile::Update() {
     }
 }
 
+// The nearest visible enemy, mini boss or boss becomes the target; with none the shot flies
+// straight on when it leaves a trail, and otherwise fizzles out.
+void HomingProjectile::playerUpdate() {
+    enemies.clear();
+    bosses.clear();
+    for (GameObject* o : FindGameObjectsWithTag("Enemy")) enemies.emplace_back(o);
+    for (GameObject* o : FindGameObjectsWithTag("Boss")) bosses.emplace_back(o);
+    if (deActCount > 0 && !deactivateQueued_) {
+        Invoke("Deactivate", deActCount);
+        deactivateQueued_ = true;
+    }
+
+    const Vec3 here = transform().position();
+    float best = std::numeric_limits<float>::max();
+    auto consider = [&](GameObject* o) {
+        const float d = distance2D(o->transform().position(), here);
+        if (d >= best) return;
+        best = d;
+        nearestEnemy = o;
+        Target = o;
+    };
+    for (const Ref<GameObject>& r : enemies) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        if (const EnemyController* e = o->GetComponent<EnemyController>();
+            e && e->visible && e->health > 0)
+            consider(o);
+        if (const MiniBossController* m = o->GetComponent<MiniBossController>(); m && m->visible)
+            consider(o);
+    }
+    for (const Ref<GameObject>& r : bosses) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        if (const BossController* b = o->GetComponent<BossController>())
+            if (const SpriteRenderer* body = b->theBody.get(); body && body->isVisible())
+                consider(o);
+    }
+    if (GameObject* t = Target.get())
+        if (const EnemyController* e = t->GetComponent<EnemyController>(); e && e->health < 1)
+            Target = nullptr;
+
+    GameObject* t = Target.get();
+    if (t && t->activeInHierarchy()) return;
+    if (GhostEffect* trail = GetComponent<GhostEffect>()) {
+        rotateSpeed = 0;
+        if (Rigidbody2D* body = rb.get()) body->setVelocity(transform().up() * Speed);
+        trail->isActive = false;
+    } else {
+        fizzle();
+    }
+}
+
+// Goes out without a bang: unseen, unlit and untouchable, its particles left to die away.
+void HomingProjectile::fizzle() {
+    if (auto* sprite = GetComponent<SpriteRenderer>()) sprite->setEnabled(false);
+    if (GameObject* light = Light.get()) light->SetActive(false);
+    if (auto* box = GetComponent<BoxCollider2D>()) box->setEnabled(false);
+    if (auto* particles = GetComponent<ParticleSystem>()) particles->looping = false;
+}
+
+void HomingProjectile::playerHit(GameObject* target, bool boss) {
+    hitCount += 1;
+    int roll = 0;
+    const bool crit = shot::roll(gunCritRate, roll);
+    critChance = roll;
+    const int amount = crit ? finalDmg : avgDmg;
+    const shot::CritFx fx{critEffect, transform().position(), transform().rotation()};
+    if (boss) {
+        fizzle();
+        if (BossController* b = target->GetComponentInParent<BossController>())
+            shot::bossHit(*b, amount, amount, crit, fx);
+    } else {
+        EnemyController* e = target->GetComponent<EnemyController>();
+        MiniBossController* m = target->GetComponent<MiniBossController>();
+        if (m || hitCount == totalHit) fizzle();
+        if (e && e->health > 0) shot::enemyHit(*e, amount, crit, false, false, fx);
+        if (m && m->health > 0) shot::miniBossHit(*m, amount, amount, crit, crit, fx);
+    }
+    if (totalHit == 0) Destroy(gameObject());
+}
+
 void HomingProjectile::FixedUpdate() {
     GameObject* target = Target.get();
     BoxCollider2D* box = GetComponent<BoxCollider2D>();
@@ -146,6 +247,8 @@ void HomingProjectile::OnTriggerEnter2D(Collider2D* other) {
     if (!other) return;
     GameObject* o = other->gameObject();
     if (isEnemy && !hasBody && o->CompareTag("Player")) Destroy(gameObject());
+    if (!isEnemy && o->CompareTag("Enemy")) playerHit(o, false);
+    if (!isEnemy && o->CompareTag("Boss")) playerHit(o, true);
     if (o->CompareTag("Dirt"))
         if (DestructibleTile* tile = o->GetComponent<DestructibleTile>(); tile && !tile->isShopItem)
             tile->BulletCollide();

@@ -1,9 +1,10 @@
 #pragma once
 // A projectile that steers towards its target. Fired by an enemy it chases the player, or the
 // Raccoon's decoy while one is out, and a missile with a solid body bores through dirt; its
-// damage to the player is dealt by the enemy bullet or hurt-box on the same object. The player's
-// own homing shots (the nearest-enemy search and their critical hits) share the fields but are
-// not built yet: on a player's shot the steering runs, the target search does not.
+// damage to the player is dealt by the enemy bullet or hurt-box on the same object. Fired by the
+// player it chases the nearest visible enemy, mini boss or boss and hits what it meets with the
+// player's damage and critical hits; with nothing to chase it flies straight on when it leaves a
+// trail, and otherwise fizzles out.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -61,6 +62,9 @@ class HomingProjectile : public Component {
 
   private:
     void spawnImpact();
+    void playerUpdate();
+    void fizzle();
+    void playerHit(GameObject* target, bool boss);
     bool deactivateQueued_ = false;
 };
 

@@ -1,9 +1,11 @@
 #include "enemies/ImmuneToBullet.h"
 
-#include "enemies/LateLinks.h"
+#include "enemies/HomingProjectile.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "weapons/PlayerBullet.h"
+#include "weapons/RicochetScript.h"
 
 namespace md {
 
@@ -17,13 +19,11 @@ void ImmuneToBullet::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     // Damage-over-time bullets (flames, beams) keep burning through; the projectile kinds end with
     // their own impact.
-    if (Component* bullet = late::componentNamed(o, "PlayerBullet");
-        bullet && !late::boolField(bullet, "dotDmg"))
-        late::callIfPresent(bullet, "DestroyBullet");
-    late::callIfPresent(late::componentNamed(o, "RicochetScript"), "DestroyBullet");
-    if (Component* homing = late::componentNamed(o, "HomingProjectile");
-        homing && late::boolField(homing, "isCollide"))
-        late::callIfPresent(homing, "DestroyBullet");
+    if (PlayerBullet* bullet = o->GetComponent<PlayerBullet>(); bullet && !bullet->dotDmg)
+        bullet->DestroyBullet();
+    if (RicochetScript* ricochet = o->GetComponent<RicochetScript>()) ricochet->DestroyBullet();
+    if (HomingProjectile* homing = o->GetComponent<HomingProjectile>(); homing && homing->isCollide)
+        homing->DestroyBullet();
 }
 
 MD_REGISTER_COMPONENT(ImmuneToBullet)

@@ -860,7 +860,8 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
     auto start = [](const char* n) { return named(n)->transform().position(); };
     const Vec3 bat = start("Bat"), mimic = start("Mimic");
-    Spawns shots({"EnemyAcid", "EnemyArrow", "EnemyBite", "EnemyOrbRing", "EnemyOrbBig"});
+    Spawns shots(
+        {"EnemyAcid", "EnemyArrow", "EnemyBite", "EnemyOrbRing", "EnemyOrbBig", "EnemyMissile"});
     for (int i = 0; i < 150; ++i) {
         frames(1);
         shots.look();
@@ -888,6 +889,7 @@ TEST_F(EnemyArenaTest, EachKindBehavesInTheArena) {
     EXPECT_GE(shots["EnemyOrbRing"], 8u);
     EXPECT_GE(shots["EnemyAcid"], 2u);
     EXPECT_GE(shots["EnemyArrow"], 1u);
+    EXPECT_GE(shots["EnemyMissile"], 1u) << "the rocketeer's";
     EXPECT_GE(shots["EnemyBite"], 1u);
     // The fire beetle's attack animation: one orb at the player, then it blows itself up into
     // a ring of four more and an explosion.

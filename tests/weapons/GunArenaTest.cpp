@@ -24,9 +24,9 @@ TEST_F(GunArenaTest, EveryGunFiresItsBulletAndTheShotsLand) {
     ASSERT_TRUE(fire);
     fire->pressed = true;
 
-    const std::set<std::string> expected = {"Round",     "Rapid", "Tracer", "Energy", "Pellet",
-                                            "Burst",     "Heavy", "Charge", "Laser",  "Rocket",
-                                            "Boomerang", "Flame", "Ice"};
+    const std::set<std::string> expected = {
+        "Round", "Rapid",  "Tracer",    "Energy", "Pellet", "Burst",    "Heavy",  "Charge",
+        "Laser", "Rocket", "Boomerang", "Flame",  "Ice",    "Ricochet", "Seeker", "Ember"};
     std::set<std::string> seen;
     for (int f = 0; f < 240; ++f) {
         frames(1);
@@ -90,6 +90,8 @@ TEST_F(GunArenaTest, EachGunTemplateStartsInTheFireModeItsFlagsName) {
         {"TwinPistols", Mode::Standard, 0},    {"Rifle", Mode::Rifle, 0},
         {"BurstRifle", Mode::Burst, 0},        {"Revolver", Mode::Revolver, 0},
         {"ChargeCannon", Mode::Charged, 0},    {"RapidCharger", Mode::RapidCharged, 0},
+        {"RicochetGun", Mode::Standard, 0},    {"SeekerGun", Mode::Standard, 0},
+        {"EmberLauncher", Mode::Standard, 0},
     };
     // A new gun template needs its row here.
     EXPECT_EQ(Resources::LoadAll("prefabs/Guns/").size(), std::size(cases));

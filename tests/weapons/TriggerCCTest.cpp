@@ -1,11 +1,13 @@
 // Burn and freeze zones: the damage per tick with the player's bonus, one tick per interval while
 // a burn touches an enemy, and the freeze that stops an enemy even without damage.
+#include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
 #include "support/GameTest.h"
 #include "weapons/TriggerCC.h"
@@ -58,6 +60,27 @@ TEST_F(TriggerCCTest, ATickIsTheZoneDamagePlusThePlayersShareRoundedHalfToEven) 
         player->playerDamage = c.bonus;
         EXPECT_EQ(z->zoneDamage(), c.amount) << c.cc << " " << c.bonus;
     }
+}
+
+TEST_F(TriggerCCTest, AnOpenTickHurtsAnEnemyWithThePlayersBonusAndAMiniBossWithout) {
+    player->playerDamage = 0.25f;
+    EnemyController* e = enemy();
+    GameObject* mo = Engine::get().createObject("Mini Boss");
+    mo->setTag("Enemy");
+    auto* mini = mo->AddComponent<MiniBossController>();
+    mini->health = 500;
+    mini->theBody =
+        Engine::get().createObject("Body", &mo->transform())->AddComponent<SpriteRenderer>();
+    auto* miniBox = mo->AddComponent<BoxCollider2D>();
+    TriggerCC* burn = Engine::get().createObject("Zone")->AddComponent<TriggerCC>();
+    burn->isDot = burn->isFireCC = true;
+    burn->ccDmg = 10;
+    frames(1);
+    burn->dmgEnemy = true;
+    burn->OnTriggerStay2D(e->GetComponent<BoxCollider2D>());
+    burn->OnTriggerStay2D(miniBox);
+    EXPECT_EQ(e->health, 1000 - 12);
+    EXPECT_EQ(mini->health, 500 - 10);
 }
 
 TEST_F(TriggerCCTest, ABurnUnderAnEnemyHurtsItOncePerIntervalUntilItsTimeIsUp) {

@@ -42,6 +42,19 @@ for i in (1,2,3):
     voiced(f'DeathPoof{i}','Smoke',f'Enemy Death {i}',0.6,'The puff an enemy leaves as it dies, with its death cry.')
 voiced('DeathSlime','Smoke','Slime Death',0.5,'The puff a slime leaves as it bursts, with a squish.')
 voiced('ExplosionBoom','Explosion','Boom',1.2,'An exploding enemy: the blast and its boom.')
+# What exploding enemies and barrels leave: the blast and its boom, and a damage area that breaks
+# the dirt round it and hurts what it covers in its first twentieth of a second.
+def blast(name, comment, radius, fields):
+    w(f'{R}/templates/{P}{name}.json',{"name":name,"components":[
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
+        {"type":"CircleCollider2D","radius":radius,"isTrigger":True},
+        dict({"type":"DamageArea","explosiveRadius":radius,"knockbackForce":40,"knockbackDuration":0.1},**fields),
+        {"type":"DestroyAfter","seconds":1.2}],
+        "children":[dict(T(P+"ExplosionBoom"),transform={"scale":[radius,radius]})]},comment)
+blast('EnemyBlast','An exploding enemy\'s blast: hurts and stuns the player, breaks dirt, spares enemies.',1.4,
+      {"isEnemy":True,"stunDuration":0.3,"isShake2":True})
+blast('BarrelBlast','A barrel going up: hurts the player and the enemies round it and breaks the dirt.',1.8,
+      {"areaDmg":60,"stunDuration":0.5,"isShake2":True})
 # which death cry each kind gives: bugs, bones and armour rattle, the soft ones pop
 death_cry={"Slime":"DeathSlime","Bat":"DeathPoof1","Worm":"DeathPoof2","Beetle":"DeathPoof3",
            "Skeleton":"DeathPoof3","MoleRat":"DeathPoof2","Spitter":"DeathPoof2","Mimic":"DeathPoof1",
@@ -107,9 +120,11 @@ kinds = {
  "Spider":("Spider",dict(shouldShoot=True,isSplitFire=True,shouldTurn=True,rangeToChasePlayer=1,rangeToShootPlayer=10,timeBetweenShots=2,moveSpeed=0,health=100,expPoints=6),"split"),
  # a kamikaze: runs in, turns untouchable while it swells, blows one orb at the player and bursts
  # into a ring of them (the attack animation's events do all of it)
+ # a skeleton with a launcher: keeps its distance and fires homing missiles
+ "Rocketeer":("Skeleton",dict(shouldShoot=True,hasGun=True,hasWeapon=True,shouldRunAway=True,runawayRange=5,rangeToChasePlayer=2,rangeToShootPlayer=13,timeBetweenShots=3.2,moveSpeed=1.8,health=110,expPoints=6),"gunner"),
  "FireBeetle":("FireBeetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,isBomb=True,fireOnDeath=True,isFireAll=True,stopAnim=True,rangeToChasePlayer=1.8,rangeToShootPlayer=2.5,timeBetweenShots=1,moveSpeed=3.2,health=60,expPoints=4),"bomber"),
 }
-tints={}
+tints={"Rocketeer":[1,0.72,0.6,1]}
 contact_kinds=("Slime","Bat","Worm","FireBeetle")
 def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
 counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
@@ -174,10 +189,13 @@ for name,(pref,flags,branch) in kinds.items():
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
     if branch=="appear":
         ec["initialEffect"]=T(P+"Smoke")
+    # a barrel's blast hurts whoever stands by it, enemies too; a bomber's only the player
     if branch=="barrel":
-        ec["deathSplatters"]=[T(P+"ExplosionBoom")]; ec["afterEffect"]=None
+        ec["deathSplatters"]=[T(P+"BarrelBlast")]; ec["afterEffect"]=None
     if branch=="bomber":
-        ec["deathSplatters"]=[T(P+"ExplosionBoom")]; ec["afterEffect"]=None
+        ec["deathSplatters"]=[T(P+"EnemyBlast")]; ec["afterEffect"]=None
+    if name=="Rocketeer":
+        ec["Bullet"]=T(P+"EnemyMissile")
     if branch in("volley","wander","bomber"):
         pts=[]
         for i,(x,y,r) in enumerate([(0.5,0,-90),(0,0.5,0),(-0.5,0,90),(0,-0.5,180)]):
@@ -292,9 +310,11 @@ objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]
         {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
         {"type":"PlayerController","isShooting":True,"damageUI":T(P+"DamageNumber"),"expText":T(P+"ExpLabel"),
          "theRB":".","theBody":".","gunArm":"Gun Arm","mainCam":"/Main Camera"},
-        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4}],
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4},
+        # sturdy, and alive for the missiles to chase
+        {"type":"PlayerHealth","currentHealth":99,"maxHealth":99}],
        "children":[{"name":"Gun Arm"}]}]
-pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5)]
+pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5),(9,0.5)]
 for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})

@@ -125,6 +125,26 @@ write("templates/prefabs/Items/Pickups/Ammo Box.json", {
     ]}, "An ammunition box: 150 rounds for every gun and two grenades.")
 
 
+# Grenade pickups: each changes the kind of grenade the grenade button throws from now on (the
+# pickup's code picks from its list: 1 frag, 2 bomb, 3 stun).
+GRENADE_KINDS = ["Frag", "Bomb", "Stun"]
+for code, kind in enumerate(GRENADE_KINDS, start=1):
+    write(f"templates/prefabs/Items/Pickups/{kind} Grenades.json", {
+        "name": f"{kind} Grenades", "tag": "Pickups", "layer": PICKUP_LAYER,
+        "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [0.6, 0.6]},
+            {"type": "Pickups", "isBomb": True, "bombCode": code, "theBody": "Body",
+             "bombs": [T(f"prefabs/Items/Grenades/{k}") for k in GRENADE_KINDS],
+             "ammoPickup": T("prefabs/Items/Effects/Ammo Collect")},
+        ],
+        "children": [
+            {"name": "Body", "transform": {"scale": [1.4, 1.4]}, "components": [
+                {"type": "SpriteRenderer", "sprite": f"Grenade_{kind}", "sortingLayer": "Objects",
+                 "sortingOrder": 3}]},
+            shadow(),
+        ]}, f"A crate of {kind.lower()} grenades: the grenade button throws these from now on.")
+
+
 def upgrade_pickup(path, name, sprite, fields, comment, color=None, glow=None):
     """An item pickup whose sparkle follows the player for a moment after it is taken."""
     body = {"type": "SpriteRenderer", "sprite": sprite, "sortingLayer": "Objects", "sortingOrder": 3}
@@ -181,6 +201,7 @@ GUN_DATA = {
     "IceGun": (7, "Uncommon"), "ChargeCannon": (8, "Rare"), "Flamethrower": (9, "Rare"),
     "RapidCharger": (10, "Rare"), "BoomerangLauncher": (11, "Rare"), "LaserGun": (12, "Legend"),
     "RocketLauncher": (13, "Legend"),
+    "RicochetGun": (14, "Uncommon"), "SeekerGun": (15, "Rare"), "EmberLauncher": (16, "Rare"),
 }
 
 
@@ -260,6 +281,8 @@ for i, drop in enumerate(("Coin", "Coin", "Gem", "Parts", "Key")):
     arena.append(scene_object(f"{drop} {i}", (-2 + i, 3.5), template=f"prefabs/Items/Pickups/{drop}"))
 arena.append(scene_object("Heart", (-4, 0), template="prefabs/Items/Pickups/Heart"))
 arena.append(scene_object("Ammo Box", (-4, -1.2), template="prefabs/Items/Pickups/Ammo Box"))
+for i, kind in enumerate(GRENADE_KINDS):
+    arena.append(scene_object(f"{kind} Grenades", (-2.2 - 0.9 * i, 1.8), template=f"prefabs/Items/Pickups/{kind} Grenades"))
 for i, item in enumerate(("Pickups/Shield", "Pickups/Exp Bonus", "Pickups/Parts Bonus")):
     arena.append(scene_object(item.split("/")[1], (-6, 1.5 - 1.5 * i), template=f"prefabs/Items/{item}"))
 for i, name in enumerate(ARTIFACTS):

@@ -83,6 +83,7 @@ ENEMIES = {
     "X": "prefabs/Enemies/Mimic",
     "Y": "prefabs/Enemies/Spitter",
     "F": "prefabs/Enemies/FireBeetle",
+    "Q": "prefabs/Enemies/Rocketeer",
 }
 
 # The terrain pieces are the world's templates; the kit adds loot dirt and torches.

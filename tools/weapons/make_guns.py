@@ -182,8 +182,10 @@ bullet("Boomerang", "Bullet_Boomerang_0", "trigger", {"bulletDamage": 45, "speed
        "A boomerang: flies out, turns back to the player, stuns what it passes.",
        frames=["Bullet_Boomerang_0", "Bullet_Boomerang_1", "Bullet_Boomerang_2", "Bullet_Boomerang_3"],
        anim_rate=16, radius=0.2, life=4)
-bullet("Ice", "Bullet_Ice", "solid", {"bulletDamage": 35, "speed": 10, "isIce": True, "stunDuration": 0.3},
-       "An ice shard: freezes the enemy it hits (unless it burns).", radius=0.1, life=3)
+bullet("Ice", "Bullet_Ice", "solid", {"bulletDamage": 35, "speed": 10, "isIce": True, "stunDuration": 0.3,
+       "impactEffect": tmpl("prefabs/Effects/Frost Field")},
+       "An ice shard: freezes the enemy it hits (unless it burns) and leaves a frost field where it lands.",
+       radius=0.1, life=3)
 bullet("Rocket", "Bullet_Rocket_0", "solid", {"bulletDamage": 120, "speed": 9, "isExplode": True,
        "isSplash": True, "explosiveRadius": 1.4, "impactEffect": tmpl("prefabs/Effects/BlastBoom")},
        "A rocket: on contact it shakes the camera and hits everything within its radius.",
@@ -193,10 +195,104 @@ bullet("Charge", "Bullet_Charge_0", "solid", {"bulletDamage": 200, "speed": 8, "
        "impactEffect": tmpl("prefabs/Effects/BlastBoom"), "invisBlock": tmpl("prefabs/Effects/Blast")},
        "The charge cannon's orb: its first contact is an area hit, and it flies on through what it "
        "kills.", frames=["Bullet_Charge_0", "Bullet_Charge_1"], radius=0.22, life=4)
-bullet("Laser", "Bullet_Laser_0", "stay", {"bulletDamage": 4, "gunCritRate": 0.02, "isShockwave": True},
-       "A beam riding on the laser gun's fire point: hits again on every physics step it touches.",
-       frames=["Bullet_Laser_0", "Bullet_Laser_1"], anim_rate=20, life=0.28, scale=[10, 1],
-       position=[2.5, 0], loop_sound=("laser", 0.3))
+# The laser's beam rides on the gun's fire point: a line from there to whatever the beam meets
+# first, with the damage-over-time bullet's box fitted along it, so it hurts just what it crosses.
+write("templates/prefabs/Bullets/Laser.json", {
+    "name": "Laser", "tag": "Bullets", "layer": BULLET_LAYER,
+    "components": [
+        {"type": "LineRenderer", "startWidth": 0.16, "endWidth": 0.12, "startColor": [1, 0.55, 0.95, 0.95],
+         "endColor": [0.8, 0.4, 1, 0.8], "material": "Additive", "sortingLayer": "Effects", "sortingOrder": 4},
+        {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [0.1, 0.16], "isTrigger": True},
+        {"type": "LaserController", "firePoint": ".", "m_lineRenderer": "."},
+        {"type": "PlayerBullet", "dotDmg": True, "speed": 0, "bulletDamage": 4, "gunCritRate": 0.02,
+         "isShockwave": True, "critChance": 1, "impactEffect": tmpl("prefabs/Effects/BulletHit"),
+         "critEffect": tmpl("prefabs/Effects/CritHit"), "impactDirtEffect": tmpl("prefabs/Effects/DirtHit")},
+        {"type": "DestroyAfter", "seconds": 0.32},
+        {"type": "AudioSource", "clip": "laser", "volume": 0.3, "loop": True}]},
+    "A laser beam from the gun's fire point to what it meets first (100 units when nothing): hits "
+    "again on every physics step it touches.")
+
+# Burning patches and frost fields: lasting areas of the player's that fire and ice shots leave
+# where they land.
+write("animations/Effects/Fire Patch.controller.json", {"states": [{"name": "Fire Patch", "clip": {
+    "loop": True, "sampleRate": 10, "tracks": [{"property": "sprite", "frames": [
+        "Bullet_Flame_0", "Bullet_Flame_1", "Bullet_Flame_2", "Bullet_Flame_1"]}]}}]},
+      "A burning patch's flicker, looped.")
+
+
+def lasting_area(name, comment, fields, look, radius, life=None):
+    comps = [{"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+             {"type": "CircleCollider2D", "radius": radius, "isTrigger": True},
+             dict({"type": "DamageArea", "isDot": True, "isPlayer": True}, **fields)]
+    if life:
+        comps.append({"type": "DestroyAfter", "seconds": life})
+    write(f"templates/prefabs/Effects/{name}.json", {
+        "name": name, "layer": BULLET_LAYER, "components": comps, "children": look}, comment)
+
+
+lasting_area("Fire Patch", "A burning patch: sets the enemies that walk into it burning and hurts "
+             "them twice a second for three seconds, then goes out.",
+             {"isFireArea": True, "Duration": 3, "dmgDuration": 0.5, "areaDmg": 6},
+             [{"name": "Flames", "transform": {"scale": [2.2, 2.2]}, "components": [
+                 {"type": "SpriteRenderer", "sprite": "Bullet_Flame_0", "sortingLayer": "Ground",
+                  "sortingOrder": 3, "color": [1, 0.75, 0.4, 0.85]},
+                 {"type": "Animator", "controller": "Effects/Fire Patch"}]},
+              {"name": "Glow", "components": [{"type": "Light2D", "lightType": "Point", "color": [1, 0.55, 0.2],
+                                               "intensity": 0.9, "pointLightOuterRadius": 2.2}]}], 0.9)
+lasting_area("Frost Field", "A frost field: freezes the enemies that walk into it and nips them "
+             "twice a second for two seconds; gone after two and a half.",
+             {"isIceArea": True, "Duration": 2, "dmgDuration": 0.5, "areaDmg": 4},
+             [{"name": "Frost", "transform": {"scale": [1.8, 1.8]}, "components": [
+                 {"type": "SpriteRenderer", "sprite": "Puddle_0", "sortingLayer": "Ground",
+                  "sortingOrder": 3, "color": [0.6, 0.9, 1, 0.75]}]},
+              {"name": "Sparkle", "transform": {"position": [0.2, 0.15]}, "components": [
+                 {"type": "SpriteRenderer", "sprite": "Sparkle_1", "sortingLayer": "Effects",
+                  "sortingOrder": 2, "color": [0.7, 0.95, 1, 1]}]}], 0.8, life=2.5)
+
+# A ricochet: a solid shot that bounces off everything at its own speed.
+write("templates/prefabs/Bullets/Ricochet.json", {
+    "name": "Ricochet", "tag": "Bullets", "layer": BULLET_LAYER,
+    "components": [
+        {"type": "SpriteRenderer", "sprite": "Bullet_Round", "sortingLayer": "Effects", "sortingOrder": 2,
+         "color": [0.6, 1, 0.6, 1]},
+        {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "freezeRotation": True,
+         "projectile": True},
+        {"type": "CircleCollider2D", "radius": 0.1},
+        {"type": "RicochetScript", "theRB": ".", "Speed": 12, "totalHit": 4, "bulletDamage": 45,
+         "gunCritRate": 0.1, "impactEffect": tmpl("prefabs/Effects/BulletHit"),
+         "critEffect": tmpl("prefabs/Effects/CritHit"), "impactDirtEffect": tmpl("prefabs/Effects/DirtImpact")},
+        {"type": "DestroyAfter", "seconds": 4}]},
+    "A ricochet: bounces off walls, dirt and enemies at its own speed, hurting what it meets, and "
+    "stops on its fourth contact.")
+
+# A seeker: flies straight for half a second, then turns after the nearest enemy in sight; with
+# none in sight it fizzles out.
+write("animations/Bullets/Seeker.controller.json", {"states": [{"name": "Seeker", "clip": {
+    "loop": True, "sampleRate": 12, "tracks": [{"property": "sprite", "frames": ["Bullet_Energy_0", "Bullet_Energy_1"]}]}}]},
+      "The seeker's pulse.")
+write("templates/prefabs/Bullets/Seeker.json", {
+    "name": "Seeker", "tag": "Bullets", "layer": BULLET_LAYER,
+    "components": [
+        {"type": "SpriteRenderer", "sprite": "Bullet_Energy_0", "sortingLayer": "Effects", "sortingOrder": 2,
+         "color": [1, 0.85, 0.4, 1]},
+        {"type": "Animator", "controller": "Bullets/Seeker"},
+        {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [0.3, 0.3], "isTrigger": True},
+        {"type": "HomingProjectile", "rb": ".", "Speed": 8, "rotateSpeed": 420, "rotateDistance": 0.2,
+         "isDelay": True, "isCollide": True, "totalHit": 1, "bulletDamage": 55, "gunCritRate": 0.1,
+         "impactEffect": tmpl("prefabs/Effects/BulletHit"), "critEffect": tmpl("prefabs/Effects/CritHit"),
+         "Light": "Glow"},
+        {"type": "DestroyAfter", "seconds": 3}],
+    "children": [{"name": "Glow", "components": [{"type": "Light2D", "lightType": "Point",
+                                                  "color": [1, 0.8, 0.4], "intensity": 0.7, "pointLightOuterRadius": 1.2}]}]},
+    "A seeker: flies straight for half a second, then steers after the nearest enemy, mini boss or "
+    "boss in sight and bursts on it; with none in sight it fizzles out.")
+
+bullet("Ember", "Bullet_Flame_0", "solid", {"bulletDamage": 30, "speed": 9, "isFire": True,
+       "impactEffect": tmpl("prefabs/Effects/Fire Patch")},
+       "An ember: sets what it hits burning and leaves a burning patch where it lands.",
+       frames=["Bullet_Flame_0", "Bullet_Flame_1", "Bullet_Flame_2"], radius=0.12, life=3)
 
 # The flame is a particle system on a child turned so that its cone (around the child's up axis)
 # points along the gun.
@@ -268,9 +364,9 @@ def point(name, x, y, rot=0):
 
 
 def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_children=(),
-        flash="Muzzle", y=0.06, position=(0.3, 0), family=None):
+        flash="Muzzle", y=0.06, position=(0.3, 0), family=None, color=None, fire_rot=0):
     mx, my = muzzle(width, pivot_x, y)
-    children = [point("Fire Point", mx, my), point("Muzzle Point", mx - 0.04, my),
+    children = [point("Fire Point", mx, my, fire_rot), point("Muzzle Point", mx - 0.04, my),
                 point("Smoke Point", mx, my + 0.05)]
     g = {"type": "Gun", "anim": ".", "firePoint": "Fire Point", "muzzlePoint": "Muzzle Point",
          "smokePoint": "Smoke Point",
@@ -282,8 +378,8 @@ def gun(name, sprite, width, pivot_x, fields, comment, controller=None, extra_ch
         gun_controller(name, sprite, f"{sprite}_Recoil", rest=position)
         controller = f"Guns/{name}"
     obj = {"name": name, "transform": {"position": list(position)}, "components": [
-        {"type": "SpriteRenderer", "sprite": sprite if name != "Revolver" else "Revolver_Still_0",
-         "sortingLayer": "Objects", "sortingOrder": 2},
+        dict({"type": "SpriteRenderer", "sprite": sprite if name != "Revolver" else "Revolver_Still_0",
+              "sortingLayer": "Objects", "sortingOrder": 2}, **({"color": color} if color else {})),
         {"type": "Animator", "controller": controller}, g], "children": children}
     write(f"templates/prefabs/Guns/{name}.json", obj, comment)
 
@@ -332,7 +428,22 @@ gun("RapidCharger", "RapidCharger", 19, 10.5, {"costPerShot": 1, "timeBetweenSho
     "A rapid charger: spins up, then fires bursts of five.", flash="MuzzleFire", family="RapidCharger")
 gun("LaserGun", "LaserGun", 19, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.3, "isLasting": True,
     "bulletFire": B("Laser")},
-    "A laser: each shot is a short beam that moves with the gun.", flash="MuzzleFire")
+    "A laser: while the trigger is held a beam runs from the muzzle to the first thing in its way.",
+    flash="MuzzleFire")
+gun("RicochetGun", "BurstRifle", 24, 8.5, {"costPerShot": 1, "timeBetweenShots": 0.35,
+    "bulletFire": B("Ricochet")},
+    "A ricochet gun: shots that bounce off walls, dirt and enemies.", flash="MuzzleEnergy",
+    family="Burst", color=[0.65, 1, 0.7, 1])
+# The seeker steers along its up axis, so the fire point is turned a quarter to send it off along
+# the barrel.
+gun("SeekerGun", "RapidCharger", 19, 10.5, {"costPerShot": 1, "timeBetweenShots": 0.45,
+    "bulletFire": B("Seeker")},
+    "A seeker gun: shots that hunt the nearest enemy in sight.", flash="MuzzleEnergy",
+    family="Charged", color=[1, 0.9, 0.55, 1], fire_rot=90)
+gun("EmberLauncher", "Flamethrower", 24, 9.5, {"costPerShot": 1, "timeBetweenShots": 0.5,
+    "bulletFire": B("Ember")},
+    "An ember launcher: embers that set enemies burning and leave burning patches.",
+    flash="MuzzleFire", family="Flame", color=[1, 0.6, 0.45, 1])
 gun("RocketLauncher", "RocketLauncher", 23, 8.5, {"costPerShot": 3, "timeBetweenShots": 0.9,
     "isExplode": True, "bulletFire": B("Rocket"), "smokeEffect": SMOKE},
     "A rocket launcher: explosive rockets with an area hit.", flash="MuzzleBig", family="Rocket")
@@ -354,7 +465,8 @@ gun("TwinPistols", "Pistol", 15, 5.5, {"costPerShot": 1, "timeBetweenShots": 0.2
                      "children": [point("Fire Point", 0.6, 0.06), point("Muzzle Point", 0.56, 0.06)]}], family="Pistol")
 
 GUNS = ["Pistol", "SMG", "Rifle", "Shotgun", "BurstRifle", "Revolver", "ChargeCannon", "RapidCharger",
-        "LaserGun", "RocketLauncher", "BoomerangLauncher", "Flamethrower", "IceGun", "TwinPistols"]
+        "LaserGun", "RocketLauncher", "BoomerangLauncher", "Flamethrower", "IceGun", "TwinPistols",
+        "RicochetGun", "SeekerGun", "EmberLauncher"]
 
 # ---- the arena ----
 
@@ -422,7 +534,7 @@ def arena():
                                    {"type": "CameraController", "moveSpeed": 0, "anim": "."}]})
     rack = []
     for i, g in enumerate(GUNS):
-        y = 7 - i * 1.1
+        y = 7 - i * 0.85
         # The gun keeps its resting place in the hand (0.3 forward), so the stand sits that much back.
         rack.append({"name": f"Stand {g}", "transform": {"position": [-10.8, y]}, "children": [
             {"template": f"prefabs/Guns/{g}", "name": g,

@@ -222,8 +222,9 @@ w('templates/prefabs/Breakable/Ores/Gem Ore.json',
 # The gun ore's lists are the weapon pickups of each rarity; the gun collection adds to them.
 GUN_DROPS = {rarity: [T('prefabs/Items/Weapon Pickups/' + g) for g in guns] for rarity, guns in {
     "common": ["SMG", "Shotgun", "Revolver"],
-    "uncommon": ["Rifle", "BurstRifle", "TwinPistols", "IceGun"],
-    "rare": ["ChargeCannon", "Flamethrower", "RapidCharger", "BoomerangLauncher"],
+    "uncommon": ["Rifle", "BurstRifle", "TwinPistols", "IceGun", "RicochetGun"],
+    "rare": ["ChargeCannon", "Flamethrower", "RapidCharger", "BoomerangLauncher", "SeekerGun",
+             "EmberLauncher"],
     "legend": ["LaserGun", "RocketLauncher"]}.items()}
 w('templates/prefabs/Breakable/Ores/Gun Ore 1.json',
   tile("Gun Ore 1", "Ore_Gun", shouldDropGun=True, commonDrops=GUN_DROPS["common"],
@@ -244,17 +245,21 @@ w('templates/prefabs/Breakable/Ore Spot.json',
   'Chooses its ore at level start: gold or gems, a gun ore 8 times in 100.')
 
 SUPPLIES = [T('prefabs/Items/Pickups/Heart'), T('prefabs/Items/Pickups/Ammo Box')]
+# Crates may also hold a crate of grenades of another kind.
+GRENADE_CRATES = [T('prefabs/Items/Pickups/Bomb Grenades'), T('prefabs/Items/Pickups/Stun Grenades')]
 BREAK_CALL = {"target": ".", "component": "Breakable", "operation": "BulletCollide"}
 for name, frame, broken in (("Crate", "Crate", "Crate_Broken"), ("Pot", "Pot", "Pot_Broken")):
     w(f'templates/prefabs/Breakable/{name}.json',
       {"name": name, "layer": OBSTACLE_LAYER, "components": [
           sprite(frame, "Objects"), box((0.8, 0.8)),
-          {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)] + SUPPLIES,
+          {"type": "Breakable", "shouldDropItem": True, "itemsToDrop": [T(COIN), T(COIN), T(GEM)] + SUPPLIES
+                                                          + (GRENADE_CRATES if name == "Crate" else []),
            "itemDropPercent": 60},
           # A shot breaks it, whether the bullet is solid or a trigger.
           {"type": "ContactEvents", "tags": ["Bullets"],
            "onCollisionEnter": [BREAK_CALL], "onTriggerEnter": [BREAK_CALL]}]},
-      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin, a gem, a heart or ammunition.')
+      f'A breakable {name.lower()}: a shot breaks it; it may drop a coin, a gem, a heart or ammunition'
+      + (', or grenades.' if name == "Crate" else '.'))
 
 # ---- obstacles, pits ------------------------------------------------------------------------
 
