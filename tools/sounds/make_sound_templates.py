@@ -87,6 +87,10 @@ SOUNDS = [
     ("Slime Death", "slime_squish", 0.75, "A slime bursting."),
     ("Enemy Shot", "enemy_shoot", 0.5, "An enemy firing."),
     ("Boss Roar", "boss_roar", 0.8, "A boss entering or changing phase."),
+    ("Well Hum", "well_hum", 0.6, "A gravity well opening."),
+    ("Crawler Click", "crawler_click", 0.6, "A segmented crawler biting."),
+    ("Wisp Whoosh", "wisp_whoosh", 0.45, "A floating or orbiting enemy calling."),
+    ("Spore Pop", "spore_pop", 0.6, "A spore mark bursting."),
     # pickups
     ("Pickup Coin", "coin", 0.6, "A coin collected."),
     ("Pickup Gem", "gem", 0.6, "A gem collected."),
