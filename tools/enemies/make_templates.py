@@ -114,7 +114,7 @@ kinds = {
  # a cold flame that wanders through dirt and walls and throws spirals of orbs round the hero
  "Wisp":("Wisp",dict(shouldWander=True,shouldShoot=True,wanderLength=1.6,pauseLength=1.2,rangeToChasePlayer=1,rangeToShootPlayer=8,timeBetweenShots=3.2,moveSpeed=1.6,health=70,expPoints=5,Bullet=T(P+"Wisp Spiral")),"wander"),
  # drifts at the hero through the other enemies, but not through dirt
- "Jelly":("Jelly",dict(shouldChasePlayer=True,rangeToChasePlayer=8,moveSpeed=1.4,health=90,expPoints=4),"direct"),
+ "Jelly":("Jelly",dict(shouldChasePlayer=True,rangeToChasePlayer=10,moveSpeed=1.4,health=90,expPoints=4),"direct"),
  # stands and opens wells that drag the hero in, two shards circling it
  "Hexer":("Hexer",dict(shouldShoot=True,rangeToChasePlayer=1,rangeToShootPlayer=8,timeBetweenShots=5,moveSpeed=0,health=120,expPoints=7,Bullet=T(P+"Hex Well")),"caster"),
  # circles its roost and spits at the hero
@@ -218,8 +218,8 @@ for name,(pref,flags,branch) in kinds.items():
             {"type":"LineOfSight","canSee":True}]}
         if name=="RatGunner":
             # the view cone: the fixed 50-unit wedge, scaled down and turned to open along the aim
-            arm["children"]=[{"name":"View","transform":{"position":[0,0.5],"rotation":135,"scale":[0.09,0.09]},"components":[
-                {"type":"MeshFilter"},{"type":"MeshRenderer","color":[1,0.95,0.6,0.12],"sortingLayer":"Ground","sortingOrder":5},
+            arm["children"]=[{"name":"View","transform":{"position":[0,0.5],"rotation":-45,"scale":[0.05,0.05]},"components":[
+                {"type":"MeshFilter"},{"type":"MeshRenderer","color":[1,0.95,0.6,0.07],"sortingLayer":"Ground","sortingOrder":5},
                 {"type":"FieldofView"}]}]
         children.append(arm)
         ec["gunArm"]="Arm"; ec["shootEffect"]=T(P+"Spark")
@@ -254,7 +254,7 @@ for name,(pref,flags,branch) in kinds.items():
     if branch=="caster":
         # two shards circling the (standing) caster, one each way round
         for i,ccw in enumerate((False,True)):
-            children.append({"name":f"Shard {i}","transform":{"position":[0,1.2]},"components":[
+            children.append({"name":f"Shard {i}","components":[
                 {"type":"SpriteRenderer","sprite":"HexShard_0","sortingLayer":"Effects","sortingOrder":1},
                 {"type":"Animator","controller":"Enemies/Effects/HexShard"},
                 {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
@@ -278,7 +278,7 @@ w(f'{R}/animations/Enemies/Effects/HexWell.controller.json',{"parameters":{"Clos
     {"name":"Close","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":[f"HexWell_Close_{i}" for i in range(3)]}]}}],
   "anyState":[{"to":"Close","conditions":[{"param":"Close"}]}]},
   'The hexer\'s well: turning while it pulls, shrinking away once closed.')
-w(f'{R}/templates/{P}Hex Well.json',{"name":"Hex Well","components":[
+w(f'{R}/templates/{P}Hex Well.json',{"name":"Hex Well","transform":{"scale":[2.6,2.6]},"components":[
     {"type":"SpriteRenderer","sprite":"HexWell_0","sortingLayer":"Ground","sortingOrder":3},
     {"type":"Animator","controller":"Enemies/Effects/HexWell"},
     {"type":"GravityScript","anim":".","isEnemy":True,"influenceRange":6,"Intensity":14,"Length":2.5},
@@ -296,7 +296,8 @@ for i,(ccw,delay) in enumerate(((False,0),(True,0),(False,0.5),(True,0.5))):
         {"type":"EnemyBullet","speed":0,"ignoreBlock":True,"dontDestroy":True,"impactEffect":T(P+"Spark")},
         {"type":"RotateCircle","theBody":".","Radius":0.7,"RotateSpeed":2.4,"counterClock":ccw,"fixedPlayer":True,
          "isExpand":True,"delayTime":delay,"lightObject":"Glow"}],
-      "children":[{"name":"Glow","active":delay==0,"components":[{"type":"Light2D","color":[0.5,0.8,1,1],"intensity":0.6,"pointLightOuterRadius":1.2}]}]})
+      # a sparkle that lights up with the orb (a real light would darken an unlit scene)
+      "children":[{"name":"Glow","active":delay==0,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","sortingOrder":1,"color":[0.6,0.85,1,0.8]}]}]})
 w(f'{R}/templates/{P}Wisp Spiral.json',{"name":"Wisp Spiral","components":[{"type":"DestroyAfter","seconds":4}],
     "children":orbs+[T(S+"Wisp Whoosh")]},
   'The wisp\'s attack: orbs spiralling out from where the hero stood.')
@@ -430,7 +431,7 @@ for name,(pref,blood,shot,flags) in mini_bosses.items():
     w(f'{R}/templates/{MB}{name}.json',{"name":name,"tag":"Enemy","layer":17,"components":comps,"children":children},
       f'Mini boss: the {name}. Its scene sets levelExit, the exit it holds shut until it dies.')
 # ---- arena ----
-objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
+objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":9,"backgroundColor":[0.16,0.12,0.1,1]}]},
       {"name":"Grid","components":[{"type":"PathGrid","width":40,"depth":30,"nodeSize":0.5}]},
       {"name":"Player","tag":"Player","transform":{"position":[0,0]},"components":[
         {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
@@ -439,12 +440,12 @@ objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]
         {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"CircleCollider2D","radius":0.4}],
        "children":[{"name":"Gun Arm"}]}]
 pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5),
-     (-12,6),(12,6),(-12,-6),(12,-6),(0,7),(12,0)]
+     (-6.5,1.5),(7,6.5),(0,-5.5),(-6,-6.5),(4,1.5),(14,0)]
 for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
-objs.append({"template":"prefabs/Enemies/Centipede","name":"Centipede","transform":{"position":[0,-6]}})
+objs.append({"template":"prefabs/Enemies/Centipede","name":"Centipede","transform":{"position":[-7,8.3]}})
 # a pillar between the rat gunner and the player: its sight box is blocked while the pillar is in it
-objs.append({"name":"Pillar","tag":"Wall","transform":{"position":[9,0]},"components":[
+objs.append({"name":"Pillar","tag":"Wall","transform":{"position":[11.5,0]},"components":[
     {"type":"SpriteRenderer","sprite":"Wall_Face_0","sortingLayer":"Ground"},{"type":"BoxCollider2D"}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
 w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
