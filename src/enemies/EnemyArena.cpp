@@ -57,7 +57,8 @@ void EnemyArenaScript::Update() {
         // The pillar leaves the rat gunner's sight box, so it walks on; the centipede's head
         // dies and its segments turn grey.
         for (GameObject* o : Engine::get().objects())
-            if (o && !o->isTemplate() && o->name == "Pillar") o->transform().setPosition({11.5f, 5});
+            if (o && !o->isTemplate() && o->name == "Pillar")
+                o->transform().setPosition({11.5f, 5});
         hit("Centipede Head", 1000, false);
         ++step_;
     }

@@ -132,17 +132,25 @@ void SnakeManager::SnakeMovement() {
     GameObject* h = head();
     if (!h) return;
     const float dt = Time::deltaTime();
-    if (auto* rb = h->GetComponent<Rigidbody2D>())
-        rb->setVelocity(h->transform().right() * (speed * dt));
-    h->transform().Rotate(-turnSpeed * dt);
+    // A head whose body is out of the simulation (its enemy waits unseen) holds still, turning
+    // included, as every enemy out of view does; the segments then hold still behind it.
+    auto* rb = h->GetComponent<Rigidbody2D>();
+    if (!rb || rb->simulated()) {
+        if (rb) rb->setVelocity(h->transform().right() * (speed * dt));
+        h->transform().Rotate(-turnSpeed * dt);
+    }
     for (std::size_t i = 1; i < snakeBody.size(); ++i) {
         GameObject* leader = snakeBody[i - 1].get();
         GameObject* segment = snakeBody[i].get();
         Marker* m = leader ? leader->GetComponent<Marker>() : nullptr;
         Marker1 pose;
         if (!segment || !m || !m->takeOldest(pose)) continue;
-        segment->transform().setPosition(pose.position);
-        segment->transform().setRotation(pose.rotation);
+        // A pose the segment already has is not written again: a write moves its body in the
+        // physics world even when nothing changed (the head waits unseen, out of view).
+        Transform& t = segment->transform();
+        const Vec3 at = t.position();
+        if (at.x != pose.position.x || at.y != pose.position.y) t.setPosition(pose.position);
+        if (t.rotation() != pose.rotation) t.setRotation(pose.rotation);
     }
     // Nothing follows the last segment once the chain is complete: it keeps only its newest
     // pose, so its list does not grow for the crawler's whole life.

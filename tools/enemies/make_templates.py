@@ -165,8 +165,8 @@ for name,(pref,flags,branch) in kinds.items():
         {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
         {"type":"Animator","controller":f"Enemies/{name}Death"},{"type":"DestroyAfter","seconds":6}]})
     children=[
-      {"name":"Body","active": branch!="appear","components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects",**({"color":tints[name]} if name in tints else {})}]},
-      {"name":"Shadow","active": branch!="appear","transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
+      {"name":"Body","active": branch not in ("appear","pod"),"components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects",**({"color":tints[name]} if name in tints else {})}]},
+      {"name":"Shadow","active": branch not in ("appear","pod"),"transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
       {"name":"FirePoint","transform":{"position":[0,0.1]}},
       {"name":"Muzzle","transform":{"position":[0,0.1]}},
       {"name":"Crit","transform":{"position":[0,0.3]}},
@@ -191,7 +191,7 @@ for name,(pref,flags,branch) in kinds.items():
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
-    if branch=="appear":
+    if branch in ("appear","pod"):
         ec["initialEffect"]=T(P+"Smoke")
     if branch=="barrel":
         ec["deathSplatters"]=[T(P+"ExplosionBoom")]; ec["afterEffect"]=None
@@ -242,7 +242,7 @@ for name,(pref,flags,branch) in kinds.items():
         comps += [{"type":"DestinationSetter"},{"type":"PathMover","maxSpeed":flags["moveSpeed"]}]
     if branch=="barrel": comps[0]["bodyType"]="Static"
     # hidden until it comes out: nothing can hit it before then
-    if branch=="appear": comps[1]["enabled"]=False
+    if branch in ("appear","pod"): comps[1]["enabled"]=False
     # the kinds that fight by touch hurt the player while their body presses against it; the
     # beetle bites instead (its bite is a hurt-box of its own)
     if name in contact_kinds: comps.append({"type":"DamagePlayer"})
