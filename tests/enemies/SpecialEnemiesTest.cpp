@@ -512,5 +512,66 @@ TEST_F(SpecialEnemyTest, TimedSpawnStartsAfterItsDelayAndClearsABulletsExplodePl
     EXPECT_FALSE(bullet->isExplodePlus);
 }
 
+// ---- the shipped arena ----
+
+class SpecialArenaTest : public test::GameTest {
+  protected:
+    static GameObject* at(const std::string& path) {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == path) return o;
+        return nullptr;
+    }
+    static bool alive(const std::string& name) {
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && !o->isDormant() && !o->pendingDestroy() && o->name == name)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SpecialArenaTest, EachSpecialKindDoesItsPartInTheArena) {
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("test/Enemies", &error)) << error;
+    bool spiral = false, mark = false, well = false;
+    float wellReach = 0;
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        spiral = spiral || alive("Wisp Spiral");
+        mark = mark || alive("Spore Mark");
+        if (GameObject* w = at("/Hex Well")) {
+            well = true;
+            wellReach = w->GetComponent<GravityScript>()->distanceToTarget;
+        }
+    }
+    EXPECT_TRUE(loggedErrors().empty()) << loggedErrors().front();
+    auto* snake = at("/Centipede")->GetComponent<SnakeManager>();
+    EXPECT_EQ(snake->snakeBody.size(), 6u) << "a head and five segments";
+    EXPECT_TRUE(spiral) << "the wisp threw its spiral";
+    EXPECT_TRUE(mark) << "the spore pod came out and marked the hero's spot";
+    // the rat gunner's pillar stands in its sight box
+    EXPECT_FALSE(at("/RatGunner/Arm")->GetComponent<LineOfSight>()->canSee);
+    EXPECT_TRUE(at("/Skeleton/Arm")->GetComponent<LineOfSight>()->canSee);
+    // the moth circles its roost
+    auto* moth = at("/Moth")->GetComponent<RotateCircle>();
+    EXPECT_NEAR(dist(at("/Moth")->transform().position(), {moth->centre().x, moth->centre().y, 0}),
+                2, 1e-3f);
+    for (int i = 0; i < 100 && !well; ++i) {
+        frames(1);
+        if (GameObject* w = at("/Hex Well")) {
+            well = true;
+            wellReach = w->GetComponent<GravityScript>()->distanceToTarget;
+        }
+    }
+    EXPECT_TRUE(well) << "the hexer opened a well";
+    EXPECT_GT(wellReach, 1);
+    // at 4 s the pillar moves away and the centipede's head falls
+    frames(60);
+    EXPECT_TRUE(at("/RatGunner/Arm")->GetComponent<LineOfSight>()->canSee);
+    EXPECT_LE(snake->snakeBody.front()->GetComponent<EnemyController>()->health, 0);
+    EXPECT_FALSE(snake->snakeBody.back()->GetComponent<BoxCollider2D>()->enabled());
+    frames(70);
+    EXPECT_FALSE(at("/Centipede")) << "the crawler went with its head";
+}
+
 }  // namespace
 }  // namespace md
