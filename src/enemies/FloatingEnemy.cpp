@@ -12,10 +12,8 @@ namespace md {
 Ref<FloatingEnemy> FloatingEnemy::instance;
 
 void FloatingEnemy::describe(ClassBuilder<FloatingEnemy>& b) {
-    b.field("collideDirt", &FloatingEnemy::collideDirt)
-        .field("Dirt", &FloatingEnemy::Dirt)
-        .field("Wall", &FloatingEnemy::Wall)
-        .op("Activate", &FloatingEnemy::Activate);
+    // The dirt and wall lists are left out of the state dump: a level holds thousands of tiles.
+    b.field("collideDirt", &FloatingEnemy::collideDirt).op("Activate", &FloatingEnemy::Activate);
 }
 
 void FloatingEnemy::Start() {
