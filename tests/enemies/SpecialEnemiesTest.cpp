@@ -39,6 +39,10 @@ class SpecialEnemyTest : public test::GameTest {
     void SetUp() override {
         test::GameTest::SetUp();
         useTestAssets("enemies/assets");
+        fresh();
+    }
+    // A clean world with the player at the origin (each case of a table starts here).
+    void fresh() {
         Engine::get().reset();
         Random::seed(1);
         Physics2D::setGravity({0, 0});
@@ -166,7 +170,7 @@ TEST_F(SpecialEnemyTest, SegmentHitsGoToTheHeadByContactAndTag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        fresh();
         SnakeManager* s = crawler();
         framesUntilComplete(s);
         frames(70);  // the parts have collected their sprites
@@ -222,7 +226,7 @@ TEST_F(SpecialEnemyTest, DeadCrawlerSegmentsTurnGreyStopCollidingAndTakeNoHits) 
 TEST_F(SpecialEnemyTest, FloaterIgnoresDirtAndWallsUnlessItCollidesWithDirt) {
     for (bool collideDirt : {false, true}) {
         SCOPED_TRACE(collideDirt ? "collides with dirt" : "floats");
-        SetUp();
+        fresh();
         GameObject* dirt = Engine::get().createObject("Dirt");
         dirt->setTag("Dirt");
         auto* dirtBox = dirt->AddComponent<BoxCollider2D>();
@@ -266,7 +270,7 @@ TEST_F(SpecialEnemyTest, EnemyWellPullsThePlayerOnlyBetweenOneUnitAndItsRange) {
     } cases[] = {{0.5f, false}, {1.0f, false}, {1.2f, true}, {3, true}, {5, true}, {5.2f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
-        SetUp();
+        fresh();
         player->transform().setPosition({c.distance, 0, 0});
         GameObject* w = Engine::get().createObject("Well");
         auto* well = w->AddComponent<GravityScript>();
@@ -352,7 +356,7 @@ TEST_F(SpecialEnemyTest, OrbitGoesRoundItsStartThePlayerOrWhereThePlayerStood) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        fresh();
         GameObject* o = Engine::get().createObject("Orbiter");
         o->transform().setPosition({5, 5, 0});
         auto* orbit = o->AddComponent<RotateCircle>();
