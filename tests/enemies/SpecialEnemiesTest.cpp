@@ -134,16 +134,17 @@ TEST_F(SpecialEnemyTest, SegmentRemovedWhileTheHeadLivesClosesTheGap) {
 TEST_F(SpecialEnemyTest, KilledHeadTakesTheCrawlerWithItWhenItGoes) {
     SnakeManager* s = crawler();
     framesUntilComplete(s);
-    GameObject* manager = s->gameObject();
+    const Ref<GameObject> manager(s->gameObject());
+    auto going = [&] { return !manager.get() || manager->pendingDestroy(); };
     headOf(s)->DamageEnemy(1000);
     frames(55);  // the head lies dead for a second before it goes
-    EXPECT_FALSE(manager->pendingDestroy());
+    EXPECT_FALSE(going());
     int n = 0;
-    while (!manager->pendingDestroy() && n < 30) {
+    while (!going() && n < 30) {
         frames(1);
         ++n;
     }
-    EXPECT_TRUE(manager->pendingDestroy());
+    EXPECT_TRUE(going());
     EXPECT_NEAR(n, 6, 2);
 }
 
