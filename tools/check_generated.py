@@ -38,6 +38,7 @@ GENERATORS = [
 NOT_GENERATORS = [
     "tools/art/abilities.py", "tools/art/bosses.py", "tools/art/characters.py", "tools/art/effects.py",
     "tools/art/enemies.py", "tools/art/guns.py", "tools/art/hud.py", "tools/art/minibosses.py",
+    "tools/art/specials.py",
     "tools/art/spritekit.py", "tools/art/tiles.py", "tools/generated.py", "tools/check_generated.py",
     "tools/levels/overview.py", "tools/ui/uikit.py",
     "tools/art/mockup.py",  # layouts for sprite_preview, written to a folder of the caller's choice

@@ -889,6 +889,50 @@ def enemy_shoot(r):
     return saturate(pew * env(n, 0.001, 0.15) + puff * 0.4, 1.4)
 
 
+@sound("well_hum", "Enemies", "A gravity well opening: a low sucking drone that swells and sinks")
+def well_hum(r):
+    d = detune(r)
+    n = secs(1.1)
+    pitch = glide(90 * d, 46 * d, 0.5)
+    drone = lowpass(osc(pitch, n, "saw") * 0.5 + osc(pitch, n, "sine"), 700)
+    air = bandpass(noise(n, r), glide(2400, 300, 0.4), 1.4) * 0.35
+    return saturate((drone + air) * swell(n, 0.35, 0.5), 1.6)
+
+
+@sound("crawler_click", "Enemies", "A segmented crawler's bite: a dry chitter of mandibles")
+def crawler_click(r):
+    n = secs(0.28)
+    out = silence(n)
+    for k, at in enumerate((0.0, 0.06, 0.11, 0.17)):
+        start = secs(at)
+        m = secs(0.05)
+        click = bandpass(noise(m, r), 2600 + 400 * k, 3.0) * env(m, 0.0003, 0.018)
+        for i in range(m):
+            if start + i < n:
+                out.d[start + i] += click.d[i]
+    return saturate(out, 1.8)
+
+
+@sound("wisp_whoosh", "Enemies", "A floating or orbiting enemy's call: an airy, wavering whistle")
+def wisp_whoosh(r):
+    d = detune(r)
+    n = secs(0.6)
+    wobble = smooth_noise(n, r, 9)
+    pitch = [d * (880 + 140 * math.sin(TAU * 5 * i / SR) + 60 * wobble.d[i]) for i in range(n)]
+    tone = osc(pitch, n, "sine") * 0.5
+    breath = bandpass(noise(n, r), 1800, 2.0) * 0.4
+    return reverb((tone + breath) * swell(n, 0.2, 0.3), 0.6, 0.4, 0.3)
+
+
+@sound("spore_pop", "Enemies", "A spore mark bursting under the player: a wet pop and a hiss")
+def spore_pop(r):
+    d = detune(r)
+    n = secs(0.4)
+    pop = thump(n, 420 * d, 90 * d, 0.02, 0.08)
+    hiss = highpass(noise(n, r), 2500) * env(n, 0.002, 0.22) * 0.35
+    return saturate(pop + hiss, 1.5)
+
+
 @sound("boss_roar", "Enemies", "Bosses entering or changing phase: a deep growling roar")
 def boss_roar(r):
     d = detune(r)

@@ -53,6 +53,14 @@ void EnemyArenaScript::Update() {
         hit("Barrel", 1000, false);
         hit("Spitter", 1000, true);
         ++step_;
+    } else if (step_ == 2 && clock_ >= hitAt + 3) {
+        // The pillar leaves the rat gunner's sight box, so it walks on; the centipede's head
+        // dies and its segments turn grey.
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && o->name == "Pillar")
+                o->transform().setPosition({11.5f, 5});
+        hit("Centipede Head", 1000, false);
+        ++step_;
     }
 }
 

@@ -8,9 +8,12 @@
 
 #include "bosses/BossController.h"
 #include "enemies/DamagePlayer.h"
+#include "enemies/EnemyBodyPart.h"
 #include "enemies/EnemyBullet.h"
 #include "enemies/HomingProjectile.h"
 #include "enemies/LineOfSight.h"
+#include "enemies/RotateCircle.h"
+#include "enemies/SnakeManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -215,6 +218,7 @@ void EnemyController::Update() {
     const Vec3 self = transform().position();
 
     if (startStun) stunCountdown();
+    if (isTailed) keepTailUnderSet();
 
     // A homing flyer steers itself; it stops steering while stunned, and its effects keep
     // their own upright or along-the-body turn.
@@ -615,6 +619,7 @@ void EnemyController::DamageEnemy(int damage) {
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
     if (damage > 0) {
         if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
+        if (isTailed) paintTail(Color::red());
         if (isTwoObjects)
             if (SpriteRenderer* body2 = theBody2.get()) body2->color = Color::red();
     }
@@ -676,9 +681,7 @@ void EnemyController::die(bool full) {
         SetActive(flameEffect, false);
     }
     SetActive(gunArm, false);
-    static const ClassInfo* spinnerClass = findClass("RotateCircle");
-    if (Component* spinner = componentOfClass(gameObject(), spinnerClass))
-        spinner->setEnabled(false);
+    if (auto* spinner = GetComponent<RotateCircle>()) spinner->setEnabled(false);
 
     const Vec3 at = transform().position();
     if (!(level && level->isRaid)) {
@@ -728,6 +731,27 @@ void EnemyController::ResetColor() {
     if (SpriteRenderer* body = theBody.get()) body->color = originColor;
     if (isTwoObjects)
         if (SpriteRenderer* body2 = theBody2.get()) body2->color = originColor;
+    if (isTailed) paintTail(originColor);
+}
+
+// The segments are created under the crawler's head; they hang under `tailSet` instead, where
+// they keep their world poses.
+void EnemyController::keepTailUnderSet() {
+    GameObject* set = tailSet.get();
+    SnakeManager* snake = GetComponentInParent<SnakeManager>();
+    if (!set || !snake) return;
+    const int segments = static_cast<int>(snake->snakeBody.size()) - 1;
+    if (set->transform().childCount() == segments) return;
+    for (std::size_t i = 1; i < snake->snakeBody.size(); ++i)
+        if (GameObject* segment = snake->snakeBody[i].get())
+            segment->transform().SetParent(&set->transform(), true);
+}
+
+void EnemyController::paintTail(Color colour) {
+    EnemyBodyPart* part = GetComponentInChildren<EnemyBodyPart>(true);
+    if (!part) return;
+    for (const Ref<SpriteRenderer>& s : part->bodies)
+        if (SpriteRenderer* sprite = s.get()) sprite->color = colour;
 }
 
 // ---- stuns and status effects ----

@@ -174,6 +174,8 @@ class EnemyController : public Component {
     void statusUpkeep();
     void die(bool full);
     void leaveRemains(int splatter, int turn);
+    void keepTailUnderSet();
+    void paintTail(Color colour);
     Vec3 playerPosition() const;
     bool fadingIn() const;
 

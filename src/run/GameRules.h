@@ -21,6 +21,11 @@ inline constexpr int kPickupLayer = 14;
 // Puddles lie on a layer of their own that bullets, the player's and the enemies', fly over.
 inline constexpr int kPuddleLayer = 4;
 
+// A gun enemy's sight box lies on a layer of its own that meets only the walls' layer (0): shots
+// and the player pass through it, and only the walls it overlaps matter.
+inline constexpr int kSightLayer = 21;
+inline constexpr int kWallLayer = 0;
+
 struct LayerPair {
     int a, b;
 };

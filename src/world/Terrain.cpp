@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemies/FloatingEnemy.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -48,7 +49,7 @@ void HoleObjects::describe(ClassBuilder<HoleObjects>& b) {
 
 void HoleObjects::OnCollisionEnter2D(const Collision2D& collision) {
     GameObject* other = collision.gameObject;
-    if (!other || !world::componentNamed(other, "FloatingEnemy")) return;
+    if (!other || !other->GetComponent<FloatingEnemy>()) return;
     auto* circle = other->GetComponent<CircleCollider2D>();
     Collider2D* own = notHole ? static_cast<Collider2D*>(GetComponent<BoxCollider2D>())
                               : static_cast<Collider2D*>(GetComponent<CompositeCollider2D>());

@@ -293,9 +293,10 @@ TEST_F(EnemyTest, GunnerWithoutSightOfAFarPlayerStandsStill) {
     e->rangeToChasePlayer = 20;
     GameObject* arm = Engine::get().createObject("Arm", &e->transform());
     auto* sight = arm->AddComponent<LineOfSight>();
-    sight->canSee = false;
     e->gunArm = arm;
     placePlayer({8, 0, 0});
+    frames(1);
+    sight->canSee = false;  // as a wall in its sight box leaves it (the box has no wall test here)
     frames(3);
     EXPECT_FALSE(e->canMove);
     EXPECT_FLOAT_EQ(velocity(e).x, 0);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/FloatingEnemy.h"
 #include "engine/core/Engine.h"
 #include "engine/pathfinding/PathComponents.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -16,32 +17,6 @@
 
 namespace md {
 namespace {
-
-// Stands in for the floating-enemy marker until the special enemies land; once the real class is in
-// the build it is used instead.
-class FloatingStandIn : public Component {
-  public:
-    static ClassInfo& info() {
-        static ClassInfo cls = [] {
-            ClassInfo c;
-            c.name = "FloatingEnemy";
-            c.base = &Component::staticClass();
-            c.create = []() -> Component* { return new FloatingStandIn; };
-            return c;
-        }();
-        return cls;
-    }
-    const ClassInfo& classInfo() const override { return info(); }
-};
-
-Component* addFloating(GameObject* o) {
-    const ClassInfo* cls = findClass("FloatingEnemy");
-    if (!cls) {
-        registerClass(&FloatingStandIn::info());
-        cls = &FloatingStandIn::info();
-    }
-    return o->AddComponent(*cls);
-}
 
 class TerrainTest : public test::GameTest {
   protected:
@@ -250,7 +225,7 @@ TEST_F(TerrainTest, HolesLetOnlyFloatingEnemiesThrough) {
     };
     GameObject* floater = enemy("Floater", 0.2f);
     auto* floaterCircle = floater->AddComponent<CircleCollider2D>();
-    addFloating(floater);
+    floater->AddComponent<FloatingEnemy>();
     GameObject* walker = enemy("Walker", -0.2f);
     auto* walkerCircle = walker->AddComponent<CircleCollider2D>();
     for (int i = 0; i < 40; ++i) {  // both keep walking left, as their movement would

@@ -22,6 +22,7 @@ import enemies  # noqa: E402
 import guns  # noqa: E402
 import hud  # noqa: E402
 import minibosses  # noqa: E402
+import specials  # noqa: E402
 import tiles  # noqa: E402
 from spritekit import SPRITES  # noqa: E402
 
@@ -35,6 +36,7 @@ GROUPS = {
     "hud": hud.build,
     "bosses": bosses.build,
     "abilities": abilities.build,
+    "specials": specials.build,
 }
 
 

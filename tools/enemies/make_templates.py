@@ -58,9 +58,11 @@ blast('BarrelBlast','A barrel going up: hurts the player and the enemies round i
 # which death cry each kind gives: bugs, bones and armour rattle, the soft ones pop
 death_cry={"Slime":"DeathSlime","Bat":"DeathPoof1","Worm":"DeathPoof2","Beetle":"DeathPoof3",
            "Skeleton":"DeathPoof3","MoleRat":"DeathPoof2","Spitter":"DeathPoof2","Mimic":"DeathPoof1",
-           "Ghost":"DeathPoof1","Crab":"DeathPoof3","Spider":"DeathPoof3"}
+           "Ghost":"DeathPoof1","Crab":"DeathPoof3","Spider":"DeathPoof3",
+           "Wisp":"DeathPoof1","Jelly":"DeathSlime","Hexer":"DeathPoof1","Moth":"DeathPoof2",
+           "SporePod":"DeathPoof2","RatGunner":"DeathPoof3"}
 # kinds whose attack animation fires shots: it switches on a child that plays the shot
-shooters=("chaseshoot","gunner","volley","wander","split")
+shooters=("chaseshoot","gunner","volley","wander","split","caster","orbit")
 # Coins and gems are the pickups' templates (tools/items/make_pickups.py).
 COIN,GEM=T('prefabs/Items/Pickups/Coin'),T('prefabs/Items/Pickups/Gem')
 # The enemy projectiles (EnemyOrb, EnemyOrbBig, EnemyArrow, EnemyAcid, EnemySpike, ...) are written by
@@ -123,15 +125,32 @@ kinds = {
  # a skeleton with a launcher: keeps its distance and fires homing missiles
  "Rocketeer":("Skeleton",dict(shouldShoot=True,hasGun=True,hasWeapon=True,shouldRunAway=True,runawayRange=5,rangeToChasePlayer=2,rangeToShootPlayer=13,timeBetweenShots=3.2,moveSpeed=1.8,health=110,expPoints=6),"gunner"),
  "FireBeetle":("FireBeetle",dict(shouldChaseShoot=True,shouldTurn=True,specialAtk=True,isBomb=True,fireOnDeath=True,isFireAll=True,stopAnim=True,rangeToChasePlayer=1.8,rangeToShootPlayer=2.5,timeBetweenShots=1,moveSpeed=3.2,health=60,expPoints=4),"bomber"),
+ # ---- special kinds (their casts are written below the loop) ----
+ # a cold flame that wanders through dirt and walls and throws spirals of orbs round the hero
+ "Wisp":("Wisp",dict(shouldWander=True,shouldShoot=True,wanderLength=1.6,pauseLength=1.2,rangeToChasePlayer=1,rangeToShootPlayer=8,timeBetweenShots=3.2,moveSpeed=1.6,health=70,expPoints=5,Bullet=T(P+"Wisp Spiral")),"wander"),
+ # drifts at the hero through the other enemies, but not through dirt
+ "Jelly":("Jelly",dict(shouldChasePlayer=True,rangeToChasePlayer=10,moveSpeed=1.4,health=90,expPoints=4),"direct"),
+ # stands and opens wells that drag the hero in, two shards circling it
+ "Hexer":("Hexer",dict(shouldShoot=True,rangeToChasePlayer=1,rangeToShootPlayer=8,timeBetweenShots=5,moveSpeed=0,health=120,expPoints=7,Bullet=T(P+"Hex Well")),"caster"),
+ # circles its roost and spits at the hero
+ "Moth":("Moth",dict(shouldShoot=True,rangeToChasePlayer=1,rangeToShootPlayer=8,timeBetweenShots=1.6,moveSpeed=0,health=60,expPoints=4,Bullet=T(P+"EnemyOrb")),"orbit"),
+ # rooted, it comes out as the hero comes near, then marks the hero's spot every few seconds
+ "SporePod":("SporePod",dict(isAppear=True,moveSpeed=0,health=100,expPoints=5,stunImmune=True),"pod"),
+ # a gunner whose sight box is blocked by walls
+ "RatGunner":("RatGunner",dict(shouldShoot=True,hasGun=True,hasWeapon=True,shouldRunAway=True,runawayRange=3.5,rangeToChasePlayer=2,rangeToShootPlayer=11,timeBetweenShots=1.3,moveSpeed=2.2,health=100,expPoints=6),"gunner"),
 }
 tints={"Rocketeer":[1,0.72,0.6,1]}
-contact_kinds=("Slime","Bat","Worm","FireBeetle")
+contact_kinds=("Slime","Bat","Worm","FireBeetle","Jelly","Wisp")
 def frames(pref, part, n): return [f"{pref}_{part}_{i}" for i in range(n)]
-counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2)}
+counts={"FireBeetle":(2,2),"Slime":(4,2),"Bat":(4,2),"Worm_Head":(2,2),"Beetle":(2,2),"Skeleton":(4,2),"MoleRat":(4,2),"Spitter":(2,2),"Barrel":(2,2),"Mimic":(2,2),"Ghost":(4,2),"Crab":(4,2),"Spider":(4,2),
+        "Wisp":(4,2),"Jelly":(4,2),"Hexer":(2,2),"Moth":(4,2),"SporePod":(2,2),"RatGunner":(4,2)}
+# what each special kind carries besides the enemy itself
+floaters={"Wisp":False,"Jelly":True,"Moth":False}  # name: collides with dirt
+still_kinds=("Mimic","Spitter","Hexer","SporePod")
 for name,(pref,flags,branch) in kinds.items():
     mv,at=counts[pref]
     move = frames(pref,"Idle" if pref=="Spitter" else "Move",mv)
-    idle = frames(pref,"Idle",2) if pref in ("Mimic","Spitter") else [move[0]]
+    idle = frames(pref,"Idle",2) if pref in still_kinds else [move[0]]
     attack_events=[]
     if branch=="melee": attack_events=[{"time":0.08,"function":"DoChildSpecialAtk"}]
     if branch=="volley": attack_events=[]
@@ -161,8 +180,8 @@ for name,(pref,flags,branch) in kinds.items():
         {"type":"SpriteRenderer","sprite":f"{pref}_Death_0","sortingLayer":"Ground"},
         {"type":"Animator","controller":f"Enemies/{name}Death"},{"type":"DestroyAfter","seconds":6}]})
     children=[
-      {"name":"Body","active": branch!="appear","components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects",**({"color":tints[name]} if name in tints else {})}]},
-      {"name":"Shadow","active": branch!="appear","transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
+      {"name":"Body","active": branch not in ("appear","pod"),"components":[{"type":"SpriteRenderer","sprite":(idle[0]),"sortingLayer":"Objects",**({"color":tints[name]} if name in tints else {})}]},
+      {"name":"Shadow","active": branch not in ("appear","pod"),"transform":{"position":[0,-0.45]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
       {"name":"FirePoint","transform":{"position":[0,0.1]}},
       {"name":"Muzzle","transform":{"position":[0,0.1]}},
       {"name":"Crit","transform":{"position":[0,0.3]}},
@@ -187,7 +206,7 @@ for name,(pref,flags,branch) in kinds.items():
     ec.update(flags)
     if branch=="direct" and flags.get("isSlime"):
         children.append({"name":"Drool","transform":{"position":[0,-0.3]}}); ec["droolPoint"]="Drool"
-    if branch=="appear":
+    if branch in ("appear","pod"):
         ec["initialEffect"]=T(P+"Smoke")
     # a barrel's blast hurts whoever stands by it, enemies too; a bomber's only the player
     if branch=="barrel":
@@ -209,11 +228,23 @@ for name,(pref,flags,branch) in kinds.items():
         ec["firePoints"]=["FirePoint/Aim0","FirePoint/Aim1","FirePoint/Aim2"]; ec["firePoints2"]=["Side0","Side1"]
         ec["noAimBullet"]=T(P+"EnemyAcid")
     if branch=="gunner":
-        children.append({"name":"Arm","transform":{"position":[0,0]},"components":[{"type":"SpriteRenderer","sprite":"Pistol","sortingLayer":"Objects","sortingOrder":1},{"type":"LineOfSight","canSee":True}]})
+        # the sight box runs along the aim (the arm's up axis) as far as the gunner shoots
+        reach=flags["rangeToShootPlayer"]
+        arm={"name":"Arm","layer":21,"transform":{"position":[0,0]},"components":[
+            {"type":"SpriteRenderer","sprite":"RatGunner_Rifle" if name=="RatGunner" else "Pistol","sortingLayer":"Objects","sortingOrder":1},
+            {"type":"BoxCollider2D","isTrigger":True,"size":[0.25,reach],"offset":[0,reach/2+0.4]},
+            {"type":"LineOfSight","canSee":True}]}
+        if name=="RatGunner":
+            # the view cone: the fixed 50-unit wedge, scaled down and turned to open along the aim
+            arm["children"]=[{"name":"View","transform":{"position":[0,0.5],"rotation":-45,"scale":[0.05,0.05]},"components":[
+                {"type":"MeshFilter"},{"type":"MeshRenderer","color":[1,0.95,0.6,0.07],"sortingLayer":"Ground","sortingOrder":5},
+                {"type":"FieldofView"}]}]
+        children.append(arm)
         ec["gunArm"]="Arm"; ec["shootEffect"]=T(P+"Spark")
     if voice:
+        clip={"Wisp":"wisp_whoosh","Moth":"wisp_whoosh","Hexer":"well_hum"}.get(name,"enemy_shoot")
         children.append({"name":"Attack Sound","active":False,"components":[
-            {"type":"AudioSource","clip":"enemy_shoot","volume":0.45}]})
+            {"type":"AudioSource","clip":clip,"volume":0.45}]})
     if name in("Beetle","FireBeetle"):
         # the art faces right, and a turning enemy is mirrored (x scale -1) while the player is on
         # its right: the body is drawn mirrored so that the jaws, and the bite at them, face the player
@@ -229,11 +260,125 @@ for name,(pref,flags,branch) in kinds.items():
         comps += [{"type":"DestinationSetter"},{"type":"PathMover","maxSpeed":flags["moveSpeed"]}]
     if branch=="barrel": comps[0]["bodyType"]="Static"
     # hidden until it comes out: nothing can hit it before then
-    if branch=="appear": comps[1]["enabled"]=False
+    if branch in ("appear","pod"): comps[1]["enabled"]=False
     # the kinds that fight by touch hurt the player while their body presses against it; the
     # beetle bites instead (its bite is a hurt-box of its own)
     if name in contact_kinds: comps.append({"type":"DamagePlayer"})
+    if name in floaters:
+        comps.append({"type":"FloatingEnemy","collideDirt":floaters[name]})
+    if branch=="orbit":
+        comps[0]["bodyType"]="Kinematic"
+        comps.append({"type":"RotateCircle","Radius":2,"RotateSpeed":1.4})
+    if branch=="caster":
+        # two shards circling the (standing) caster, one each way round
+        for i,ccw in enumerate((False,True)):
+            children.append({"name":f"Shard {i}","components":[
+                {"type":"SpriteRenderer","sprite":"HexShard_0","sortingLayer":"Effects","sortingOrder":1},
+                {"type":"Animator","controller":"Enemies/Effects/HexShard"},
+                {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
+                {"type":"CircleCollider2D","radius":0.18,"isTrigger":True},
+                {"type":"EnemyBullet","speed":0,"isPenetrate":True,"ignoreBlock":True,"dontDestroy":True},
+                {"type":"RotateCircle","Radius":1.2,"RotateSpeed":2.2,"counterClock":ccw}]})
+    if branch=="pod":
+        # the spawner rides on the body, which shows once the pod has come out and hides as it dies
+        children[0]["components"].append({"type":"SpawnOnTarget","Enemy":True,"Length":2.6,"spawnObject":T(P+"Spore Mark")})
     w(f'{R}/templates/prefabs/Enemies/{name}.json',{"name":name,"tag":"Enemy","components":comps,"children":children})
+
+# ---- what the special kinds cast, and the centipede ----
+def loop_ctrl(name, frames, rate=8):
+    w(f'{R}/animations/Enemies/Effects/{name}.controller.json',
+      {"states":[{"name":name,"clip":{"sampleRate":rate,"loop":True,"tracks":[{"property":"sprite","frames":frames}]}}]})
+loop_ctrl('HexShard',["HexShard_0","HexShard_1"])
+loop_ctrl('WispOrb',["WispOrb_0","WispOrb_1"],10)
+# the well turns while it pulls; "Close" shrinks it away
+w(f'{R}/animations/Enemies/Effects/HexWell.controller.json',{"parameters":{"Close":"trigger"},"defaultState":"Open","states":[
+    {"name":"Open","clip":{"sampleRate":10,"loop":True,"tracks":[{"property":"sprite","frames":[f"HexWell_{i}" for i in range(4)]}]}},
+    {"name":"Close","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":[f"HexWell_Close_{i}" for i in range(3)]}]}}],
+  "anyState":[{"to":"Close","conditions":[{"param":"Close"}]}]},
+  'The hexer\'s well: turning while it pulls, shrinking away once closed.')
+w(f'{R}/templates/{P}Hex Well.json',{"name":"Hex Well","transform":{"scale":[2.6,2.6]},"components":[
+    {"type":"SpriteRenderer","sprite":"HexWell_0","sortingLayer":"Ground","sortingOrder":3},
+    {"type":"Animator","controller":"Enemies/Effects/HexWell"},
+    {"type":"GravityScript","anim":".","isEnemy":True,"influenceRange":6,"Intensity":14,"Length":2.5},
+    {"type":"DestroyAfter","seconds":3}],"children":[T(S+"Well Hum")]},
+  'A gravity well cast by an enemy: it pulls the hero in from up to 6 units for 2.5 s, then closes.')
+# The wisp's spiral: four orbs circling the spot where the hero stood, the circle widening by a
+# unit a second; the second pair sets off half a second later, each orb showing as it starts.
+orbs=[]
+for i,(ccw,delay) in enumerate(((False,0),(True,0),(False,0.5),(True,0.5))):
+    orbs.append({"name":f"Orb {i}","components":[
+        {"type":"SpriteRenderer","sprite":"WispOrb_0","sortingLayer":"Effects","sortingOrder":2,"enabled":delay==0},
+        {"type":"Animator","controller":"Enemies/Effects/WispOrb"},
+        {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
+        {"type":"CircleCollider2D","radius":0.14,"isTrigger":True},
+        {"type":"EnemyBullet","speed":0,"ignoreBlock":True,"dontDestroy":True,"impactEffect":T(P+"Spark")},
+        {"type":"RotateCircle","theBody":".","Radius":0.7,"RotateSpeed":2.4,"counterClock":ccw,"fixedPlayer":True,
+         "isExpand":True,"delayTime":delay,"lightObject":"Glow"}],
+      # a sparkle that lights up with the orb (a real light would darken an unlit scene)
+      "children":[{"name":"Glow","active":delay==0,"components":[{"type":"SpriteRenderer","sprite":"Sparkle_1","sortingLayer":"Effects","sortingOrder":1,"color":[0.6,0.85,1,0.8]}]}]})
+w(f'{R}/templates/{P}Wisp Spiral.json',{"name":"Wisp Spiral","components":[{"type":"DestroyAfter","seconds":4}],
+    "children":orbs+[T(S+"Wisp Whoosh")]},
+  'The wisp\'s attack: orbs spiralling out from where the hero stood.')
+# The spore pod drops a mark at the hero's feet (or on the decoy); a moment later it bursts, once.
+effect('SporeBurst',["SporeBurst_0","SporeBurst_1","SporeBurst_2"],0.4,10)
+w(f'{R}/templates/{P}Spore Burst.json',{"name":"Spore Burst","tag":"Bullets","layer":8,"components":[
+    {"type":"SpriteRenderer","sprite":"SporeBurst_0","sortingLayer":"Effects","sortingOrder":2},
+    {"type":"Animator","controller":"Enemies/Effects/SporeBurst"},
+    {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
+    {"type":"CircleCollider2D","radius":0.7,"isTrigger":True},
+    {"type":"EnemyBullet","speed":0,"isPenetrate":True,"ignoreBlock":True,"dontDestroy":True},
+    {"type":"DestroyAfter","seconds":0.35}],"children":[T(S+"Spore Pop")]},
+  'The burst of a spore mark: hurts the hero if it is still standing there.')
+loop_ctrl('SporeMark',["SporeMark_0","SporeMark_1","SporeMark_2"],6)
+w(f'{R}/templates/{P}Spore Mark.json',{"name":"Spore Mark","components":[
+    {"type":"SpriteRenderer","sprite":"SporeMark_0","sortingLayer":"Ground","sortingOrder":4},
+    {"type":"Animator","controller":"Enemies/Effects/SporeMark"},
+    {"type":"SpawnOnTime","countDown":1.1,"Effect":T(P+"Spore Burst")},
+    # it spawns every frame once its delay is over: it goes one frame later, after one burst
+    {"type":"DestroyAfter","seconds":1.11}]},
+  'A spore mark: a warning ring that bursts after 1.1 s.')
+
+# The centipede: a parent that grows the chain. The head is an ordinary enemy (with a tail); each
+# segment hits on its behalf, hurts on touch and turns grey once the head is dead.
+w(f'{R}/animations/Enemies/Centipede.controller.json',{"parameters":{"isMoving":"bool","Firing":"trigger"},"defaultState":"Move","states":[
+    {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","path":"Body","frames":frames("Centipede","Head_Move",2)}]}}]})
+w(f'{R}/animations/Enemies/Centipede Segment.controller.json',{"states":[
+    {"name":"Move","clip":{"sampleRate":8,"loop":True,"tracks":[{"property":"sprite","frames":frames("Centipede","Body_Move",2)}]}}]})
+w(f'{R}/animations/Enemies/CentipedeDeath.controller.json',{"states":[{"name":"Death","clip":{"sampleRate":8,"tracks":[{"property":"sprite","frames":["Centipede_Head_Hit_0"]+frames("Centipede","Head_Death",3)}]}}]})
+w(f'{R}/templates/prefabs/Enemies/Centipede Segment.json',{"name":"Centipede Segment","tag":"Enemy","components":[
+    {"type":"SpriteRenderer","sprite":"Centipede_Body_Move_0","sortingLayer":"Objects"},
+    {"type":"Animator","controller":"Enemies/Centipede Segment"},
+    {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},
+    {"type":"BoxCollider2D","size":[0.55,0.5]},
+    {"type":"EnemyBodyPart","theBody":".","isWorm":True},
+    {"type":"SpriteSortOrder"},
+    {"type":"DamagePlayer"}]},
+  'A centipede segment: follows the one before it and is hit on the head\'s behalf.')
+w(f'{R}/templates/prefabs/Enemies/Centipede Head.json',{"name":"Centipede Head","tag":"Enemy","components":[
+    {"type":"Rigidbody2D","gravityScale":0,"freezeRotation":True,"simulated":True},
+    {"type":"CircleCollider2D","radius":0.35},
+    {"type":"Animator","controller":"Enemies/Centipede"},
+    {"type":"EnemyController","theRB":".","anim":".","theBody":"Body","Shadow":"Shadow","dizzyEffect":"Dizzy",
+     "critPoint":"Crit","critEffect":T(P+"Spark"),"muzzlePoint":"Body","firePoint":"Body","flashTime":0.1,
+     "bloodEffect":T(P+"BloodGreenHit"),"afterEffect":T(P+"DeathPoof3"),"deathSplatters":["Remains"],
+     "Coins":[COIN,COIN,COIN],"Gems":[GEM],"health":240,"expPoints":9,"stunImmune":True,
+     "isTailed":True,"tailSet":"Tail"},
+    {"type":"DamagePlayer"}],
+  "children":[
+    {"name":"Body","components":[{"type":"SpriteRenderer","sprite":"Centipede_Head_Move_0","sortingLayer":"Objects","sortingOrder":1}]},
+    {"name":"Shadow","transform":{"position":[0,-0.35]},"components":[{"type":"SpriteRenderer","sprite":"Shadow_Small","sortingLayer":"Ground"}]},
+    {"name":"Crit","transform":{"position":[0,0.3]}},
+    {"name":"Dizzy","active":False,"transform":{"position":[0,0.6]},"components":[{"type":"SpriteRenderer","sprite":"Sparkle_0","sortingLayer":"Effects"}]},
+    {"name":"Bite Sound","components":[{"type":"AudioSource","clip":"crawler_click","volume":0.35,"playOnAwake":True}]},
+    {"name":"Remains","active":False,"components":[{"type":"SpriteRenderer","sprite":"Centipede_Head_Death_0","sortingLayer":"Ground"},
+        {"type":"Animator","controller":"Enemies/CentipedeDeath"}]},
+    # the segments hang here; this part flashes them all with the head
+    {"name":"Tail","components":[{"type":"EnemyBodyPart","isWorm":True}]}]},
+  'The centipede\'s head: an enemy with a tail; it circles steadily while its segments follow.')
+w(f'{R}/templates/prefabs/Enemies/Centipede.json',{"name":"Centipede","components":[
+    {"type":"SnakeManager","distanceBetween":0.2,"speed":150,"turnSpeed":65,
+     "bodyParts":[T('prefabs/Enemies/Centipede Head')]+[T('prefabs/Enemies/Centipede Segment')]*5}]},
+  'A centipede: grows a head and five segments, one every 0.2 s, and crawls in a steady curve.')
 # ---- mini bosses ----
 # The guardians of the story levels' exits, on a layer of their own (17) that their dash and
 # invincibility switch. Each guards the exit its scene gives it in `levelExit`; the templates
@@ -304,7 +449,7 @@ for name,(pref,blood,shot,flags) in mini_bosses.items():
     w(f'{R}/templates/{MB}{name}.json',{"name":name,"tag":"Enemy","layer":17,"components":comps,"children":children},
       f'Mini boss: the {name}. Its scene sets levelExit, the exit it holds shut until it dies.')
 # ---- arena ----
-objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":7,"backgroundColor":[0.16,0.12,0.1,1]}]},
+objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]},"components":[{"type":"Camera","orthographicSize":9,"backgroundColor":[0.16,0.12,0.1,1]}]},
       {"name":"Grid","components":[{"type":"PathGrid","width":40,"depth":30,"nodeSize":0.5}]},
       {"name":"Player","tag":"Player","transform":{"position":[0,0]},"components":[
         {"type":"SpriteRenderer","sprite":"Bunny_Idle_0","sortingLayer":"Player"},
@@ -314,9 +459,14 @@ objs=[{"name":"Main Camera","tag":"MainCamera","transform":{"position":[0,0,-10]
         # sturdy, and alive for the missiles to chase
         {"type":"PlayerHealth","currentHealth":99,"maxHealth":99}],
        "children":[{"name":"Gun Arm"}]}]
-pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5),(9,0.5)]
+pos=[(-9,4),(-5,5),(-2,3),(2,4.5),(6,4),(9,3),(-9,-3),(-5,-5),(-3,-2),(3,-2),(6,-4.5),(9,-3),(-9,0.5),
+     (9,0.5),(-6.5,1.5),(7,6.5),(0,-5.5),(-6,-6.5),(4,1.5),(14,0)]
 for (name,_),(x,y) in zip(kinds.items(),pos):
     objs.append({"template":f"prefabs/Enemies/{name}","name":name,"transform":{"position":[x,y]},"components":[{"type":"EnemyController","visible":True}]})
+objs.append({"template":"prefabs/Enemies/Centipede","name":"Centipede","transform":{"position":[-7,8.3]}})
+# a pillar between the rat gunner and the player: its sight box is blocked while the pillar is in it
+objs.append({"name":"Pillar","tag":"Wall","transform":{"position":[11.5,0]},"components":[
+    {"type":"SpriteRenderer","sprite":"Wall_Face_0","sortingLayer":"Ground"},{"type":"BoxCollider2D"}]})
 objs.append({"name":"Arena Script","components":[{"type":"EnemyArenaScript"}]})
 w(f'{R}/scenes/test/Enemies.json',{"objects":objs},"One enemy of each kind round a player stand-in; the arena script hits some of them.")
 

@@ -83,7 +83,15 @@ ENEMIES = {
     "X": "prefabs/Enemies/Mimic",
     "Y": "prefabs/Enemies/Spitter",
     "F": "prefabs/Enemies/FireBeetle",
-    "Q": "prefabs/Enemies/Rocketeer",
+    "O": "prefabs/Enemies/Rocketeer",
+    # the special kinds
+    "Q": "prefabs/Enemies/Centipede",
+    "U": "prefabs/Enemies/Wisp",
+    "J": "prefabs/Enemies/Jelly",
+    "Z": "prefabs/Enemies/Hexer",
+    "V": "prefabs/Enemies/Moth",
+    "D": "prefabs/Enemies/SporePod",
+    "I": "prefabs/Enemies/RatGunner",
 }
 
 # The terrain pieces are the world's templates; the kit adds loot dirt and torches.

@@ -90,6 +90,10 @@ SOUNDS = [
     ("Boss Slam", "boss_slam", 0.8, "A boss's fist or body hitting the floor."),
     ("Boss Crumble", "boss_crumble", 0.8, "A boss falling apart."),
     ("Boss Shriek", "boss_shriek", 0.8, "The last boss waking or breaking."),
+    ("Well Hum", "well_hum", 0.6, "A gravity well opening."),
+    ("Crawler Click", "crawler_click", 0.6, "A segmented crawler biting."),
+    ("Wisp Whoosh", "wisp_whoosh", 0.45, "A floating or orbiting enemy calling."),
+    ("Spore Pop", "spore_pop", 0.6, "A spore mark bursting."),
     # pickups
     ("Pickup Coin", "coin", 0.6, "A coin collected."),
     ("Pickup Gem", "gem", 0.6, "A gem collected."),
