@@ -141,6 +141,12 @@ TEST_F(MiniBossLevelTest, AScriptedPlayerBeatsEachGuardAndTakesTheExitItHeld) {
         // The player is brought to the guard's lair, on the hatch it holds shut (the way there
         // is the level's, tested elsewhere).
         PlayerController::instance->transform().setPosition(exit->transform().position());
+        // A duel: the level's other enemies (rocketeers and hexers hold the Vault's halls) are
+        // sent away, so that what is measured is the guard's fight alone.
+        for (GameObject* o : Engine::get().objects())
+            if (o && o->activeInHierarchy() && !o->isTemplate() &&
+                o->GetComponent<EnemyController>() && !o->GetComponent<MiniBossController>())
+                o->SetActive(false);
         bool pictured = false;
         for (; frame < 60 * 240 && alive && health->currentHealth > 0; ++frame) {
             fight(alive.get());
