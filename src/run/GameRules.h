@@ -48,6 +48,18 @@ inline constexpr int kMiniBossDashLayers[] = {8, 7, 16, 15};
 inline constexpr int kMiniBossInvincibleLayers[] = {7, 15};
 inline constexpr int kMiniBossCollideAgainLayers[] = {8, 7, 16, 12, 15};
 
+// Companions walk on a layer of their own. They pass through the player, the pickups and one
+// another, and the player's shots (their own among them) fly through them. A jump takes the
+// layer over the second set for as long as it lasts: enemy shots and bosses, player shots, and
+// layers 7, 15 and 16.
+inline constexpr int kCompanionLayer = 18;
+inline constexpr int kCompanionPassLayers[] = {6, 12, 14, 18};
+inline constexpr int kCompanionJumpLayers[] = {8, 7, 16, 12, 15};
+// A companion's detection circle senses only what it may target: enemies (0), mini bosses (17)
+// and bosses (8).
+inline constexpr int kCompanionSenseLayer = 21;
+inline constexpr int kCompanionSensedLayers[] = {0, 8, 17};
+
 // ---- scenes known by name ----
 
 inline constexpr const char* kTitleScene = "Title Scene";
