@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "bosses/MiniBossController.h"
 #include "enemies/EnemyController.h"
@@ -219,11 +220,14 @@ void CompanionController::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void CompanionController::ResetTarget() {
-    enemy = {};
-    nearestEnemy = {};
-    targetAt_.clear();
     if (GameObject* circle = detectCircle.get())
         if (Animator* a = circle->GetComponent<Animator>()) a->SetTrigger("reset");
+}
+
+void CompanionController::forget(GameObject* target) {
+    if (enemy.get() == target) enemy = {};
+    if (nearestEnemy.get() == target) nearestEnemy = {};
+    std::erase_if(targetAt_, [target](const Pending& p) { return p.target.get() == target; });
 }
 
 void CompanionController::TargetEnemy(GameObject* target) {
@@ -303,7 +307,7 @@ void CompanionController::Update() {
 
 // No ally stays in the camp or on the title; in a boss arena only what the player summoned does.
 void CompanionController::lifetime() {
-    const std::string& scene = activeSceneName();
+    const std::string& scene = SceneManager::activeSceneName();
     bool leave = rules::isCamp(scene) || rules::isTitle(scene);
     if (!playerSummon)
         if (const LevelManager* level = LevelManager::instance.get())
@@ -336,20 +340,25 @@ void CompanionController::mercenaryTargeting(GameObject* player) {
     GameObject* e = enemy.get();
     if (e) {
         const EnemyController* ec = e->GetComponent<EnemyController>();
-        // A dying or departed target is let go, and the circle looks again for whoever is
-        // still about.
-        if ((ec && ec->health < 1) || !inRange(e, rangeToShootEnemy)) {
-            ResetTarget();
+        if (ec && ec->health < 1) {
+            // A dying target is let go at once, with the hand-overs still on their way to it,
+            // so that no shot goes to the corpse while its death plays out.
+            forget(e);
             e = nullptr;
+            ResetTarget();
+        } else if (!inRange(e, rangeToShootEnemy)) {
+            ResetTarget();
         }
     }
     if (e) {
         TargetEnemy(e);
-        if (isCloseCombat)
-            nearestEnemy = e;
-        else
-            TargetEnemy(e);
-        aimAt(e);
+        if (inRange(e, rangeToShootEnemy)) {
+            if (isCloseCombat)
+                nearestEnemy = e;
+            else
+                TargetEnemy(e);
+            aimAt(e);
+        }
     }
     GameObject* b = boss.get();
     if (b && (!e || dist(transform().position(), b->transform().position()) <

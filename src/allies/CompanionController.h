@@ -146,8 +146,7 @@ class CompanionController : public Component {
     void SkillAtk();
 
     void SkillAnim();
-    // Forgets the enemies found so far and restarts the detection circle, so that whoever is
-    // still inside it is found again.
+    // Restarts the detection circle, so that whoever is still inside it is found again.
     void ResetTarget();
     // Targets `target` 0.3 s from now (unless the detection is reset before then).
     void TargetEnemy(GameObject* target);
@@ -178,12 +177,14 @@ class CompanionController : public Component {
     bool inRange(const GameObject* target, float range) const;
     void showGunArm(bool shown);
     void takePendingTargets();
+    // Drops `target` as the known enemy and the target, with the hand-overs still due to it.
+    void forget(GameObject* target);
 
     struct Pending {
         double at;
         Ref<GameObject> target;
     };
-    std::vector<Pending> targetAt_;      // TargetEnemy hand-overs, oldest first
+    std::vector<Pending> targetAt_;     // TargetEnemy hand-overs, oldest first
     std::vector<double> chaseAgainAt_;  // stopForSec hand-backs of the chase, oldest first
     bool holdsJumpLayers_ = false;      // this companion's jump keeps the layer pairs ignored
     bool dead_ = false;

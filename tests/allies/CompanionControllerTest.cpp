@@ -215,13 +215,15 @@ TEST_F(CompanionTest, BossArenasKeepOnlySummonedCompanionsAndTheCampKeepsNone) {
         bool summoned, stays;
     };
     const Case cases[] = {
-        {"Level", None, false, true},  {"Level", Boss, false, false}, {"Level", Boss, true, true},
-        {"Level", Wide, false, false}, {"Level", Tall, true, true},   {"Level", Tall, false, false},
-        {"0", None, true, false},      {"0", None, false, false},     {"Title Scene", None, true, false},
+        {"Level", None, false, true},       {"Level", Boss, false, false},
+        {"Level", Boss, true, true},        {"Level", Wide, false, false},
+        {"Level", Tall, true, true},        {"Level", Tall, false, false},
+        {"0", None, true, false},           {"0", None, false, false},
+        {"Title Scene", None, true, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.scene << " arena " << c.arena
-                                        << (c.summoned ? " summoned" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.scene << " arena " << c.arena << (c.summoned ? " summoned" : ""));
         fresh();
         Ref<CompanionController> k = companion();
         k->playerSummon = c.summoned;
@@ -250,18 +252,17 @@ TEST_F(CompanionTest, FireAllShootsOncePerPauseInItsFirstFrame) {
     k->rangeToShootEnemy = CompanionController::kFireAllRange;
     enemy({5, 0, 0});
     int pauses = 0, shots = 0, firstFrameShots = 0;
-    bool wasPausing = false;
     for (int f = 0; f < 60 * 6; ++f) {
-        const bool pausing = k->wanderCounter <= 0 && k->pauseCounter > 0;
+        // A pause begins in the frame in which a walk ends.
+        const bool walking = k->wanderCounter > 0;
         const int before = count("Shot");
         frames(1);
         const int fired = count("Shot") - before;
         shots += fired;
-        if (pausing && !wasPausing) {
+        if (walking && k->wanderCounter <= 0) {
             ++pauses;
             firstFrameShots += fired;
         }
-        wasPausing = pausing;
     }
     ASSERT_GE(pauses, 4);
     EXPECT_EQ(shots, firstFrameShots) << "every shot fell on the first frame of a pause";
@@ -275,8 +276,8 @@ TEST_F(CompanionTest, ShotsNeedASightLineAndDualGunsFireTwice) {
         int perShot;
     };
     for (const Case& c : {Case{true, false, 1}, Case{true, true, 2}, Case{false, true, 0}}) {
-        SCOPED_TRACE(testing::Message() << (c.clearSight ? "clear" : "blocked")
-                                        << (c.dual ? " dual" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << (c.clearSight ? "clear" : "blocked") << (c.dual ? " dual" : ""));
         fresh();
         CompanionController* k = gunner({1, 0, 0}, 100);
         k->timeBetweenShots = 0.5f;
@@ -303,8 +304,8 @@ TEST_F(CompanionTest, MeleeGunnerStopsUntilItsTargetIsNearThenMovesAtThree) {
         float speedBefore, speedAfter;
     };
     const Case cases[] = {
-        {false, 5, 2, 0}, {false, 2, 2, 0}, {false, 1.5f, 0, 3}, {false, 1.5f, 2, 2},
-        {true, 5, 2, 2},  {true, 1.5f, 0, 0},
+        {false, 5, 2, 0},    {false, 2, 2, 0}, {false, 1.5f, 0, 3},
+        {false, 1.5f, 2, 2}, {true, 5, 2, 2},  {true, 1.5f, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.unique ? "unique, " : "") << "target at "
