@@ -232,4 +232,44 @@ for name, (gun, health, shot, comment, flags) in KINDS.items():
                                         "transform": {"scale": [1, 1]}, "components": comps, "children": children},
       f"Companion: the {name}. {comment}")
 
+# ---- arena ----
+# Every companion round the player in a walled cave, with a few enemies across it: for watching
+# them follow, fight and take hits (`--scene "test/Companions"`).
+W, H = 26, 16
+floor, walls = [], []
+for y in range(H):
+    for x in range(W):
+        at = [x - W / 2 + 0.5, y - H / 2 + 0.5]
+        edge = x in (0, W - 1) or y in (0, H - 1)
+        floor.append({"template": "prefabs/Tiles/Floor", "transform": {"position": at},
+                      "components": [{"type": "SpriteRenderer", "sprite": f"Floor_Cave_{(x * 7 + y * 3) % 3}"}]})
+        if edge:
+            top = y == H - 1 or (y == 0)
+            walls.append({"template": "prefabs/Tiles/Wall Top" if top else "prefabs/Tiles/Wall", "transform": {"position": at},
+                          "components": [{"type": "SpriteRenderer", "sprite": "Wall_Top_0" if top else "Wall_Face_0"}]})
+objects = [
+    {"name": "Level Manager", "components": [{"type": "LevelManager", "nextLevel": "1", "startPoint": "/Points/Start",
+                                              "Pathfinder": "/Pathfinder", "tutorialCode": 1}]},
+    {"name": "Timer", "components": [{"type": "TimerController"}]},
+    {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+    {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": 30}]},
+    {"name": "Player Spawn", "transform": {"position": [-8, 0]}, "components": [{"type": "PlayerSpawn",
+        "player": T("prefabs/Player/Bunny"), "profile": T("prefabs/Profile")}]},
+    T("prefabs/UI/HUD"),
+    {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global", "color": [1, 0.9, 0.8], "intensity": 0.9}]},
+    {"name": "Pathfinder", "components": [{"type": "PathGrid", "width": W * 2, "depth": H * 2, "nodeSize": 0.5,
+                                           "obstacleLayers": [0, 3, 12, 20]}]},
+    {"name": "Points", "children": [{"name": "Start", "transform": {"position": [-8, 0]}}]},
+    {"name": "Floor", "children": floor}, {"name": "Walls", "children": walls},
+]
+spots = [(-10, 2), (-10, -2), (-7, 3), (-7, -3), (-9.5, 0), (-6, 1.5), (-6, -1.5)]
+objects.append({"name": "Companions", "children": [
+    {"template": C + name, "name": name, "transform": {"position": list(spot)}} for name, spot in zip(KINDS, spots)]})
+foes = [("Slime", -1, 2), ("Slime", 0, -2.5), ("Skeleton", 4, 0), ("Bat", 2, 4), ("MoleRat", 2, -4), ("Slime", 5, 3), ("Skeleton", 7, -3), ("Beetle", 3, -1)]
+objects.append({"name": "Enemies", "children": [
+    {"template": f"prefabs/Enemies/{kind}", "name": f"{kind} {i + 1}", "transform": {"position": [x, y]}}
+    for i, (kind, x, y) in enumerate(foes)]})
+w(f"{R}/scenes/test/Companions.json", {"objects": objects},
+  "Every companion round the player, and a few enemies across the cave.")
+
 sys.exit(generated.finish())
