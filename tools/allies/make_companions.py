@@ -232,6 +232,37 @@ for name, (gun, health, shot, comment, flags) in KINDS.items():
                                         "transform": {"scale": [1, 1]}, "components": comps, "children": children},
       f"Companion: the {name}. {comment}")
 
+# ---- stands ----
+# A companion stand in a level: the companion waits on it, and the interact button within reach
+# calls it out (CharacterSelector with isCompanion); the stand goes once it has.
+
+
+def label(name, key, y, size, colour):
+    return {"name": name, "active": False, "transform": {"position": [0, y]},
+            "components": [{"type": "FloatingLabel", "riseSpeed": 0, "fadeTime": 0}],
+            "children": [{"name": "Canvas", "components": [
+                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 4}],
+                "children": [{"name": "Label", "components": [
+                    {"type": "RectTransform", "sizeDelta": [220, 40]},
+                    {"type": "Text", "font": "Bold", "fontSize": size, "alignment": "MiddleCenter",
+                     "horizontalOverflow": "Overflow", "color": colour},
+                    {"type": "LocalizedText", "key": key}]}]}]}
+
+
+for name in KINDS:
+    w(f"{R}/templates/{C}Stands/{name}.json", {"name": f"{name} Stand", "components": [
+        {"type": "CharacterSelector", "isCompanion": True, "companionToSpawn": T(C + name),
+         "message4": "Prompt", "switchText": "Hint"}],
+        "children": [
+            {"name": "Plinth", "transform": {"position": [0, -0.45], "scale": [1.1, 1.1]}, "components": [
+                {"type": "SpriteRenderer", "sprite": "Hero_Shadow", "sortingLayer": "Ground", "sortingOrder": 1,
+                 "color": [1, 0.85, 0.4, 1]}]},
+            {"name": "Waiting", "components": [
+                {"type": "SpriteRenderer", "sprite": f"{name}_Idle_0", "sortingLayer": "Objects"}]},
+            label("Prompt", "companion.prompt", 1.0, 20, "#f5f1e6"),
+            label("Hint", "companion.call", 0.7, 16, "#ffe45c")]},
+      f"A stand where the {name} waits to be called along.")
+
 # ---- arena ----
 # Every companion round the player in a walled cave, with a few enemies across it: for watching
 # them follow, fight and take hits (`--scene "test/Companions"`).
