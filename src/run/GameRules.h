@@ -55,10 +55,11 @@ inline constexpr int kMiniBossCollideAgainLayers[] = {8, 7, 16, 12, 15};
 inline constexpr int kCompanionLayer = 18;
 inline constexpr int kCompanionPassLayers[] = {6, 12, 14, 18};
 inline constexpr int kCompanionJumpLayers[] = {8, 7, 16, 12, 15};
-// A companion's detection circle senses only what it may target: enemies (0), mini bosses (17)
-// and bosses (8).
+// A companion's detection circle senses only what it may target: enemies (0), bosses (9) and
+// mini bosses (17). Never the enemies' bullets (8): a bullet ends on whatever it touches, and
+// the circle would swallow every shot fired near the companion.
 inline constexpr int kCompanionSenseLayer = 21;
-inline constexpr int kCompanionSensedLayers[] = {0, 8, 17};
+inline constexpr int kCompanionSensedLayers[] = {0, 9, 17};
 
 // ---- scenes known by name ----
 

@@ -6,6 +6,7 @@
 
 #include "allies/CompanionController.h"
 #include "enemies/DamagePlayer.h"
+#include "enemies/EnemyBullet.h"
 #include "enemies/EnemyController.h"
 #include "enemies/LineOfSight.h"
 #include "engine/animation/Animator.h"
@@ -21,6 +22,7 @@
 #include "player/PlayerHealth.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
+#include "support/AllocationCounter.h"
 #include "support/GameTest.h"
 #include "support/RenderTest.h"
 
@@ -205,6 +207,31 @@ TEST_F(CompanionTest, ContactsHurtThroughTheSameWindow) {
     EXPECT_EQ(k->health, 1) << "only melee units are hurt by touching enemies";
 }
 
+// The detection circle finds enemies but lets the enemies' shots by: a shot ends on whatever it
+// touches, and only the companion's body takes it.
+TEST_F(CompanionTest, TheDetectionCircleLetsEnemyShotsByAndTheBodyTakesThem) {
+    CompanionController* k = companion({0, 5, 0});
+    k->health = 3;
+    auto shot = [](Vec3 at) {
+        GameObject* o = Engine::get().createObject("Orb");
+        o->setTag("Bullets");
+        o->setLayer(rules::kEnemyBulletLayer);
+        o->transform().setPosition(at);
+        o->AddComponent<Rigidbody2D>()->setBodyType(RigidbodyType2D::Kinematic);
+        auto* c = o->AddComponent<CircleCollider2D>();
+        c->setRadius(0.1f);
+        c->setIsTrigger(true);
+        o->AddComponent<EnemyBullet>()->speed = 0;
+        return Ref<GameObject>(o);
+    };
+    Ref<GameObject> passing = shot({3, 5, 0});  // inside the circle, clear of the body
+    Ref<GameObject> hitting = shot({0, 5, 0});
+    frames(3);
+    EXPECT_TRUE(passing) << "the circle swallowed a shot";
+    EXPECT_FALSE(hitting);
+    EXPECT_EQ(k->health, 2);
+}
+
 // ---- who stays where ----
 
 TEST_F(CompanionTest, BossArenasKeepOnlySummonedCompanionsAndTheCampKeepsNone) {
@@ -291,6 +318,32 @@ TEST_F(CompanionTest, ShotsNeedASightLineAndDualGunsFireTwice) {
         // Detected in the first step, targeted 0.3 s later, then a shot every half second.
         EXPECT_NEAR(count("Shot"), c.perShot * 4, c.perShot);
     }
+}
+
+// Following, wandering and pausing allocate nothing once warm: the chase's returns live in a
+// vector kept from the start. (A follower that does not aim: a body that turns round is moved
+// anew by the physics, which is the physics' own cost.)
+TEST_F(CompanionTest, AWarmCompanionAllocatesNothingWhileItFollowsAndWanders) {
+    if (!test::allocationsCounted())
+        GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    // Its walks take it past the short gap to the player, so each pause hands it back to the
+    // chase, which brings it in to wander again.
+    CompanionController* k = companion({1, 0, 0});
+    k->shouldChasePlayer = k->shouldWander = true;
+    k->moveSpeed = 2;
+    k->wanderLength = 0.4f;
+    k->pauseLength = 0.3f;
+    k->playerGapRange = 1;
+    frames(120);
+    int chases = 0;
+    test::startCountingAllocations();
+    for (int i = 0; i < 600; ++i) {
+        const bool chasing = k->shouldChasePlayer;
+        frames(1);
+        chases += !chasing && k->shouldChasePlayer;
+    }
+    EXPECT_EQ(test::stopCountingAllocations(), 0);
+    EXPECT_GT(chases, 1) << "the walk never took it out of the gap";
 }
 
 // ---- melee units ----

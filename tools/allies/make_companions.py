@@ -89,7 +89,7 @@ bullet("Spark", "Bullet_Pellet", 12, 9, 1.0, "The wisp's spark of light.")
 
 # name: (sprite prefix, gun sprite or None, health, bullet, comment, flags)
 KINDS = {
-    "Pup": (None, 4, None, "A scout dog: follows the player, wanders at its side and snaps at the enemies it runs into.",
+    "Pup": (None, 4, None, "A scout dog: follows the player, wanders at its side and bites the enemies it runs into.",
             dict(shouldChasePlayer=True, shouldWander=True, moveSpeed=3.2, rangeToChasePlayer=30, playerGapRange=3,
                  wanderLength=0.8, pauseLength=1.2)),
     "Otter": ("Pistol", 4, "Pea", "A hired gunner: targets what enters its circle and fires while it pauses.",
@@ -107,7 +107,7 @@ KINDS = {
                   moveSpeed=2.5, rangeToChasePlayer=30, playerGapRange=4, wanderLength=0.6, pauseLength=1.0,
                   rangeToShootEnemy=5, timeBetweenShots=0.7)),
     "Hedgehog": (None, 4, None, "A melee unit of the level it is met in: rolls about near the player and hurts the "
-                 "enemies pressed against its spines, taking their blows as it does.",
+                 "enemies it runs into with its spines, taking their blows as it does.",
                  dict(shouldChasePlayer=True, shouldWander=True, isCollide=True, isUnit=True, moveSpeed=3,
                       rangeToChasePlayer=30, playerGapRange=3, wanderLength=0.9, pauseLength=0.8)),
     "Frog": ("Pistol", 4, "Pea", "A jumper: leaps about as it wanders, over shots and enemies, and croaks a shock "
@@ -218,13 +218,12 @@ for name, (gun, health, shot, comment, flags) in KINDS.items():
     comps = [{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": True, "simulated": True, "mass": 0.6},
              {"type": "CircleCollider2D", "radius": 0.3},
              {"type": "Animator", "controller": f"Companions/{name}"}, cc]
+    # A bite or the spines: every fresh touch with an enemy hurts it (a damage zone that ticks on
+    # contacts only, with no interval between them, so it never runs a routine of its own).
     if name == "Pup":
-        # its snap: the enemies it is pressed against take a small bite every half second
-        comps.append({"type": "TriggerCC", "isDot": True, "isFireCC": True, "ccDmg": 6, "dmgDuration": 0.5,
-                      "Duration": 100000000})
+        comps.append({"type": "TriggerCC", "isDot": True, "ccDmg": 8, "dmgDuration": 0, "Duration": 100000000})
     if name == "Hedgehog":
-        comps.append({"type": "TriggerCC", "isDot": True, "isFireCC": True, "ccDmg": 12, "dmgDuration": 0.4,
-                      "Duration": 100000000})
+        comps.append({"type": "TriggerCC", "isDot": True, "ccDmg": 15, "dmgDuration": 0, "Duration": 100000000})
     if name == "Wisp":
         children[0]["components"].append({"type": "Light2D", "color": [0.55, 0.7, 1], "intensity": 1.2,
                                           "pointLightOuterRadius": 2.5})
