@@ -75,9 +75,9 @@ class CompanionRouteTest : public test::GameTest {
         const std::string from = Engine::get().activeSceneName();
         PlayerHealth::instance->MakeInvincible(level->waitToLoad + 10);
         level->StartCoroutine(level->LevelEnd());
-        for (int i = 0;
-             i < int((level->waitToLoad + 2) * 60) && Engine::get().activeSceneName() == from; ++i)
-            step();
+        // The session goes with its scene: the wait is reckoned before it does.
+        const int budget = int((level->waitToLoad + 2) * 60);
+        for (int i = 0; i < budget && Engine::get().activeSceneName() == from; ++i) step();
         frames(2);
     }
 };
