@@ -17,6 +17,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 GENERATORS = [
     "tools/art/make_sprites.py",
+    "tools/allies/make_companions.py",
     "tools/enemies/make_bosses.py",
     "tools/enemies/make_bullets.py",
     "tools/enemies/make_templates.py",
@@ -36,7 +37,7 @@ GENERATORS = [
 ]
 # Libraries the generators import, and helpers that write outside the repository.
 NOT_GENERATORS = [
-    "tools/art/abilities.py", "tools/art/bosses.py", "tools/art/characters.py", "tools/art/effects.py",
+    "tools/art/abilities.py", "tools/art/bosses.py", "tools/art/characters.py", "tools/art/companions.py", "tools/art/effects.py",
     "tools/art/enemies.py", "tools/art/guns.py", "tools/art/hud.py", "tools/art/minibosses.py",
     "tools/art/specials.py",
     "tools/art/spritekit.py", "tools/art/tiles.py", "tools/generated.py", "tools/check_generated.py",

@@ -1191,6 +1191,53 @@ def revive(r):
 # UI
 
 
+@sound("companion_bark", "Companions", "A companion joining or calling out: a short bright yip")
+def companion_bark(r):
+    d = detune(r)
+    n = secs(0.22)
+    voice = osc(lambda t: (620 + 380 * math.sin(math.pi * min(1, t / 0.09))) * d, n, "saw")
+    vowel = bandpass(voice, 1300, 3.0) + bandpass(voice, 2300, 4.0) * 0.5
+    return saturate(vowel * env(n, 0.003, 0.14, hold=0.02), 1.4)
+
+
+@sound("companion_hurt", "Companions", "A companion taking a hit: a high yelp over a soft thud")
+def companion_hurt(r):
+    d = detune(r)
+    n = secs(0.28)
+    voice = osc(lambda t: (880 - 380 * min(1, t / 0.18)) * d, n, "saw")
+    vowel = bandpass(voice, 1500, 3.5) + bandpass(voice, 900, 3.0) * 0.6
+    hit = thump(n, 220 * d, 90 * d, 0.01, 0.05) + burst(r, 0.04, 2200, 0.03) * 0.3
+    return saturate(vowel * env(n, 0.003, 0.2, hold=0.02) + hit * 0.5, 1.5)
+
+
+@sound("companion_death", "Companions", "A companion falling: a falling whine and a puff")
+def companion_death(r):
+    d = detune(r)
+    n = secs(0.7)
+    voice = osc(lambda t: (700 * 2 ** (-t * 2.2)) * d, n, "tri")
+    puff = lowpass(noise(n, r), glide(2600, 300, 0.15)) * env(n, 0.01, 0.35)
+    return voice * env(n, 0.005, 0.5) * 0.8 + puff * 0.5
+
+
+@sound("companion_jump", "Companions", "A companion's leap: a springy boing with a little air")
+def companion_jump(r):
+    d = detune(r)
+    n = secs(0.3)
+    spring = osc(lambda t: d * (260 + 520 * min(1, t / 0.12)), n, "tri") * env(n, 0.002, 0.22)
+    air = bandpass(noise(n, r), 1800 * d, 1.2) * swell(n, 0.05, 0.15)
+    return spring + air * 0.4
+
+
+@sound("companion_croak", "Companions", "The frog's croak: a deep throaty burst that rings out")
+def companion_croak(r):
+    d = detune(r)
+    n = secs(0.6)
+    throat = osc(lambda t: 95 * d * (1 + 0.25 * math.sin(TAU * 28 * t)), n, "square", duty=0.3)
+    body = lowpass(throat, 900) * env(n, 0.01, 0.3, hold=0.12)
+    boom = thump(n, 160 * d, 45 * d, 0.03, 0.3)
+    return room(saturate(body + boom * 0.7, 2.0), 0.6, 0.5, 0.25)
+
+
 @sound("click", "UI", "Buttons and menu items: a soft tick")
 def click(r):
     n = secs(0.05)

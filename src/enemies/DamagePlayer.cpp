@@ -1,9 +1,9 @@
 #include "enemies/DamagePlayer.h"
 
+#include "allies/CompanionController.h"
 #include "bosses/BossController.h"
 
 #include "enemies/EnemyController.h"
-#include "enemies/LateLinks.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -136,7 +136,8 @@ void DamagePlayer::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     if (o->CompareTag("Player")) hitPlayer(o);
     if (dmgCompanion && o->CompareTag("Companion"))
-        late::callIfPresent(late::componentNamed(o, "CompanionController"), "DamageCompanion");
+        if (CompanionController* companion = o->GetComponent<CompanionController>())
+            companion->DamageCompanion();
 }
 
 void DamagePlayer::OnTriggerStay2D(Collider2D* other) {

@@ -1,9 +1,9 @@
 #include "enemies/EnemyBullet.h"
 
+#include "allies/CompanionController.h"
 #include "bosses/BossController.h"
 
 #include "enemies/EnemyController.h"
-#include "enemies/LateLinks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -137,7 +137,8 @@ void EnemyBullet::OnTriggerEnter2D(Collider2D* other) {
 
     if (o->CompareTag("Companion")) {
         if (!noDamage)
-            late::callIfPresent(late::componentNamed(o, "CompanionController"), "DamageCompanion");
+            if (CompanionController* companion = o->GetComponent<CompanionController>())
+                companion->DamageCompanion();
         impact();
     }
 

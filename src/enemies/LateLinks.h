@@ -1,6 +1,6 @@
 #pragma once
 // Fields of behaviours that are looked up by name because they may not be part of the build yet
-// (the boss, the companions' hits, the gun's crosshair). A missing class or field reads
+// (the boss, the gun's crosshair). A missing class or field reads
 // as empty, so the code around it works the same before and after its owner lands.
 #include <string_view>
 

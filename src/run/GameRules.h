@@ -53,6 +53,19 @@ inline constexpr int kMiniBossDashLayers[] = {8, 7, 16, 15};
 inline constexpr int kMiniBossInvincibleLayers[] = {7, 15};
 inline constexpr int kMiniBossCollideAgainLayers[] = {8, 7, 16, 12, 15};
 
+// Companions walk on a layer of their own. They pass through the player, the pickups and one
+// another, and the player's shots (their own among them) fly through them. A jump takes the
+// layer over the second set for as long as it lasts: enemy shots and bosses, player shots, and
+// layers 7, 15 and 16.
+inline constexpr int kCompanionLayer = 18;
+inline constexpr int kCompanionPassLayers[] = {6, 12, 14, 18};
+inline constexpr int kCompanionJumpLayers[] = {8, 7, 16, 12, 15};
+// A companion's detection circle senses only what it may target: enemies (0), bosses (9) and
+// mini bosses (17). Never the enemies' bullets (8): a bullet ends on whatever it touches, and
+// the circle would swallow every shot fired near the companion.
+inline constexpr int kCompanionSenseLayer = 21;
+inline constexpr int kCompanionSensedLayers[] = {0, 9, 17};
+
 // ---- scenes known by name ----
 
 inline constexpr const char* kTitleScene = "Title Scene";

@@ -23,6 +23,8 @@ class ContactDamageTest : public test::GameTest {
         frames(2);
         GameObject* kept = nullptr;
         for (GameObject* o : Engine::get().objects()) {
+            // The level's companions would fight the enemy under watch.
+            if (o && !o->isTemplate() && o->CompareTag("Companion")) Destroy(o);
             if (!o || o->isTemplate() || o->pendingDestroy() || !o->GetComponent<EnemyController>())
                 continue;
             if (!kept && o->name.rfind(kind + " ", 0) == 0)

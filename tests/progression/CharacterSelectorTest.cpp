@@ -197,6 +197,10 @@ TEST_F(CharacterSelectorTest, ARequestAwayFromTheStandsIsDropped) {
 }
 
 TEST_F(CharacterSelectorTest, ACompanionStandCallsItsCompanionOnceAndOnlyInReach) {
+    // Companion stands stand in the levels: in the camp every companion leaves at once.
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("1", &error)) << error;
+    frames(1);
     GameObject* templ = Engine::get().createObject("Helper");
     CompanionController* helper = templ->AddComponent<CompanionController>();
     helper->isUnit = true;

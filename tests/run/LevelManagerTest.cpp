@@ -165,7 +165,10 @@ TEST_F(LevelManagerTest, CompanionsThatAreNotUnitsFollowThePlayerToTheDrawnStart
         GameObject* o = Engine::get().createObject(name);
         o->setTag("Companion");
         o->SetActive(false);
-        o->AddComponent<CompanionController>()->isUnit = unit;
+        auto* c = o->AddComponent<CompanionController>();
+        c->isUnit = unit;
+        // A melee unit is never brought to the player's side, so only the start moves it.
+        c->isCollide = unit;
         o->transform().setPosition({-5, -5});
         o->SetActive(true);
         return o;

@@ -65,6 +65,10 @@ TEST_F(LevelFrameAllocationTest, AQuietFrameOfEachLevelAllocatesNothingAfterItsF
         // one: they fall first. Then past the level's opening: the title fades and the exit
         // opens (its first animation loads then, once).
         test::defeatMiniBosses();
+        // The level's companions wander off, dig through the dirt they bump into and fight
+        // whatever comes in reach: they are sent away too (a companion's own quiet frame is
+        // counted in its tests).
+        for (GameObject* o : FindGameObjectsWithTag("Companion")) Destroy(o);
         for (int i = 0; i < kSettleFrames; ++i) frame();
         test::startCountingAllocations();
         for (int i = 0; i < 120; ++i) frame();

@@ -30,6 +30,7 @@
 #include "progression/ExpManager.h"
 #include "progression/Locker.h"
 #include "progression/SaveSystem.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "support/Exits.h"
 #include "support/GameTest.h"
@@ -145,6 +146,11 @@ class RouteTest : public test::GameTest {
                                             std::to_string(health->maxHealth));
     }
 
+    // What a shot cannot be fired from inside: everything but the companions about the player
+    // and their detection circles.
+    static constexpr std::uint32_t kSolidGround =
+        Physics2D::DefaultRaycastLayers &
+        ~((1u << rules::kCompanionLayer) | (1u << rules::kCompanionSenseLayer));
     // An enemy's aimed shot, fired from a little way off, takes one point at once.
     static void expectAShotHurts(const char* where) {
         SCOPED_TRACE(where);
@@ -160,7 +166,8 @@ class RouteTest : public test::GameTest {
         // the dirt is.
         Vec3 from = player->transform().position() + Vec3(-1.2f, 0, 0);
         for (Vec3 side : {Vec3(-1.2f, 0, 0), Vec3(1.2f, 0, 0), Vec3(0, 1.2f, 0), Vec3(0, -1.2f, 0)})
-            if (!Physics2D::OverlapCircle((player->transform().position() + side).xy(), 0.3f)) {
+            if (!Physics2D::OverlapCircle((player->transform().position() + side).xy(), 0.3f,
+                                          kSolidGround)) {
                 from = player->transform().position() + side;
                 break;
             }

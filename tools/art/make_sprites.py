@@ -17,6 +17,7 @@ import generated  # noqa: E402
 import abilities  # noqa: E402
 import bosses  # noqa: E402
 import characters  # noqa: E402
+import companions  # noqa: E402
 import effects  # noqa: E402
 import enemies  # noqa: E402
 import guns  # noqa: E402
@@ -37,6 +38,7 @@ GROUPS = {
     "bosses": bosses.build,
     "abilities": abilities.build,
     "specials": specials.build,
+    "companions": companions.build,
 }
 
 

@@ -51,6 +51,7 @@ LEGEND = {
     "w": "wave spawn point",  # raid, defense and rounds scenes; rounds use the first
     "H": "bonus exit",  # a bonus exit; in timed scenes where it may open when the time is up
     "N": "den",  # an enemy den; the map's `den:` line says what it spawns
+    "&": "companion point",  # where the level's companion (`companion:` line) may appear
 }
 
 # Settings a map may give its level session as they are, and the wave template lists it may
@@ -205,7 +206,7 @@ class SceneWriter:
         self.enemies = enemies
         self.h = len(rows)
         self.w = len(rows[0])
-        self.points = {"S": [], "E": [], "A": [], "$": [], "w": [], "H": [], "N": []}
+        self.points = {"S": [], "E": [], "A": [], "$": [], "w": [], "H": [], "N": [], "&": []}
 
     def at(self, x, y):
         if 0 <= x < self.w and 0 <= y < self.h:
@@ -311,7 +312,7 @@ class SceneWriter:
                 "min": self.pos([lo[0] - 0.5, lo[1] - 0.5]), "max": self.pos([hi[0] + 0.5, hi[1] + 0.5])}]}
 
     def point_objects(self):
-        names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop", "w": "Spawn", "H": "Bonus", "N": "Den"}
+        names = {"S": "Start", "E": "End", "A": "Artefact", "$": "Shop", "w": "Spawn", "H": "Bonus", "N": "Den", "&": "Companion"}
         children, refs = [], {}
         for key, cells in self.points.items():
             refs[key] = []
@@ -342,6 +343,12 @@ class SceneWriter:
             art = s.get("artifact")
             manager["Artifact"] = {"template": f"prefabs/Items/Artifacts/{art}" if art
                                    else "prefabs/Level/Artifact"}
+        if refs["&"]:
+            # The companion met in the level: "companion: Otter" names one of prefabs/Companions/.
+            if "companion" not in s:
+                raise MapError(f"{self.name}: companion points '&' need a 'companion:' line")
+            manager["randomCompanionPoint"] = refs["&"]
+            manager["Companion"] = {"template": f"prefabs/Companions/{s['companion']}"}
         if refs["$"]:
             manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
         if s.get("isCamp"):

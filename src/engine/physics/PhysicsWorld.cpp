@@ -873,10 +873,12 @@ void PhysicsWorld::teleport(std::uint32_t bodyId) {
     }
     b.lastPos = p;
     b.lastAngle = a;
-    if (rescaled) {
-        std::vector<std::uint32_t> cols = b.colliders;
-        for (std::uint32_t cid : cols) refreshShapes(cid);
-    }
+    // A body that turns round (a mirrored scale) is reshaped on every turn: walked by index,
+    // re-read each time, so that the walk copies nothing and stays valid if a reshape moves the
+    // body's records.
+    if (rescaled)
+        for (std::size_t i = 0; i < bodies_[bodyId].colliders.size(); ++i)
+            refreshShapes(bodies_[bodyId].colliders[i]);
 }
 
 void PhysicsWorld::writeBack() {
