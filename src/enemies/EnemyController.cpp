@@ -28,6 +28,7 @@
 #include "run/TimerController.h"
 #include "ui/Hud.h"
 #include "weapons/TriggerCC.h"
+#include "ui/GameSettings.h"
 
 namespace md {
 
@@ -613,7 +614,7 @@ void EnemyController::DamageEnemy(int damage) {
     if (isMimic) StartCoroutine(RunWhenHit());
     // An empty list of remains draws nothing.
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
-    if (damage > 0) {
+    if (damage > 0 && GameSettings::hitFlash()) {
         if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
         if (isTwoObjects)
             if (SpriteRenderer* body2 = theBody2.get()) body2->color = Color::red();
@@ -636,7 +637,7 @@ void EnemyController::DamageEnemy(int damage) {
 void EnemyController::DamageEnemyNoBlood(int damage) {
     if (isMimic) StartCoroutine(RunWhenHit());
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
-    if (damage > 0)
+    if (damage > 0 && GameSettings::hitFlash())
         if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
     Invoke("ResetColor", flashTime);
     const bool wasAlive = health > 0;
