@@ -2,16 +2,20 @@
 
 #include "engine/localization/Localization.h"
 #include "ui/GameSettings.h"
+#include "ui/SoundManager.h"
 
 namespace md {
 
 void SettingsPanel::describe(ClassBuilder<SettingsPanel>& b) {
-    b.field("musicSlider", &SettingsPanel::musicSlider)
+    b.field("window", &SettingsPanel::window)
+        .field("musicSlider", &SettingsPanel::musicSlider)
         .field("effectsSlider", &SettingsPanel::effectsSlider)
         .field("shakeValue", &SettingsPanel::shakeValue)
         .field("flashValue", &SettingsPanel::flashValue)
         .field("frameCapValue", &SettingsPanel::frameCapValue)
         .field("languageValue", &SettingsPanel::languageValue)
+        .op("Open", &SettingsPanel::Open)
+        .op("Close", &SettingsPanel::Close)
         .op("Load", &SettingsPanel::Load)
         .op("ChangeMusic", &SettingsPanel::ChangeMusic)
         .op("ChangeEffects", &SettingsPanel::ChangeEffects)
@@ -23,6 +27,20 @@ void SettingsPanel::describe(ClassBuilder<SettingsPanel>& b) {
 
 void SettingsPanel::OnEnable() {
     Load();
+}
+
+void SettingsPanel::Open() {
+    SetActive(window, true);
+    if (auto* sound = GetComponent<SoundManager>()) sound->Load();
+    Load();
+}
+
+void SettingsPanel::Close() {
+    SetActive(window, false);
+}
+
+bool SettingsPanel::isOpen() const {
+    return window && window->activeSelf();
 }
 
 void SettingsPanel::Load() {

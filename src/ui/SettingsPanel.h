@@ -10,6 +10,7 @@ namespace md {
 
 class SettingsPanel : public Component {
     MD_COMPONENT(SettingsPanel, Component)
+    Ref<GameObject> window;  // hidden while closed
     Ref<Slider> musicSlider;
     Ref<Slider> effectsSlider;
     Ref<Text> shakeValue;
@@ -20,6 +21,9 @@ class SettingsPanel : public Component {
     static void describe(ClassBuilder<SettingsPanel>& b);
     void OnEnable() override;
 
+    void Open();
+    void Close();
+    bool isOpen() const;
     // Shows the stored values without storing them again.
     void Load();
     void ChangeMusic();

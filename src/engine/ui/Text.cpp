@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/localization/Localization.h"
 #include "engine/ui/RectTransform.h"
 
 namespace md {
@@ -53,7 +54,9 @@ void Text::paint(UiPaintContext& ctx) {
     const float scale = std::fabs(transform().lossyScale().y);
     TextPaint t;
     t.owner = (static_cast<std::uint64_t>(slotGeneration()) << 32) | slotIndex();
-    t.text = text;
+    // Text written in the data is English; the selected locale may word it its own way.
+    const std::string* wording = Localization::shared().phrase(text);
+    t.text = wording ? std::string_view(*wording) : std::string_view(text);
     t.font = font;
     const Vec2 topLeft = ctx.toPixels({x0, y1});
     t.rect = {static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),
