@@ -73,6 +73,9 @@ void CutsceneController::StartTutorial() {
     // The animation's last event and the second skip button may both ask; one load is enough.
     if (tutorialStarted_) return;
     tutorialStarted_ = true;
+    // A skip straight to the tutorial may come before the film's own ResetSound: the tutorial
+    // must not start muted.
+    ResetSound();
     Hud::get().startFadeToBlack();
     SceneManager::LoadScene(rules::kTutorialScene);
 }

@@ -293,6 +293,85 @@ def loading_scene():
                                 font="Regular"))]}]}
 
 
+# ---- the opening: the cutscene and the tutorial -------------------------------------------------
+
+def caption(name, value, active=False):
+    return node(name, rect([0.5, 0], [0, 26], [1100, 64], pivot=[0.5, 0]),
+                dict(text(value, 28, font="Regular", wrap=True), resizeTextForBestFit=True,
+                     resizeTextMinSize=16, resizeTextMaxSize=28),
+                {"type": "TextSpacing", "resize": True}, active=active)
+
+
+def cutscene():
+    me = "/Cutscene"
+    bars = node("Bars", stretch(), children=[
+        node("Top", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                     "sizeDelta": [0, 84]}, image(color=[0, 0, 0, 1])),
+        node("Bottom", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                        "sizeDelta": [0, 120]}, image(color=[0, 0, 0, 1]))])
+    skip = lambda name, op, active: dict(flat_button(
+        name, rect([1, 1], [-18, -18], [190, 52], pivot=[1, 1]), "Skip (E)",
+        [call(me, "CutsceneController", op)], "#681c30", size=22, action="interact", sound="back"),
+        **({} if active else {"active": False}))
+    canvas = {"name": "Canvas", "components": [
+        # Over the HUD (10): the bars and captions belong to the film.
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 11}],
+        "children": [bars,
+                     caption("Caption 1", "Below the camp the old tunnels are waking up again.", True),
+                     caption("Caption 2", "Something has cracked the floor of the deep, and the dirt is moving."),
+                     caption("Caption 3", "Old Fox: \"Go and look, little one. Carefully.\""),
+                     caption("Caption 4", "The crack gives way..."),
+                     node("Walk Hint", rect([0.5, 1], [0, -110], [1000, 40], pivot=[0.5, 1]),
+                          text("Walk to the glowing crack (W A S D or the left stick).", 26, color=GOLD),
+                          {"type": "TextSpacing"}, active=False),
+                     skip("Skip 1", "SkipScene", True), skip("Skip 2", "SkipScene2", False)]}
+    cams = {"name": "Cameras", "children": [
+        {"name": "Wide", "transform": {"position": [-12, 0.5, -10]},
+         "components": [{"type": "Camera", "orthographicSize": 4.5, "depth": 2, "backgroundColor": "#0b0810"}]},
+        {"name": "Close", "active": False, "transform": {"position": [-12, 0.5, -10]},
+         "components": [{"type": "Camera", "orthographicSize": 3, "depth": 2, "backgroundColor": "#0b0810"}]}]}
+    crack = {"name": "Crack", "components": [
+        {"type": "SpriteRenderer", "sprite": "Dirt_Cracked_0", "color": [0.75, 0.55, 1, 1], "sortingLayer": "Objects"},
+        {"type": "Light2D", "color": [0.7, 0.45, 1], "intensity": 1.8, "pointLightOuterRadius": 3.5}],
+        "children": [{"name": "Motes", "components": [
+            {"type": "ParticleSystem", "rateOverTime": 8, "shape": "Circle", "shapeRadius": 0.5,
+             "startSpeed": [0.2, 0.6], "startLifetime": [1, 2], "startSize": [0.05, 0.12],
+             "startColor": [0.8, 0.6, 1, 1], "colorOverLifetime": True, "endColor": [0.6, 0.4, 1, 0],
+             "gravityModifier": -0.03, "material": "Additive", "sortingLayer": "Effects"}]}]}
+    elder = {"name": "Old Fox", "transform": {"position": [1.8, 0.6], "scale": [-1, 1]}, "components": [
+        {"type": "SpriteRenderer", "sprite": "Fox_Idle_0", "sortingLayer": "Player"},
+        {"type": "DemoFlipbook", "frames": ["Fox_Idle_0", "Fox_Idle_1"], "framesPerSecond": 2}]}
+    return {"name": "Cutscene", "components": [
+        {"type": "Animator", "controller": "Story/Cutscene1"},
+        {"type": "CutsceneController", "anim": ".", "mainCam1": "Cameras/Wide", "mainCam2": "Cameras/Close",
+         "playerPoint1": "Player Point", "skipButton1": "Canvas/Skip 1", "skipButton2": "Canvas/Skip 2"},
+        # The step into the crack starts the film's second part.
+        {"type": "BoxCollider2D", "isTrigger": True, "size": [1.6, 1.6]}],
+        "children": [crack, elder, {"name": "Player Point", "transform": {"position": [-11, 0]}}, cams, canvas]}
+
+
+def tutorial():
+    lines = node("Lesson", stretch(), children=[
+        node("Line 1", rect([0.5, 1], [0, -120], [1100, 40], pivot=[0.5, 1]),
+             text("Move with W A S D or the left stick. Space dashes.", 26), {"type": "TextSpacing"}),
+        node("Line 2", rect([0.5, 1], [0, -160], [1100, 40], pivot=[0.5, 1]),
+             text("Aim with the mouse and fire with the left button: clear the slimes!", 26),
+             {"type": "TextSpacing"}),
+        node("Line 3", rect([0.5, 1], [0, -120], [1100, 40], pivot=[0.5, 1]),
+             text("Well done! G throws a grenade; your ultimate (F) wakes up in a moment.", 26, color=GOLD),
+             {"type": "TextSpacing"}, active=False)])
+    done = node("Done", rect([0.5, 1], [0, -120], [1100, 80], pivot=[0.5, 1]),
+                dict(text("The cave is clear. The hatch is opening: step in to reach the camp.", 28, color=GOLD,
+                          wrap=True)), {"type": "TextSpacing"}, active=False)
+    return {"name": "Tutorial", "components": [
+        {"type": "Animator", "controller": "Story/Tutorial"},
+        {"type": "TutorialController", "anim": ".", "firstText": "Canvas/Lesson", "lastText": "Canvas/Done",
+         "cantMove": True}],
+        "children": [{"name": "Canvas", "components": [
+            {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortingOrder": 11}],
+            "children": [lines, done]}]}
+
+
 def write(path, data, header):
     generated.emit(path, generated.header() + "\n// " + header + "\n" + json.dumps(data, indent=1,
                                                                                    ensure_ascii=False) + "\n")
@@ -304,4 +383,8 @@ write(os.path.join(ROOT, "scenes/Title Scene.json"), title_scene(),
       "The title: the camp's heroes round their fire, the game's name, and the menu.")
 write(os.path.join(ROOT, "scenes/Loading.json"), loading_scene(),
       "The loading screen between the title and the camp.")
+write(os.path.join(ROOT, "templates/prefabs/Story/Cutscene1.json"), cutscene(),
+      "The opening cutscene's film: the crack, the old fox, the two cameras, the captions and skip buttons.")
+write(os.path.join(ROOT, "templates/prefabs/Story/Tutorial.json"), tutorial(),
+      "The tutorial's lessons.")
 sys.exit(generated.finish())

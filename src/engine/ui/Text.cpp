@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/localization/Localization.h"
 #include "engine/ui/RectTransform.h"
 
 namespace md {
@@ -40,6 +39,15 @@ Json Codec<TextAlign>::dump(const TextAlign& v, DumpContext&) {
     return kAlignNames[std::clamp(static_cast<int>(v), 0, 8)];
 }
 
+Text::WordingSource& Text::wordingSource() {
+    static WordingSource source;
+    return source;
+}
+
+void Text::setWordingSource(WordingSource source) {
+    wordingSource() = std::move(source);
+}
+
 void Text::paint(UiPaintContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
@@ -55,7 +63,7 @@ void Text::paint(UiPaintContext& ctx) {
     TextPaint t;
     t.owner = (static_cast<std::uint64_t>(slotGeneration()) << 32) | slotIndex();
     // Text written in the data is English; the selected locale may word it its own way.
-    const std::string* wording = Localization::shared().phrase(text);
+    const std::string* wording = wordingSource() ? wordingSource()(text) : nullptr;
     t.text = wording ? std::string_view(*wording) : std::string_view(text);
     t.font = font;
     const Vec2 topLeft = ctx.toPixels({x0, y1});
