@@ -26,9 +26,9 @@
 #include "progression/ExpManager.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
+#include "ui/GameSettings.h"
 #include "ui/Hud.h"
 #include "weapons/TriggerCC.h"
-#include "ui/GameSettings.h"
 
 namespace md {
 

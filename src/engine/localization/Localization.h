@@ -31,12 +31,12 @@ class Localization {
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
     static constexpr int kMaxLocales = 64;
 
-    // Reads <folder>/locales.json and every table it lists (and their phrases, when there are). On any error (missing or unreadable
-    // file, bad JSON, a locale without code or name, a code that is not a plain file name, a
-    // repeated code, a text that is not a string) nothing changes, the reason naming the file
-    // (and the key) goes to the log and to *error, and false is returned. On success the
-    // previously selected locale stays selected when its code is still listed (else locale 0),
-    // and the change listeners run once.
+    // Reads <folder>/locales.json and every table it lists (and their phrases, when there are). On
+    // any error (missing or unreadable file, bad JSON, a locale without code or name, a code that
+    // is not a plain file name, a repeated code, a text that is not a string) nothing changes, the
+    // reason naming the file (and the key) goes to the log and to *error, and false is returned. On
+    // success the previously selected locale stays selected when its code is still listed (else
+    // locale 0), and the change listeners run once.
     bool load(const std::string& folder, std::string* error = nullptr);
 
     // In the order of locales.json.
