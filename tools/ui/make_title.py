@@ -72,7 +72,7 @@ def slider(name, r, target, component, op):
                 children=[node("Fill Area", stretch(4), children=[
                               node("Fill", stretch(), image(color="#c9602c"))]),
                           node("Handle Area", stretch(), children=[
-                              node("Handle", {"type": "RectTransform", "sizeDelta": [18, 44]},
+                              node("Handle", {"type": "RectTransform", "sizeDelta": [14, 10]},
                                    image(color=GOLD))])])
 
 
