@@ -276,7 +276,7 @@ def title_scene():
 # ---- the loading screen -------------------------------------------------------------------------
 
 def loading_scene():
-    bar = node("Bar", rect([0.5, 0.5], [0, -40], [640, 40]), image(color=INK), children=[
+    bar = node("Bar", rect([0.5, 0.5], [0, -40], [640, 40]), image(color=[0.22, 0.16, 0.28, 1]), children=[
         node("Fill", stretch(6), image(color="#c9602c", imageType="Filled", fillMethod="Horizontal",
                                        fillAmount=0))])
     return {"objects": [
