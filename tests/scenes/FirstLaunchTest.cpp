@@ -65,8 +65,8 @@ TEST_F(FirstLaunchTest, LanguageTitleCutsceneTutorialCampThenStraightToTheCamp) 
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
     step();
-    ASSERT_TRUE(shown("/Canvas/Language Window"));
-    ASSERT_TRUE(test::press("/Canvas/Language Window/Frame/English"));
+    ASSERT_TRUE(shown("/Language/Language Window"));
+    ASSERT_TRUE(test::press("/Language/Language Window/Frame/English"));
     test::tap("e");
     ASSERT_TRUE(reach("Cutscene1", 3)) << "Start did not lead a new player to the cutscene";
 
@@ -104,7 +104,7 @@ TEST_F(FirstLaunchTest, LanguageTitleCutsceneTutorialCampThenStraightToTheCamp) 
     Engine::get().reset();
     ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
     step();
-    EXPECT_FALSE(shown("/Canvas/Language Window"));
+    EXPECT_FALSE(shown("/Language/Language Window"));
     test::tap("e");
     ASSERT_TRUE(reach("Loading", 3));
     ASSERT_TRUE(reach("0", 5));

@@ -31,7 +31,7 @@ using test::reach;
 using test::shown;
 using test::step;
 
-constexpr const char* kWindow = "/Canvas/Language Window";
+constexpr const char* kWindow = "/Language/Language Window";
 
 class TitleMenuTest : public test::GameTest {
   protected:

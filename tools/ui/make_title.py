@@ -245,9 +245,7 @@ def title_scene():
         update_notice(),
         node("Version", rect([1, 0], [-18, 14], [300, 28], pivot=[1, 0]),
              text("Version", 18, color=[0.85, 0.8, 0.75, 0.7], align="LowerRight", font="Regular")),
-        # Over everything but the language window, which a first launch shows at once.
         node("Fade", stretch(), image(color=[0, 0, 0, 1])),
-        language_window(),
     ]
     objects = [
         # The scene's session, which ends a run quit from the pause menu, and the profile the
@@ -258,7 +256,7 @@ def title_scene():
         {"name": "Main Menu", "components": [
             {"type": "MainMenu", "fadeScreen": "/Canvas/Fade", "fadeSpeed": 0.6, "levelToLoad": "Loading",
              "verNum": "/Canvas/Version", "updateNotice": "/Canvas/Update Notice",
-             "selectLang": "/Canvas/Language Window", "langButton": "/Canvas/Language Button"},
+             "selectLang": "/Language/Language Window", "langButton": "/Canvas/Language Button"},
             {"type": "GoogleIntegration"},
             {"type": "RemoteConfig"}]},
         {"template": "prefabs/UI/Cloud Panel"},
@@ -269,7 +267,11 @@ def title_scene():
     ] + camp_world() + [
         {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
                                            "matchWidthOrHeight": 0.5}],
-         "children": canvas_children}]
+         "children": canvas_children},
+        # A first launch shows the language window at once: over the fade and the cloud panel (12).
+        {"name": "Language", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
+                                             "matchWidthOrHeight": 0.5, "sortingOrder": 13}],
+         "children": [language_window()]}]
     return {"objects": objects}
 
 
