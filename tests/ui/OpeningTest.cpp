@@ -10,6 +10,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
+#include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
@@ -17,6 +18,7 @@
 #include "support/GameTest.h"
 #include "support/Player.h"
 #include "ui/CutsceneController.h"
+#include "ui/GameSettings.h"
 #include "ui/TutorialController.h"
 #include "ui/UIController.h"
 #include "world/LevelExit.h"
@@ -118,6 +120,33 @@ TEST_F(OpeningTest, TheTutorialFlagReachesTheProfileOnlyThroughTheExitsSave) {
     EXPECT_TRUE(t->cantMove) << "the exit holds the hero";
     ASSERT_TRUE(reach("0", LevelManager::instance->waitToLoad + 2));
     EXPECT_EQ(savedTutorial(), 1);
+}
+
+// The player's comfort settings reach the game at once: with the hit flash off a hit enemy keeps
+// its colour, with screen shake off the camera's shake is never asked for.
+TEST_F(OpeningTest, HitFlashAndScreenShakeFollowTheirSettings) {
+    ASSERT_NO_FATAL_FAILURE(load("Tutorial"));
+    TutorialController* t = TutorialController::instance.get();
+    CameraController* camera =
+        PlayerController::instance
+            ? PlayerController::instance->gameObject()->GetComponentInChildren<CameraController>()
+            : nullptr;
+    ASSERT_TRUE(camera && camera->anim);
+    int i = 0;
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        GameSettings::setHitFlash(on);
+        GameSettings::setScreenShake(on);
+        auto* enemy = t->enemies[static_cast<std::size_t>(i++)]->GetComponent<EnemyController>();
+        enemy->theBody->color = Color::white();
+        enemy->DamageEnemy(1);
+        EXPECT_EQ(enemy->theBody->color == Color::red(), on);
+        camera->anim->ResetTrigger("Shake");
+        camera->camShake();
+        EXPECT_EQ(camera->anim->IsTriggerSet("Shake"), on);
+    }
+    Settings::shared().deleteKey(GameSettings::kHitFlash);
+    Settings::shared().deleteKey(GameSettings::kScreenShake);
 }
 
 TEST_F(OpeningTest, AnEmptyListNeverEndsTheLesson) {
