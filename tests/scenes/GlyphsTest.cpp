@@ -93,6 +93,7 @@ TEST_F(GlyphsTest, EveryShownTextHasAGlyphForEveryCharacterInEveryLanguage) {
     ASSERT_EQ(texts.localeCount(), 3);
     const std::vector<Shown> labels = everyLabel();
     ASSERT_GT(labels.size(), 100u) << "the walk found too few labels to mean anything";
+    Fonts::GlyphChecker glyphs;
     for (int locale = 0; locale < texts.localeCount(); ++locale) {
         texts.selectLocale(locale);
         const std::string code = texts.selectedLocale().code;
@@ -100,7 +101,7 @@ TEST_F(GlyphsTest, EveryShownTextHasAGlyphForEveryCharacterInEveryLanguage) {
         int checked = 0;
         auto check = [&](const std::string& where, const std::string& font, const std::string& s) {
             ++checked;
-            const auto missing = Fonts::missingGlyphs(font, s);
+            const auto missing = glyphs.missing(font, s);
             EXPECT_TRUE(missing.empty())
                 << code << ": " << where << ": \"" << s << "\" lacks " << names(missing);
         };

@@ -16,17 +16,6 @@ namespace {
 // Glyph coverage does not depend on the size; one small size per face is enough.
 constexpr int kProbeSize = 16;
 
-TTF_Font* open(const Face& face) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
-    const auto key = std::make_pair(face.file, face.index);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* f = nullptr;
-    if ((TTF_WasInit() || TTF_Init() == 0) && files::isRegularFile(face.file))
-        f = TTF_OpenFontIndex(face.file.c_str(), kProbeSize, face.index);
-    cache.emplace(key, f);
-    return f;
-}
-
 char32_t next(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -40,23 +29,39 @@ char32_t next(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-bool shows(const Face* face, char32_t cp) {
-    if (!face) return false;
-    TTF_Font* f = open(*face);
-    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp));
-}
-
 }  // namespace
 
-std::vector<char32_t> missingGlyphs(std::string_view fontName, std::string_view text) {
+GlyphChecker::GlyphChecker() {
+    if (!TTF_WasInit()) ownsInit_ = TTF_Init() == 0;
+}
+
+GlyphChecker::~GlyphChecker() {
+    for (auto& [key, font] : open_)
+        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
+    if (ownsInit_) TTF_Quit();
+}
+
+bool GlyphChecker::shows(const Face* face, char32_t cp) {
+    if (!face || !TTF_WasInit()) return false;
+    const auto key = std::make_pair(face->file, face->index);
+    auto it = open_.find(key);
+    if (it == open_.end()) {
+        TTF_Font* f = files::isRegularFile(face->file)
+                          ? TTF_OpenFontIndex(face->file.c_str(), kProbeSize, face->index)
+                          : nullptr;
+        it = open_.emplace(key, f).first;
+    }
+    auto* font = static_cast<TTF_Font*>(it->second);
+    return font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
+}
+
+std::vector<char32_t> GlyphChecker::missing(std::string_view fontName, std::string_view text) {
     std::vector<char32_t> points;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = next(text, i);
         if (cp > ' ' && std::find(points.begin(), points.end(), cp) == points.end())
             points.push_back(cp);
     }
-    // As the painter chooses: the label's face when it shows every character, else the first
-    // fallback that does, else the label's face with whatever it lacks.
     auto lacks = [&](const Face* face) {
         std::vector<char32_t> out;
         for (char32_t cp : points)
