@@ -25,12 +25,14 @@ GENERATORS = [
     "tools/levels/make_levels.py",
     "tools/levels/make_rooms.py",
     "tools/player/make_abilities.py",
+    "tools/player/make_skins.py",
     "tools/sounds/make_sound_templates.py",
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
     "tools/ui/make_service_panels.py",
     "tools/ui/make_title.py",
     "tools/weapons/make_guns.py",
+    "tools/world/make_stands.py",
     "tools/world/make_world.py",
 ]
 # Libraries the generators import, and helpers that write outside the repository.

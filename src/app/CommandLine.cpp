@@ -56,6 +56,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, RunOption
         ->type_name("N");
     app.add_flag("--headless", o.headless, "Run without a window or sound device");
     app.add_flag("--no-draw", o.noDraw, "With --headless: draw only the frames a screenshot needs");
+    app.add_flag("--autoplay", o.autoplay,
+                 "A bot plays the running scene through the player's controls");
     app.add_flag("--timings", o.timings,
                  "Log the start, first-frame and scene-switch times (CPU and wall)");
     app.add_option("--frames", frames,

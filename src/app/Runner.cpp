@@ -6,7 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 
+#include "app/Autoplay.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
@@ -198,6 +200,9 @@ int runGame(const RunOptions& options) {
         Log::info("timings: scene " + Engine::get().activeSceneName() + " loaded in " +
                   load.text());
 
+    std::unique_ptr<Autoplay> bot;
+    if (options.autoplay) bot = std::make_unique<Autoplay>(options.seed.value_or(0));
+
     int exitCode = 0;
     if (!options.screenshotDir.empty()) files::createDirectories(options.screenshotDir);
     double lastStart = nowSeconds();
@@ -208,6 +213,7 @@ int runGame(const RunOptions& options) {
         Input::beginFrame();
         script.apply(frame);
         if (presenter && !presenter->pumpEvents()) break;
+        if (bot) bot->drive();
         double dt = options.headless ? kHeadlessDelta : frameStart - lastStart;
         if (frame == 1 && !options.headless) dt = kHeadlessDelta;
         lastStart = frameStart;

@@ -19,6 +19,8 @@ struct RunOptions {
     // Logs the cost of the start (to the first frame), of each scene load and of the frame that
     // switches scenes (thread CPU and wall time).
     bool timings = false;
+    // A bot plays through the player's controls (see app/Autoplay.h).
+    bool autoplay = false;
     long frames = -1;  // -1: until the window closes (headless runs need a count)
     std::string inputFile;
     std::string dumpState;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
 #include "run/GameRules.h"
@@ -75,6 +76,7 @@ void SkinManager::equipSkin(int code) {
         return;
     }
     currentSkinCode = code;
+    followedFrame_.clear();
     SetActive(defaultSkin, false);
     for (std::size_t i = 0; i < skins.size(); ++i)
         if (i != std::size_t(code)) SetActive(skins[i], false);
@@ -83,6 +85,36 @@ void SkinManager::equipSkin(int code) {
     wear(look,
          std::size_t(code) < deathSkins.size() ? deathSkins[std::size_t(code)] : defaultDeathSkin);
     saveWorn(code);
+}
+
+std::string SkinManager::skinFrame(const std::string& bodyFrame, int code) {
+    const std::size_t cut = bodyFrame.find('_');
+    if (cut == std::string::npos || code <= 0) return bodyFrame;
+    std::string frame =
+        bodyFrame.substr(0, cut) + "_Skin" + std::to_string(code) + bodyFrame.substr(cut);
+    return Sprites::tryFind(frame) ? frame : bodyFrame;
+}
+
+void SkinManager::LateUpdate() {
+    if (currentSkinCode <= 0 || std::size_t(currentSkinCode) >= skins.size()) return;
+    GameObject* look = skins[std::size_t(currentSkinCode)].get();
+    GameObject* body = defaultSkin.get();
+    if (!look || !body) return;
+    SpriteRenderer* from = body->GetComponent<SpriteRenderer>();
+    SpriteRenderer* to = look->GetComponent<SpriteRenderer>();
+    if (!from || !to) return;
+    // Only a new body frame is taken over, so that a frame put on the look itself (the death
+    // sprite) stays until the body's animation moves on.
+    if (from->sprite != followedFrame_) {
+        followedFrame_ = from->sprite;
+        wornFrame_ = skinFrame(from->sprite, currentSkinCode);
+        to->sprite = wornFrame_;
+    }
+    Transform& t = look->transform();
+    const Transform& b = body->transform();
+    t.setLocalPosition(b.localPosition());
+    t.setLocalRotation(b.localRotation());
+    t.setLocalScale(b.localScale());
 }
 
 void SkinManager::equipDefault() {

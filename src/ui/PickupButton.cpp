@@ -1,6 +1,8 @@
 #include "ui/PickupButton.h"
 
 #include "player/PlayerController.h"
+#include "progression/CharacterSelectManager.h"
+#include "progression/CharacterSelector.h"
 #include "progression/Locker.h"
 #include "progression/PickupManager.h"
 #include "run/LevelManager.h"
@@ -37,6 +39,11 @@ void PickupButton::Interact() {
     }
     LevelManager* session = LevelManager::instance.get();
     const bool camp = session && session->isCamp;
+    // A companion stand in reach is asked for its companion; the press still goes on to a zone.
+    if (!camp)
+        if (CharacterSelector* stand =
+                CharacterSelector::nearestCompanionStand(CharacterSelector::kCompanionCallRange))
+            stand->change2 = true;
     if (manager->inShopZone) {
         // In the camp the gem shop's confirmation answers; in a level the merchant does.
         if (!camp) p->buyItem = true;
@@ -50,6 +57,11 @@ void PickupButton::Interact() {
         board->ShowLeaderBoard();
         return;
     }
+    // At a selectable hero's stand and in no other zone: change hero. The request is made only
+    // in reach of a stand, so that a press elsewhere cannot change the hero later.
+    if (CharacterSelectManager* select = CharacterSelectManager::instance.get();
+        camp && select && CharacterSelector::nearestCharacterStand(CharacterSelector::kReach))
+        select->change = true;
 }
 
 MD_REGISTER_COMPONENT(PickupButton)

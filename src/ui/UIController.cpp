@@ -251,7 +251,8 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("CloseMsg", &UIController::CloseMsg)
         .op("confirmGemItem", &UIController::confirmGemItem)
         .op("buyGemItem", &UIController::buyGemItem)
-        .op("confirmAdItem", &UIController::confirmAdItem);
+        .op("confirmAdItem", &UIController::confirmAdItem)
+        .op("DeActiveSelect", &UIController::DeActiveSelect);
 }
 
 void UIController::Awake() {
@@ -629,6 +630,10 @@ void UIController::HideUI() {
 
 void UIController::restart() {
     if (LevelManager* session = LevelManager::instance.get()) session->restart();
+}
+
+void UIController::DeActiveSelect() {
+    SetActive(selectScreen, false);
 }
 
 void UIController::spawnConfirm() {

@@ -187,6 +187,9 @@ class UIController : public Component, public Hud {
     void confirmGemItem();
     void buyGemItem();
     void confirmAdItem();
+    // The camp's character selection screen is done: it goes, and the controls came back with
+    // its end.
+    void DeActiveSelect();
 
     // The facade gameplay writes through.
     void showAmmo(int count) override;

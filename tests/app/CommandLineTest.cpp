@@ -73,8 +73,9 @@ TEST(CommandLine, NumbersAreWholeDecimalAndBoundedOrTheFlagIsRefused) {
 }
 
 TEST(CommandLine, TheValuesTakenAreTheOnesGiven) {
-    Parsed p = parse({"--frames", "0016", "--seed", "18446744073709551615", "--width", "640",
-                      "--height", "480", "--screenshot-every", "7", "shots", "--headless"});
+    Parsed p =
+        parse({"--frames", "0016", "--seed", "18446744073709551615", "--width", "640", "--height",
+               "480", "--screenshot-every", "7", "shots", "--headless", "--autoplay"});
     ASSERT_FALSE(p.exit) << p.err;
     EXPECT_EQ(p.options.frames, 16);
     EXPECT_EQ(p.options.seed, UINT64_MAX);
@@ -83,11 +84,13 @@ TEST(CommandLine, TheValuesTakenAreTheOnesGiven) {
     EXPECT_EQ(p.options.screenshotEvery, 7);
     EXPECT_EQ(p.options.screenshotDir, "shots");
     EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.autoplay);
     // Without the flags: the defaults, and no seed (a windowed run picks one).
     Parsed d = parse({});
     ASSERT_FALSE(d.exit);
     EXPECT_EQ(d.options.frames, -1);
     EXPECT_FALSE(d.options.seed);
+    EXPECT_FALSE(d.options.autoplay);
     // Unknown flags and missing values are usage errors too.
     EXPECT_EQ(parse({"--bogus"}).exit, 2);
     EXPECT_EQ(parse({"--frames"}).exit, 2);

@@ -9,6 +9,8 @@ Light comes from the top left: parts get a darker rim along their bottom and rig
 Clips: Idle (2), Walk (4), Dash (2), Hit (1), Death (3).
 """
 
+import copy
+
 from spritekit import Img, SpriteFile, DARKER, T
 
 W, H = 24, 24
@@ -348,6 +350,58 @@ FOX = Hero(
 HEROES = [BUNNY, MOLE, RACCOON, CAPTAIN, FOX]
 
 
+# --- skins -------------------------------------------------------------------------------------
+# Each of the four main heroes has four looks to buy with gems besides its own: the same figure
+# in other colours. A skin maps palette letters of the hero's parts to others; letters it does not
+# name (the ink, the eyes) stay as they are. Skin n's frames are the hero's clips named
+# "<Hero>_Skin<n>_<clip>_<i>".
+
+SKINS = {
+    "Bunny": [
+        ("Night", {"w": "3", "i": "v", "r": "V", "u": "N", "y": "h"}),
+        ("Honey", {"w": "H", "i": "y", "r": "g", "u": "l", "y": "R"}),
+        ("Cocoa", {"w": "n", "i": "p", "r": "B", "u": "a", "y": "w"}),
+        ("Blossom", {"w": "c", "i": "I", "r": "v", "u": "i", "y": "h"}),
+    ],
+    "Mole": [
+        ("Coal", {"2": "q", "i": "e", "n": "1", "s": "2", "y": "r", "h": "e", "H": "p", "Y": "R"}),
+        ("Moss", {"2": "G", "i": "L", "n": "g", "s": "l", "y": "u", "h": "a", "H": "w", "Y": "N"}),
+        ("Ember", {"2": "O", "i": "p", "n": "R", "s": "r", "y": "3", "h": "4", "H": "w", "Y": "1"}),
+        ("Frost", {"2": "4", "i": "a", "n": "B", "s": "u", "y": "w", "h": "a", "H": "w", "Y": "3"}),
+    ],
+    "Raccoon": [
+        ("Arctic", {"3": "4", "1": "2", "g": "B", "l": "u", "4": "w"}),
+        ("Rust", {"3": "o", "1": "O", "g": "b", "l": "n", "4": "p"}),
+        ("Bandit", {"3": "2", "1": "k", "g": "R", "l": "r", "4": "3"}),
+        ("Jade", {"3": "l", "1": "G", "g": "V", "l": "v", "4": "L"}),
+    ],
+    "Captain": [
+        ("Admiral", {"B": "k", "u": "q", "w": "w", "4": "y", "N": "y"}),
+        ("Corsair", {"B": "R", "u": "r", "w": "1", "4": "r", "N": "h", "y": "h"}),
+        ("Reef", {"B": "g", "u": "l", "w": "a", "4": "u", "N": "w"}),
+        ("Sunset", {"B": "O", "u": "o", "w": "c", "4": "V", "N": "h", "s": "p"}),
+    ],
+}
+
+
+def _mapped(img, mapping):
+    out = img.copy()
+    out.px = [[mapping.get(c, c) for c in row] for row in img.px]
+    return out
+
+
+def skinned(hero, number, mapping):
+    """The hero in skin `number`: the same parts with the skin's colours."""
+    skin = copy.copy(hero)
+    skin.name = "%s_Skin%d" % (hero.name, number)
+    for k in ("head", "body", "ears", "ears_back", "tail", "hat"):
+        part = getattr(hero, k)
+        setattr(skin, k, _mapped(part, mapping) if part is not None else None)
+    for k in ("fur", "foot", "hand", "eye_skin"):
+        setattr(skin, k, mapping.get(getattr(hero, k), getattr(hero, k)))
+    return skin
+
+
 def hand(hero):
     """The hand that holds the gun, drawn by the game at the gun's grip."""
     img = Img(2, 2, hero.hand)
@@ -371,6 +425,19 @@ def build(folder):
         for name, img in clips(hero):
             f.frame(name, img, pivot=PIVOT)
         f.frame(hero.name + "_Hand", hand(hero))
+        paths.append(f.write(folder))
+    for hero in HEROES:
+        if hero.name not in SKINS:
+            continue
+        f = SpriteFile(hero.name.lower() + "_skins",
+                       "%s's skins, bought with gems in the camp: %s.\n"
+                       "The hero's clips in each skin's colours; same pivot as the hero."
+                       % (hero.name, ", ".join("%d %s" % (n, t) for n, (t, _) in
+                                               enumerate(SKINS[hero.name], 1))),
+                       "characters.py")
+        for n, (_, mapping) in enumerate(SKINS[hero.name], 1):
+            for name, img in clips(skinned(hero, n, mapping)):
+                f.frame(name, img, pivot=PIVOT)
         paths.append(f.write(folder))
     f = SpriteFile("hero_shadow", "The soft ground shadow drawn under every hero and companion.",
                    "characters.py")

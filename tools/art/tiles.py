@@ -497,6 +497,21 @@ def gun_rack():
     return img.outline("k")
 
 
+def signpost():
+    """A wooden board on a post: the camp's notice board, whose tips read one after another."""
+    img = Img(18, 24)
+    img.rect(8, 10, 9, 22, "n")
+    img.rect(9, 10, 9, 22, "b")
+    img.rect(1, 2, 16, 11, "s")
+    img.rect(1, 2, 16, 3, "t")
+    img.rect(1, 11, 16, 11, "b")
+    for y, (x0, x1) in ((5, (3, 13)), (7, (3, 11)), (9, (3, 14))):
+        img.rect(x0, y, x1, y, "n")
+    img.set(2, 4, "k")
+    img.set(15, 4, "k")
+    return img.outline("k")
+
+
 def locker(opened):
     """The camp's steel locker: closed with vents and a handle, or open on its shelves."""
     img = Img(16, 28)
@@ -643,6 +658,7 @@ def build(folder):
     p.frame("Tent", tent())
     p.frame("Bench", bench())
     p.frame("GunRack", gun_rack())
+    p.frame("Signpost", signpost(), pivot=(9, 20))
     p.frame("Locker_Closed", locker(False))
     p.frame("Locker_Open", locker(True))
     p.frame("VendingMachine_0", vending_machine(False))

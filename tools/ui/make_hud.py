@@ -464,10 +464,58 @@ def character_panel(character):
                 children=buttons, active=False)
 
 
+# Skin n of each hero costs SKIN_PRICES[n] gems; skin 0 is the hero's own look, always owned.
+SKIN_PRICES = [0, 30, 50, 80, 120]
+SKIN_OPS = {"bunny": "openBunnySkin", "mole": "openMoleSkin", "raccoon": "openCoonSkin"}
+
+
+def skin_tab(i, key, name):
+    t = menu_button("Tab %s Skins" % name, rect([0, 1], [40 + 3 * 146 + 12 + i * 128, -96], [118, 52],
+                                                 pivot=[0, 1]),
+                    "Skins", SKIN_OPS[key], "#2a3f5c", key="menu.skins", size=18)
+    lbl = next(c for c in t["children"] if c["name"] == "Label")
+    lbl["components"][0] = rect([0, 0], [44, 0], [-48, 0], pivot=[0, 0], amax=[1, 1])
+    t["children"].append(icon("Icon", rect([0, 0.5], [4, 0], [40, 40], pivot=[0, 0.5]), name + "_Skin1_Idle_0"))
+    return t
+
+
+def skin_button(name, n):
+    sprite = name + ("_Idle_0" if n == 0 else "_Skin%d_Idle_0" % n)
+    price = SKIN_PRICES[n]
+    # The lock hides the price tag's "owned" mark and shows what the skin costs instead.
+    lock = node("Lock", stretch(), image(color=[0.04, 0.03, 0.07, 0.45]),
+                children=[icon("Lock Icon", rect([1, 1], [-10, -10], [40, 40], pivot=[1, 1]), "Icon_Lock"),
+                          node("Price", rect([0.5, 0], [0, 14], [190, 40], pivot=[0.5, 0]),
+                               image(color=[0.1, 0.07, 0.14, 1]),
+                               children=[label("Amount", rect([0.5, 0.5], [-44, 0], [100, 36]), str(price), 26,
+                                               color=GOLD, align="MiddleRight"),
+                                         icon("Gem", rect([0.5, 0.5], [26, 0], [30, 30]), "Icon_Gem")])],
+                active=n != 0)
+    return node("Skin %d" % n, rect([0, 1], [n * 216, 0], [204, 372], pivot=[0, 1]),
+                image(color=[0.1, 0.07, 0.14, 1], raycast=True),
+                {"type": "Button", "clickSound": "click"},
+                {"type": "SkillUnlock", "skillNumber": 0, "skillLvl": n, "Cost": price, "Lock": "Lock"},
+                children=[icon("Look", rect([0.5, 1], [0, -24], [168, 168], pivot=[0.5, 1]), sprite),
+                          localized(label("Name", rect([0.5, 1], [0, -208], [190, 40], pivot=[0.5, 1]),
+                                          "Skin", 24, align="MiddleCenter"), "skin.%s.%d" % (name.lower(), n)),
+                          localized(label("Owned", rect([0.5, 0], [0, 20], [190, 36], pivot=[0.5, 0]),
+                                          "Owned", 22, color=[0.6, 0.9, 0.6, 1], align="MiddleCenter"),
+                                    "skin.owned"),
+                          lock])
+
+
+def skin_panel(character, name):
+    return node("Skins " + name, rect([0, 1], [0, 0], [1120, 372], pivot=[0, 1]),
+                {"type": "SkinSelector", "skins": ["Skin %d" % n for n in range(len(SKIN_PRICES))]},
+                children=[skin_button(name, n) for n in range(len(SKIN_PRICES))], active=False)
+
+
 def character_menu():
-    tabs = [menu_button("Tab " + name, rect([0, 1], [40 + i * 190, -96], [176, 52], pivot=[0, 1]), name, op,
-                        "#3b2d52", key="character." + key)
+    tabs = [menu_button("Tab " + name, rect([0, 1], [40 + i * 146, -96], [136, 52], pivot=[0, 1]), name, op,
+                        "#3b2d52", key="character." + key, size=22)
             for i, (key, name, op) in enumerate(CHARACTERS)]
+    # The skin tabs: each hero's wardrobe, marked with the hero in its first skin.
+    tabs += [skin_tab(i, key, name) for i, (key, name, _) in enumerate(CHARACTERS)]
     stats = node("Stats", rect([0, 1], [40, -170], [1120, 400], pivot=[0, 1]),
                  children=[node("Stats Plate", rect([0, 1], [0, 0], [240, 372], pivot=[0, 1]),
                                 panel_image("Panel", color=[1, 1, 1, 0.9]),
@@ -478,6 +526,8 @@ def character_menu():
                                                     horizontalOverflow="Wrap"))]),
                            node("Traits", rect([0, 1], [264, 0], [856, 372], pivot=[0, 1]),
                                 children=[character_panel(c) for c, _, _ in CHARACTERS])])
+    skins = node("Skins", rect([0, 1], [40, -170], [1120, 400], pivot=[0, 1]), active=False,
+                 children=[skin_panel(c, name) for c, name, _ in CHARACTERS])
     window_kids = [
         node("Inner", stretch(20), image(color=WINDOW)),
         localized(label("Title", rect([0, 1], [40, -28], [500, 50], pivot=[0, 1]), "Character", 38, color=GOLD),
@@ -485,6 +535,7 @@ def character_menu():
         label("Lvl", rect([1, 1], [-130, -96], [200, 52], pivot=[1, 1]), "Lvl 1", 32, color=GOLD,
               align="MiddleRight"),
         stats,
+        skins,
         # Escape closes the menu as it would close a pause menu (the pause button is hidden meanwhile).
         menu_button("Close", rect([1, 1], [-28, -28], [64, 64], pivot=[1, 1]), "X", "closeMenu", "#681c30",
                     action="pause", sound="back", size=30),
@@ -525,10 +576,22 @@ def camp_panels():
 
     cost1 = localized(node("Cost 1", rect(C, [0, 0], [10, 10]), text("It costs nothing but the level.", 10)),
                       "trait.cost")
-    cost1["active"] = False
-    take = camp_window("Confirm Window", "trait.confirm.title", "Take this trait?", None, "",
-                       two("Take", "trait.take", "buySkill"),
-                       extra=[info_label("Skill Info", -92), info_label("Cost Text", -176, (560, 40), GOLD), cost1],
+    # The skin purchase says what it costs; its texts are read into the shared windows.
+    cost2 = localized(node("Cost 2", rect(C, [0, 0], [10, 10]), text("Gems are spent on the skin.", 10)),
+                      "skin.cost")
+    cost3 = localized(node("Cost 3", rect(C, [0, 0], [10, 10]), text("Price in gems: ", 10)), "skin.price")
+    active_text = localized(node("Skin Active", rect(C, [0, 0], [10, 10]),
+                                 text("You are wearing this skin now.", 10)), "skin.active")
+    # The windows read these texts when they open; they stay up, undrawn, so that they always
+    # hold the player's language.
+    sources = node("Texts", stretch(), children=[cost1, cost2, cost3, active_text])
+    for n in sources["children"]:
+        n.pop("active", None)
+        n["components"][1]["enabled"] = False
+    # Traits and skins share the buy window: it asks, and its lines say what and what it costs.
+    take = camp_window("Confirm Window", "window.confirm.title", "Are you sure?", None, "",
+                       two("Yes", "window.yes", "buySkill"),
+                       extra=[info_label("Skill Info", -92), info_label("Cost Text", -176, (560, 40), GOLD)],
                        size=(640, 360))
     taken = camp_window("Confirm Window 2", "trait.taken.title", "Already yours", None, "", [copy.deepcopy(ok)],
                         extra=[info_label("Skill Info 3", -92, (560, 110))])
@@ -553,11 +616,60 @@ def camp_panels():
         "confirmWindow3": "Confirm Window 3", "confirmWindow4": "Confirm Window 4",
         "warningWindow": "Warning Window", "notEnoughWindow2": "Not Enough 2",
         "skillInfo": "Confirm Window/Window/Skill Info", "costText": "Confirm Window/Window/Cost Text",
-        "cost1": "Confirm Window/Window/Cost 1",
+        "cost1": "Texts/Cost 1",
         "skillInfo2": "Warning Window/Window/Skill Info 2", "skillInfo3": "Confirm Window 2/Window/Skill Info 3",
         "partsInfo1": "Confirm Window 3/Window/Parts Info",
+        "skinsMenu": "Character Menu/Window/Skins",
+        "characterSkin": ["Character Menu/Window/Skins/Skins " + name for _, name, _ in CHARACTERS],
+        "cost2": "Texts/Cost 2", "cost3": "Texts/Cost 3", "skinActiveText": "Texts/Skin Active",
+        "selectScreen": "Select Screen",
     }
-    return [character_menu(), take, taken, warning, craft, gem_item, not_enough_parts], fields
+    return [sources, character_menu(), take, taken, warning, craft, gem_item, not_enough_parts,
+            select_screen()], fields
+
+
+# The selection screen's heroes besides the Bunny, in the profile's character order.
+SELECTABLE = [("Mole", "MoleSelect"), ("Raccoon", "MercSelect"), ("Captain", "CaptainSelect")]
+
+
+def hero_card(i, hero, op, locked):
+    on_click = [{"target": "/HUD/Select Screen", "component": "SelectionManager", "operation": op}]
+    b = {"type": "Button", "onClick": on_click, "clickSound": "confirm",
+         "disabledColor": [0.55, 0.55, 0.6, 1]}
+    if hero == "Bunny":
+        b["action"] = "pause"  # Escape keeps the hero in play
+    kids = [node("Face", stretch(4), image(color=[0.16, 0.11, 0.22, 1])),
+            icon("Portrait", rect([0.5, 1], [0, -20], [190, 190], pivot=[0.5, 1]), hero + "_Idle_0"),
+            localized(label("Name", rect([0.5, 0], [0, 24], [220, 44], pivot=[0.5, 0]), hero, 30,
+                            align="MiddleCenter"), "character." + hero.lower())]
+    if locked:
+        kids.append(node("Ready", rect([0.5, 1], [0, -4], [210, 8], pivot=[0.5, 1]), image(color=GOLD),
+                         active=False))
+        kids.append(node("Locked", stretch(), image(color=[0.03, 0.02, 0.05, 0.72]),
+                         children=[icon("Lock Icon", rect(C, [0, 20], [72, 72]), "Icon_Lock"),
+                                   localized(label("Text", rect([0.5, 0], [0, 70], [220, 36], pivot=[0.5, 0]),
+                                                   "Locked", 22, color=GOLD, align="MiddleCenter"),
+                                             "select.locked")]))
+    return node(hero, rect([0, 1], [40 + i * 260, -120], [240, 300], pivot=[0, 1]),
+                image(color=INK, raycast=True), b, children=kids)
+
+
+def select_screen():
+    cards = [hero_card(0, "Bunny", "BunnySelect", False)]
+    cards += [hero_card(i + 1, hero, op, True) for i, (hero, op) in enumerate(SELECTABLE)]
+    win = node("Window", rect([0.5, 0.5], [0, 0], [1120, 480]), panel_image(),
+               children=[node("Inner", stretch(20), image(color=WINDOW)),
+                         localized(label("Title", rect([0.5, 1], [0, -30], [900, 56], pivot=[0.5, 1]),
+                                         "Choose your hero", 40, color=GOLD, align="UpperCenter"),
+                                   "select.title")] + cards)
+    return node("Select Screen", stretch(), image(color=[0, 0, 0, 0.7], raycast=True),
+                {"type": "Animator", "controller": "UI/Selection Screen"},
+                {"type": "SelectionManager", "anim": ".",
+                 "lockedImg": ["Window/%s/Locked" % h for h, _ in SELECTABLE],
+                 "unlockedImg": ["Window/%s/Ready" % h for h, _ in SELECTABLE],
+                 "selectedPlayer": [{"template": "prefabs/Player/" + h} for h, _ in SELECTABLE],
+                 "charButtons": ["Window/" + h for h, _ in SELECTABLE]},
+                children=[win])
 
 
 def camp_hud(showcase=False):
