@@ -31,6 +31,7 @@ GENERATORS = [
     "tools/ui/hud_buttons.py",
     "tools/ui/make_hud.py",
     "tools/ui/make_service_panels.py",
+    "tools/ui/make_title.py",
     "tools/weapons/make_guns.py",
     "tools/world/make_stands.py",
     "tools/world/make_world.py",

@@ -25,6 +25,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/Presenter.h"
 #include "progression/SaveSystem.h"
+#include "ui/GameSettings.h"
 
 namespace md {
 namespace {
@@ -158,12 +159,8 @@ int runGame(const RunOptions& options) {
         Bindings::loadOrCreate(files::join(dataDir, "bindings.json")));
 
     Settings::shared().reportOutOfDomain(Localization::shared().localeCount());
-    // The language the player chose last time; a value outside the locales keeps the first.
-    {
-        Localization& texts = Localization::shared();
-        const int language = Settings::shared().getInt("langCode", 0);
-        if (language > 0 && language < texts.localeCount()) texts.selectLocale(language);
-    }
+    // The language the player chose last time (a damaged value counts as none chosen).
+    GameSettings::applyLanguage();
 
     Input::setScreenSize(options.width, options.height);
     std::unique_ptr<Presenter> presenter = createPresenter();
@@ -174,8 +171,9 @@ int runGame(const RunOptions& options) {
         po.height = options.height;
         po.fullscreen = options.fullscreen;
         po.screenshotFolder = files::join(dataDir, "screenshots");
-        const int cap = Settings::shared().getInt("frameCap", 60);
-        po.frameCap = cap == 30 ? 30 : 60;
+        // The player's cap is applied through the screen, so a change in the settings panel
+        // takes at once.
+        po.frameCap = 60;
         std::string error;
         if (!presenter->open(po, &error)) {
             Log::error(error);
@@ -186,7 +184,8 @@ int runGame(const RunOptions& options) {
         return 1;
     }
     Audio::open(options.headless);
-    Audio::setMasterVolume(Settings::shared().getFloat("volume", 1.0f));
+    GameSettings::applyAudio();
+    GameSettings::applyFrameCap();
 
     std::string error;
     const Span load;

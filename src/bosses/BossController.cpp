@@ -19,6 +19,7 @@
 #include "progression/ContentManager.h"
 #include "progression/ExpManager.h"
 #include "run/LevelManager.h"
+#include "ui/GameSettings.h"
 #include "ui/Hud.h"
 #include "world/LevelExit.h"
 
@@ -502,7 +503,8 @@ void BossController::ChangePhase() {
 
 void BossController::TakeDamage(int damage) {
     currentHealth -= damage;
-    if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
+    if (SpriteRenderer* body = theBody.get(); body && GameSettings::hitFlash())
+        body->color = Color::red();
     Invoke("ResetColor", kFlashTime);
 
     if (currentHealth <= 0) {

@@ -17,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "progression/ExpManager.h"
 #include "run/GameRules.h"
+#include "ui/GameSettings.h"
 #include "world/LevelExit.h"
 
 namespace md {
@@ -336,7 +337,8 @@ void MiniBossController::DamageEnemy(int damage) {
     if (invincCount > 0) return;
     if (isMimic) StartCoroutine(RunWhenHit());
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
-    if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
+    if (SpriteRenderer* body = theBody.get(); body && GameSettings::hitFlash())
+        body->color = Color::red();
     Invoke("ResetColor", flashTime);
     const bool wasAlive = health > 0;
     health = subtractHealth(health, damage);

@@ -30,6 +30,7 @@
 #include "progression/ExpManager.h"
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
+#include "ui/GameSettings.h"
 #include "ui/Hud.h"
 #include "weapons/TriggerCC.h"
 
@@ -617,7 +618,7 @@ void EnemyController::DamageEnemy(int damage) {
     if (isMimic) StartCoroutine(RunWhenHit());
     // An empty list of remains draws nothing.
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
-    if (damage > 0) {
+    if (damage > 0 && GameSettings::hitFlash()) {
         if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
         if (isTailed) paintTail(Color::red());
         if (isTwoObjects)
@@ -641,7 +642,7 @@ void EnemyController::DamageEnemy(int damage) {
 void EnemyController::DamageEnemyNoBlood(int damage) {
     if (isMimic) StartCoroutine(RunWhenHit());
     const int splatter = deathSplatters.empty() ? -1 : Random::Range(0, int(deathSplatters.size()));
-    if (damage > 0)
+    if (damage > 0 && GameSettings::hitFlash())
         if (SpriteRenderer* body = theBody.get()) body->color = Color::red();
     Invoke("ResetColor", flashTime);
     const bool wasAlive = health > 0;

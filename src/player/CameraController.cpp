@@ -4,6 +4,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Screen.h"
 #include "player/CameraBounds.h"
+#include "ui/GameSettings.h"
 
 namespace md {
 
@@ -55,6 +56,8 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::trigger(const char* name) {
+    // Every shake comes through here; the player may turn them off.
+    if (!GameSettings::screenShake()) return;
     if (Animator* a = anim.get()) a->SetTrigger(name);
 }
 

@@ -2,13 +2,14 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/Settings.h"
+#include "ui/GameSettings.h"
 
 namespace md {
 
 MD_REGISTER_COMPONENT(SoundManager)
 
 namespace {
-constexpr const char* kVolumeKey = "volume";
+constexpr const char* kVolumeKey = GameSettings::kVolume;
 }
 
 void SoundManager::Start() {
@@ -18,18 +19,20 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Load() {
-    if (Slider* s = soundSlider.get()) s->setValue(Settings::shared().getFloat(kVolumeKey, 1));
+    // A stored value outside 0 to 1, or not a number, is shown (and played) as the nearest one
+    // the mixer takes, never passed on as it stands.
+    if (Slider* s = soundSlider.get()) s->setValue(GameSettings::volume(kVolumeKey));
 }
 
 void SoundManager::ChangeVolume() {
     Slider* s = soundSlider.get();
     if (!s) return;
-    Audio::setMasterVolume(s->value());
+    Audio::setMasterVolume(GameSettings::sanitizeVolume(s->value()));
     Save();
 }
 
 void SoundManager::Save() {
-    if (Slider* s = soundSlider.get()) Settings::shared().setFloat(kVolumeKey, s->value());
+    if (Slider* s = soundSlider.get()) GameSettings::setVolume(kVolumeKey, s->value());
 }
 
 }  // namespace md

@@ -13,7 +13,7 @@
 #include "run/LevelManager.h"
 #include "run/TimerController.h"
 #include "ui/Hud.h"
-#include "world/LaterParts.h"
+#include "ui/TutorialController.h"
 
 namespace md {
 
@@ -74,7 +74,8 @@ void LevelExit::OnTriggerEnter2D(Collider2D* other) {
 
     LevelManager* session = LevelManager::instance.get();
     if (rules::isTutorial(Engine::get().activeSceneName())) {
-        world::setBoolField(world::findComponentNamed("TutorialController"), "cantMove", true);
+        if (TutorialController* tutorial = TutorialController::instance.get())
+            tutorial->cantMove = true;
         Invoke("DestroyPlayer", kDestroyPlayerDelay);
     } else if (session && rules::isCamp(session->nextLevel)) {
         Invoke("DestroyPlayer", kDestroyPlayerDelay);

@@ -17,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Settings.h"
 #include "player/PlayerHealth.h"
+#include "progression/CharTracker.h"
 #include "support/GameTest.h"
 
 namespace md {
@@ -163,7 +165,12 @@ class AutoplayRouteTest : public test::GameTest {
 // level finds its way down (through the mini boss that holds the hatch) into another scene.
 TEST_F(AutoplayRouteTest, FromTheTitleThroughTheCampIntoAndOutOfTheFirstLevel) {
     std::string error;
+    // A returning player: the language chosen, the tutorial done (Start leads to the camp).
+    Settings::shared().setInt("langCode", 1);
     ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
+    frames(1);
+    ASSERT_TRUE(CharTracker::instance);
+    CharTracker::instance->tutorialCode = 1;
     Autoplay bot(1);
     const auto playUntil = [&](const std::function<bool()>& done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {

@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Joystick.h"
 #include "player/PlayerController.h"
+#include "progression/CharTracker.h"
 #include "run/LevelManager.h"
 #include "support/Exits.h"
 #include "support/GameTest.h"
@@ -76,8 +77,13 @@ class DesktopRouteTest : public test::GameTest {
     // Title, Start pressed by a tap of E that lasts less than a frame, the camp, its hatch, and
     // the first level with its fade over.
     void playToTheFirstLevel() {
+        // A player who has chosen a language and finished the tutorial.
+        Settings::shared().setInt("langCode", 1);
         std::string error;
         ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
+        step();
+        ASSERT_TRUE(CharTracker::instance);
+        CharTracker::instance->tutorialCode = 1;
         for (int i = 0; i < 60; ++i) step();
         step([] {
             Input::setKey("e", true);

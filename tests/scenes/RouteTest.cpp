@@ -15,6 +15,7 @@
 #include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/Settings.h"
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
 #include "engine/render/Camera.h"
@@ -179,6 +180,7 @@ class RouteTest : public test::GameTest {
 
 TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     std::string error;
+    Settings::shared().setInt("langCode", 1);  // chosen at an earlier start
     ASSERT_TRUE(Engine::get().loadSceneNow("Title Scene", &error)) << error;
     step();
     // A player who has finished the tutorial.
@@ -187,7 +189,8 @@ TEST_F(RouteTest, TitleCampHatchLevelOneHatchLevelTwo) {
     ASSERT_TRUE(SaveSystem::SaveProgress(*CharTracker::instance));
 
     tap("e");  // the title's start button
-    ASSERT_TRUE(reach("0", 2)) << "the start button did not lead to the camp";
+    // Through the fade (2 s) and the loading screen.
+    ASSERT_TRUE(reach("0", 5)) << "the start button did not lead to the camp";
     step();
     awaitFadeIn();
     expectHealthBarFollows("the camp");

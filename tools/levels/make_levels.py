@@ -57,7 +57,7 @@ LEGEND = {
 # Settings a map may give its level session as they are, and the wave template lists it may
 # name as template paths.
 SESSION_SETTINGS = ["isRaid", "isDefense", "isRounds", "spawnTime", "expBonus", "totalRounds",
-                    "totalExp", "raidLevels", "bonusLevels"]
+                    "totalExp", "raidLevels", "bonusLevels", "isCutscene"]
 WAVE_TEMPLATES = ["raidMobs", "raidHordes", "raidElites", "defenseMobs", "defenseElites"]
 CENTRE_EXIT_TEMPLATE = "prefabs/World/Centre Exit"
 BONUS_EXIT_TEMPLATE = "prefabs/World/Bonus Exit"
@@ -335,8 +335,9 @@ class SceneWriter:
                    "randomArtPoint": refs["A"], "randomShopPoint": refs["$"],
                    "Pathfinder": "/Pathfinder",
                    # The camp and the levels come after the tutorial: every save made in them
-                   # copies this flag into the profile.
-                   "tutorialCode": 1}
+                   # copies this flag into the profile. The opening's scenes come before it
+                   # (`tutorialCode: 0`).
+                   "tutorialCode": s.get("tutorialCode", 1)}
         if refs["A"]:
             # The level's artefact: one of the artefact pickups ("artifact: Sneakers"), else the
             # plain plinth.

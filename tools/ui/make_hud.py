@@ -331,10 +331,16 @@ def hud(showcase):
                     window_button("Restart", [245, 34], "To camp", "restart", "#681c30", 200)],
                    size=(780, 290))
     # Escape (the pause action) resumes as well as pauses: the pause button is hidden meanwhile.
+    settings_button = window_button("Settings", [0, 34], "Settings", None, "#2f55a4", width=200)
+    for c in settings_button["components"]:
+        if c["type"] == "Button":
+            c["onClick"] = [{"target": "/HUD/Settings Panel", "component": "SettingsPanel", "operation": "Open"}]
     pause_menu = window("Pause Menu", "PAUSED", "The deep can wait.",
-                        [window_button("Resume", [-130, 34], "Resume", "Resume", "#2e6a3e", action="pause",
-                                       sound="back"),
-                         window_button("Quit", [130, 34], "Quit", "Quit", "#681c30")])
+                        [window_button("Resume", [-230, 34], "Resume", "Resume", "#2e6a3e", width=200,
+                                       action="pause", sound="back"),
+                         settings_button,
+                         window_button("Quit", [230, 34], "Quit", "Quit", "#681c30", width=200)],
+                        size=(740, 300))
     ok = lambda op: [window_button("OK", [0, 34], "OK", op, "#2f55a4")]
     panels = [
         pause_menu, death,
@@ -395,7 +401,9 @@ def hud(showcase):
         # (fading as it lifts), then the panels and windows, which stay usable over anything.
         "children": top_left + [c for c in top_centre if c["name"] != "Level Title"] + [gun_panel, pause]
                     + combo + controls + [exit_arrow] + [fade] + [c for c in top_centre if c["name"] == "Level Title"]
-                    + panels + [node("Ads", {"type": "AdsManager"})],
+                    + panels + [node("Ads", {"type": "AdsManager"}),
+                                # The pause menu's settings (tools/ui/make_title.py), over it all.
+                                {"template": "prefabs/UI/Settings Panel", "name": "Settings Panel"}],
     }
     return root
 

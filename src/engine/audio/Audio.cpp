@@ -31,6 +31,7 @@ struct State {
     bool triedOpen = false;
     bool ownsSubsystem = false;
     float master = 1;
+    float groups[2] = {1, 1};  // by Audio::Group
     std::map<std::string, Mix_Chunk*, std::less<>> clips;
     std::set<std::string, std::less<>> missing;
     // Who last started each channel, so that a source never stops a sound it no longer owns.
@@ -38,6 +39,8 @@ struct State {
     unsigned long long nextTicket = 1;
     // The clip each channel was last started with, and when each clip last started.
     std::vector<std::string> channelClip = std::vector<std::string>(kChannels);
+    // The volume each channel was started or last set with, before its group's.
+    std::vector<float> channelVolume = std::vector<float>(kChannels, 1.0f);
     std::map<std::string, double, std::less<>> lastStart;
     std::function<void(std::string_view, float)> listener;
 };
@@ -81,6 +84,15 @@ int toMixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+float groupScale(std::string_view clip) {
+    return state().groups[static_cast<int>(Audio::groupOf(clip))];
+}
+
+void setChannelVolume(int ch, std::string_view clip, float volume) {
+    state().channelVolume[static_cast<std::size_t>(ch)] = volume;
+    Mix_Volume(ch, toMixVolume(volume * groupScale(clip)));
+}
+
 // Starts a clip on a free channel, unless the busy rules hold it back; -1 when nothing plays.
 int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume, float gap) {
     State& s = state();
@@ -99,7 +111,7 @@ int start(std::string_view clip, Mix_Chunk* c, bool loop, float volume, float ga
         if (ch >= 0) Mix_HaltChannel(ch);
         return -1;
     }
-    Mix_Volume(ch, toMixVolume(volume));
+    setChannelVolume(ch, clip, volume);
     s.channelClip[static_cast<std::size_t>(ch)] = std::string(clip);
     if (!loop) s.lastStart[std::string(clip)] = now;
     if (s.listener) s.listener(clip, volume);
@@ -166,6 +178,27 @@ float masterVolume() {
     return state().master;
 }
 
+Group groupOf(std::string_view clip) {
+    return clip.substr(0, 5) == "music" ? Group::Music : Group::Effects;
+}
+
+void setGroupVolume(Group group, float v) {
+    if (!std::isfinite(v)) return;
+    State& s = state();
+    s.groups[static_cast<int>(group)] = std::clamp(v, 0.0f, 1.0f);
+    if (!s.open) return;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        const std::string& clip = s.channelClip[static_cast<std::size_t>(ch)];
+        if (!clip.empty() && groupOf(clip) == group)
+            Mix_Volume(ch, toMixVolume(s.channelVolume[static_cast<std::size_t>(ch)] *
+                                       s.groups[static_cast<int>(group)]));
+    }
+}
+
+float groupVolume(Group group) {
+    return state().groups[static_cast<int>(group)];
+}
+
 void setPlayListener(std::function<void(std::string_view clip, float volume)> listener) {
     state().listener = std::move(listener);
 }
@@ -223,7 +256,7 @@ void AudioSource::setVolume(float v) {
     volume = v;
     const State& s = state();
     if (channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_)
-        Mix_Volume(channel_, toMixVolume(volume));
+        setChannelVolume(channel_, clip, volume);
 }
 
 void AudioSource::OnEnable() {

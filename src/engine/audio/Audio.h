@@ -17,6 +17,14 @@ bool available();
 void setMasterVolume(float volume);
 float masterVolume();
 
+// Two groups under the master: the music (clips named "music..."), and every other sound. A
+// clip plays at its own volume times its group's; changing a group's volume reaches the sounds
+// already playing. Values outside 0 to 1 are clamped; one that is not a number changes nothing.
+enum class Group { Effects, Music };
+Group groupOf(std::string_view clip);
+void setGroupVolume(Group group, float volume);
+float groupVolume(Group group);
+
 // Keeping busy moments bearable: the same clip does not start again within kRepeatGap seconds
 // of unscaled game time (an AudioSource may ask for a longer gap) (a volley of pellets, a beam
 // touching an enemy on every physics step give one sound), and at most kVoicesPerClip copies of one

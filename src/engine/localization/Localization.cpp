@@ -64,6 +64,7 @@ bool Localization::load(const std::string& folder, std::string* error) {
 
     std::vector<Locale> locales;
     std::vector<Table> tables;
+    std::vector<Table> phrases;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const json& e = entries[i];
         const std::string where = listPath + ": locale " + std::to_string(i);
@@ -92,13 +93,29 @@ bool Localization::load(const std::string& folder, std::string* error) {
             }
             texts.emplace(it.key(), it.value().get<std::string>());
         }
+        Table wordings;
+        const std::string phrasesPath = files::join(folder, locale.code + ".phrases.json");
+        if (files::kindOf(phrasesPath) != files::Kind::Missing) {
+            json list;
+            if (!readJson(phrasesPath, list, why)) return fail(why);
+            if (!list.is_object())
+                return fail(phrasesPath + ": expected an object of English text -> text");
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (!it.value().is_string())
+                    return fail(phrasesPath + ": the wording of \"" + it.key() +
+                                "\" is not a string");
+                wordings.emplace(it.key(), it.value().get<std::string>());
+            }
+        }
         locales.push_back(std::move(locale));
         tables.push_back(std::move(texts));
+        phrases.push_back(std::move(wordings));
     }
 
     const std::string previous = selectedLocale().code;
     locales_ = std::move(locales);
     tables_ = std::move(tables);
+    phrases_ = std::move(phrases);
     selected_ = 0;
     for (int i = 0; i < localeCount(); ++i) {
         if (locales_[i].code == previous) selected_ = i;
@@ -122,6 +139,21 @@ const Locale& Localization::selectedLocale() const {
 
 bool Localization::hasText(std::string_view key) const {
     return !tables_.empty() && tables_[selected_].find(key) != tables_[selected_].end();
+}
+
+const std::string* Localization::phrase(std::string_view english) const {
+    if (phrases_.empty() || english.empty()) return nullptr;
+    const Table& table = phrases_[static_cast<std::size_t>(selected_)];
+    auto it = table.find(english);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Localization::phraseSources(int index) const {
+    std::vector<std::string> out;
+    if (index < 0 || index >= static_cast<int>(phrases_.size())) return out;
+    for (const auto& [english, wording] : phrases_[static_cast<std::size_t>(index)])
+        out.push_back(english);
+    return out;
 }
 
 std::string Localization::getText(std::string_view key) const {

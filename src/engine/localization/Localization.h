@@ -31,12 +31,12 @@ class Localization {
     static constexpr std::size_t kMaxFileBytes = 4u << 20;
     static constexpr int kMaxLocales = 64;
 
-    // Reads <folder>/locales.json and every table it lists. On any error (missing or unreadable
-    // file, bad JSON, a locale without code or name, a code that is not a plain file name, a
-    // repeated code, a text that is not a string) nothing changes, the reason naming the file
-    // (and the key) goes to the log and to *error, and false is returned. On success the
-    // previously selected locale stays selected when its code is still listed (else locale 0),
-    // and the change listeners run once.
+    // Reads <folder>/locales.json and every table it lists (and their phrases, when there are). On
+    // any error (missing or unreadable file, bad JSON, a locale without code or name, a code that
+    // is not a plain file name, a repeated code, a text that is not a string) nothing changes, the
+    // reason naming the file (and the key) goes to the log and to *error, and false is returned. On
+    // success the previously selected locale stays selected when its code is still listed (else
+    // locale 0), and the change listeners run once.
     bool load(const std::string& folder, std::string* error = nullptr);
 
     // In the order of locales.json.
@@ -55,6 +55,13 @@ class Localization {
     std::string getText(std::string_view key) const;
     bool hasText(std::string_view key) const;
 
+    // The selected locale's wording of an English text as the data writes it (a label's own
+    // text, a level's title, a caption set by code), from the optional <code>.phrases.json
+    // beside the table; null when the locale has none, which shows the text as written.
+    const std::string* phrase(std::string_view english) const;
+    // Every English text the phrases of locale `index` word (empty outside the list).
+    std::vector<std::string> phraseSources(int index) const;
+
     // Listeners run in registration order after every change. One added while the listeners
     // run is first called at the next change; one removed while they run is not called again.
     // A change made from inside a listener runs the listeners again once the round is over.
@@ -69,6 +76,7 @@ class Localization {
 
     std::vector<Locale> locales_;
     std::vector<Table> tables_;
+    std::vector<Table> phrases_;
     int selected_ = 0;
     mutable std::set<std::string, std::less<>> reportedMissing_;
 

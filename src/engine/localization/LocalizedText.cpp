@@ -9,6 +9,16 @@ namespace md {
 
 MD_REGISTER_COMPONENT(LocalizedText)
 
+namespace {
+// Every label, localized by key or not, asks the game's tables how the selected locale words
+// its text.
+[[maybe_unused]] const bool kWordingInstalled = [] {
+    Text::setWordingSource(
+        [](std::string_view text) { return Localization::shared().phrase(text); });
+    return true;
+}();
+}  // namespace
+
 Localization& Localization::shared() {
     static Localization* table = [] {
         auto* t = new Localization();

@@ -108,8 +108,9 @@ void Settings::reportOutOfDomain(int localeCount) const {
     if (auto* v = number("langCode"); v && localeCount > 0) {
         const bool whole = v->is_number_integer();
         const double d = v->get<double>();
-        if (!whole || d < 0 || d >= localeCount)
-            outside("langCode", "a whole number from 0 to " + std::to_string(localeCount - 1));
+        // 0 is "none chosen yet"; 1 to localeCount name the locales in order.
+        if (!whole || d < 0 || d > localeCount)
+            outside("langCode", "a whole number from 0 to " + std::to_string(localeCount));
     }
     if (auto* v = number("frameCap");
         v && !(v->is_number_integer() && (v->get<double>() == 30 || v->get<double>() == 60)))

@@ -34,9 +34,9 @@ class Settings {
     void deleteKey(const std::string& key);
 
     // Logs once, for each of the game's own settings, a stored value it will not use as it
-    // stands: "volume" outside 0 to 1, "langCode" that is not the position of one of the
-    // localeCount locales (unchecked when there are none), "frameCap" other than 30 or 60. The
-    // values stay as they are; each reader clamps or falls back on its own.
+    // stands: "volume" outside 0 to 1, "langCode" other than 0 (none chosen) or the place,
+    // from 1, of one of the localeCount locales (unchecked when there are none), "frameCap" other
+    // than 30 or 60. The values stay as they are; each reader clamps or falls back on its own.
     void reportOutOfDomain(int localeCount) const;
 
     // Writes the store atomically. Refused while a damaged file could not be set aside, so that

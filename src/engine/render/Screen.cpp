@@ -8,6 +8,7 @@ struct State {
     Request request;
     bool fullScreen = false;
     int frameRate = 60;
+    int frameCap = 60;
 };
 State& state() {
     static State s;
@@ -42,6 +43,13 @@ int targetFrameRate() {
 }
 void setTargetFrameRate(int fps) {
     state().frameRate = fps <= 0 || fps > 45 ? 60 : 30;
+}
+
+int frameCap() {
+    return state().frameCap;
+}
+void setFrameCap(int fps) {
+    state().frameCap = fps <= 0 || fps > 45 ? 60 : 30;
 }
 
 const Request& request() {

@@ -16,6 +16,10 @@ void SetResolution(int width, int height, bool fullScreen);
 // 30 or 60 frames per second; other values go to the nearer of the two (0 or less: 60).
 int targetFrameRate();
 void setTargetFrameRate(int framesPerSecond);
+// The player's ceiling on the rate (the frame cap setting), 30 or 60 as above; the presenter
+// paces to the lower of the two, so a change shows from the next frame.
+int frameCap();
+void setFrameCap(int framesPerSecond);
 
 // The presenter's side.
 struct Request {

@@ -232,7 +232,8 @@ class SdlPresenter final : public Presenter {
 
     void waitForNextFrame(double frameStartSeconds) override {
         // The game asks for a rate; the player's frame cap setting is the ceiling.
-        const int cap = std::min(Screen::targetFrameRate(), options_.frameCap);
+        const int cap =
+            std::min({Screen::targetFrameRate(), Screen::frameCap(), options_.frameCap});
         if (cap <= 0) return;
         const double target = 1.0 / cap;
         const double spent = steadySeconds() - frameStartSeconds;

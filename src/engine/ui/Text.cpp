@@ -39,6 +39,15 @@ Json Codec<TextAlign>::dump(const TextAlign& v, DumpContext&) {
     return kAlignNames[std::clamp(static_cast<int>(v), 0, 8)];
 }
 
+Text::WordingSource& Text::wordingSource() {
+    static WordingSource source;
+    return source;
+}
+
+void Text::setWordingSource(WordingSource source) {
+    wordingSource() = std::move(source);
+}
+
 void Text::paint(UiPaintContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return;
@@ -53,7 +62,9 @@ void Text::paint(UiPaintContext& ctx) {
     const float scale = std::fabs(transform().lossyScale().y);
     TextPaint t;
     t.owner = (static_cast<std::uint64_t>(slotGeneration()) << 32) | slotIndex();
-    t.text = text;
+    // Text written in the data is English; the selected locale may word it its own way.
+    const std::string* wording = wordingSource() ? wordingSource()(text) : nullptr;
+    t.text = wording ? std::string_view(*wording) : std::string_view(text);
     t.font = font;
     const Vec2 topLeft = ctx.toPixels({x0, y1});
     t.rect = {static_cast<int>(std::lround(topLeft.x)), static_cast<int>(std::lround(topLeft.y)),

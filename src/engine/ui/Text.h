@@ -3,7 +3,9 @@
 // named face), a size in canvas units, line spacing, one of nine alignments, wrapping at the
 // rectangle's width, and best fit (the largest size up to resizeTextMaxSize, not below
 // resizeTextMinSize, at which the text fits). Hiding the label is the component's enabled flag.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Painter.h"
 #include "engine/ui/Graphic.h"
@@ -32,6 +34,13 @@ class Text : public Graphic {
     int resizeTextMaxSize = 40;
 
     void paint(UiPaintContext& ctx) override;
+
+    // Where a label finds the selected language's wording of its text (null: the text as it
+    // is). The localization sets it; the text field itself never changes, so the data, the
+    // state dump and the game's own comparisons keep the written text.
+    using WordingSource = std::function<const std::string*(std::string_view)>;
+    static void setWordingSource(WordingSource source);
+    static WordingSource& wordingSource();
 
     static void describe(ClassBuilder<Text>& b) {
         b.field("text", &Text::text)

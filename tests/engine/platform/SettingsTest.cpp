@@ -132,12 +132,13 @@ TEST(Settings, ValuesOutOfTheirDomainAreReportedOnce) {
         {R"({"volume": -1})", "setting volume must be from 0 to 1, not -1"},
         {R"({"volume": 1000})", "setting volume must be from 0 to 1, not 1000"},
         {R"({"volume": 1e308})", "setting volume must be from 0 to 1"},
-        {R"({"langCode": 99})", "setting langCode must be a whole number from 0 to 2, not 99"},
-        {R"({"langCode": -1})", "setting langCode must be a whole number from 0 to 2, not -1"},
-        {R"({"langCode": 1.5})", "setting langCode must be a whole number from 0 to 2, not 1.5"},
+        {R"({"langCode": 99})", "setting langCode must be a whole number from 0 to 3, not 99"},
+        {R"({"langCode": -1})", "setting langCode must be a whole number from 0 to 3, not -1"},
+        {R"({"langCode": 1.5})", "setting langCode must be a whole number from 0 to 3, not 1.5"},
         {R"({"frameCap": 7})", "setting frameCap must be 30 or 60, not 7"},
         {R"({"volume": 0, "langCode": 2, "frameCap": 30})", nullptr},
         {R"({"volume": 1, "langCode": 0, "frameCap": 60})", nullptr},
+        {R"({"langCode": 3})", nullptr},     // the third language: 0 is "none chosen"
         {R"({"volume": "loud"})", nullptr},  // a wrong type is the getter's to report
     };
     for (const auto& c : cases) {
