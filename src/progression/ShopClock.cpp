@@ -61,4 +61,14 @@ std::optional<DateTime> readTime(const std::string& text, DateTime now) {
     return at;
 }
 
+std::optional<DateTime> settleTime(std::string& text, DateTime now) {
+    std::optional<DateTime> at = readTime(text, now);
+    if (at && *at == now && text != timeText(now)) {
+        // Only a time in the future reads as exactly now with another text; rewriting the same
+        // instant in the fixed form changes nothing else.
+        text = timeText(now);
+    }
+    return at;
+}
+
 }  // namespace md::shop

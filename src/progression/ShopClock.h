@@ -19,4 +19,8 @@ std::string timeText(DateTime t);
 // caller treats that timer as run out.
 std::optional<DateTime> readTime(const std::string& text, DateTime now);
 
+// readTime for a running timer's own text: a time later than now is written back as now, so the
+// timer runs from there instead of waiting for a future that moves along with the clock.
+std::optional<DateTime> settleTime(std::string& text, DateTime now);
+
 }  // namespace md::shop

@@ -47,7 +47,7 @@ void ShopItemTimer::show(bool shown) {
 void ShopItemTimer::Update() {
     if (!timerItem || lastBuyTime.empty()) return;
     currentTime = DateTime::utcNow();
-    std::optional<DateTime> at = shop::readTime(lastBuyTime, currentTime);
+    std::optional<DateTime> at = shop::settleTime(lastBuyTime, currentTime);
     show(false);
     if (at) {
         lastTimeClicked = *at;

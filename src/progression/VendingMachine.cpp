@@ -86,7 +86,7 @@ void VendingMachine::cooldown() {
     bool ready = lastVendTime.empty();
     if (!ready && !canVend) {
         // A text that names no time has run out.
-        std::optional<DateTime> at = shop::readTime(lastVendTime, currentTime);
+        std::optional<DateTime> at = shop::settleTime(lastVendTime, currentTime);
         if (!at) {
             ready = true;
         } else {

@@ -75,7 +75,7 @@ void VendingMachine2::Update() {
     if (checkGunsList && legend.empty()) AddGunsList();
     if (lastVendTime.empty()) return;
     currentTime = DateTime::utcNow();
-    std::optional<DateTime> at = shop::readTime(lastVendTime, currentTime);
+    std::optional<DateTime> at = shop::settleTime(lastVendTime, currentTime);
     if (at) {
         lastTimeClicked = *at;
         span = currentTime - lastTimeClicked;
