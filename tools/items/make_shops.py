@@ -113,7 +113,9 @@ def machine(name, frame, kind, fields, light):
         c["coolDown"] = "Cooldown/Canvas/Label"
         kids.append(bubble("Cooldown", "00:10", 2.0, "#97daf5", 24))
     return {"name": name, "components": [
-        sprite(frame), solid((1.3, 0.8), (0, -0.55)), zone((2.0, 1.4), (0, -1.2)), c,
+        # Zones narrower than the machines, so that walking along the row leaves one before the
+        # next one starts.
+        sprite(frame), solid((1.3, 0.8), (0, -0.55)), zone((1.2, 1.4), (0, -1.2)), c,
         {"type": "Light2D", "color": light, "intensity": 0.9, "pointLightOuterRadius": 2.5}], "children": kids}
 
 
@@ -186,5 +188,25 @@ merchant("Gem Merchant", {"gemMerc": True},
          [shop_item(n, goods, icon, cost, at, "gems", timed) for (n, goods, icon, cost, timed), at in zip(GEM_ITEMS, GEM_SPOTS)],
          "The camp's gem merchant: a gun that returns a day after it is bought, and a crate of parts, for gems "
          "or a watched advertisement.", "prefabs/Camp/Gem Merchant")
+
+# A small shop level to try the coin merchant: coins in a row on the way to the stall.
+generated.emit(os.path.join(A, "scenes", "test", "Shop.json"), generated.header() + "\n// " +
+               "A coin merchant's stall in a small level, with coins on the way to it.\n" + json.dumps({"objects": [
+                   {"name": "Ambient", "components": [{"type": "Light2D", "lightType": "Global",
+                                                       "color": [0.8, 0.75, 0.7], "intensity": 0.7}]},
+                   {"name": "Floor", "components": [{"type": "DemoFloor", "width": 20, "height": 12,
+                                                     "frames": ["Floor_Cave_0", "Floor_Cave_1"]}]},
+                   {"template": "prefabs/Profile",
+                    "components": [{"type": "CharTracker", "currentHealth": 5, "maxHealth": 6}]},
+                   {"name": "Level Manager", "components": [{"type": "LevelManager", "startPoint": "Start",
+                                                             "nextLevel": "0", "dontScan": True, "tutorialCode": 1}],
+                    "children": [{"name": "Start", "transform": {"position": [-6, 0]}}]},
+                   {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+                   {"template": "prefabs/Player/Bunny", "transform": {"position": [-6, 0]}},
+                   {"template": "prefabs/UI/HUD", "components": [{"type": "UIController", "levelTitle": "Shop"}]},
+               ] + [{"template": "prefabs/Items/Pickups/Coin", "transform": {"position": [-5 + 0.5 * i, 0]}}
+                    for i in range(14)] +
+                  [{"template": "prefabs/Level/Special Shop", "transform": {"position": [3, 2.5]}}]},
+                   indent=1) + "\n")
 
 sys.exit(generated.finish())

@@ -560,7 +560,9 @@ def gun_log_menu():
     tabs = [menu_button("Tab " + caption, rect([0, 1], [40 + i * 190, -96], [176, 52], pivot=[0, 1]), caption, op,
                         "#3b2d52")
             for i, (_, caption, op, _) in enumerate(GUN_TABS)]
-    kids = [node("Backdrop", stretch(20), image(color=WINDOW)),
+    # The backdrop's rim takes the tab's rarity tint; the inner plate stays dark.
+    kids = [node("Backdrop", stretch(8), panel_image("Panel_Paper")),
+            node("Inner", stretch(22), image(color=WINDOW)),
             label("Title", rect([0, 1], [40, -28], [500, 50], pivot=[0, 1]), "Gun Log", 38, color=GOLD),
             label("Hint", rect([0, 0], [40, 28], [1000, 40], pivot=[0, 0]),
                   "Guns you have found can be crafted from parts.", 22, color=CREAM, font="Regular"),
