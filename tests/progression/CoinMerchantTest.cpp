@@ -75,3 +75,43 @@ TEST_F(CoinMerchantTest, TooFewCoinsBuyNothing) {
 
 }  // namespace
 }  // namespace md
+
+namespace md {
+namespace {
+
+// The Raccoon meets the other look and its own bubbles, except at the secret merchant.
+TEST_F(CoinMerchantTest, TheRaccoonMeetsTheOtherMerchantUnlessItIsTheSecretOne) {
+    struct Case {
+        const char* scene;
+        bool raccoon;
+        bool secondLook;
+        const char* greeting;
+    };
+    for (const Case& c : {Case{"1", false, false, "text1"}, Case{"1", true, true, "text4"},
+                          Case{"3", true, false, "text5"}, Case{"3", false, false, "text1"}}) {
+        SCOPED_TRACE(testing::Message() << c.scene << (c.raccoon ? " Raccoon" : " Bunny"));
+        Engine::get().reset();
+        std::string error;
+        ASSERT_TRUE(Engine::get().loadSceneNow(c.scene, &error)) << error;
+        frames(2);
+        player = PlayerController::instance.get();
+        ASSERT_TRUE(player);
+        Merchant* m = Merchant::instance.get();
+        ASSERT_TRUE(m);
+        player->isBunny = !c.raccoon;
+        player->isRaccoon = c.raccoon;
+        m->Start();
+        EXPECT_EQ(m->merchant2->activeSelf(), c.secondLook);
+        EXPECT_NE(m->merchant1->activeSelf(), c.secondLook);
+        m->OnTriggerEnter2D(player->GetComponent<Collider2D>());
+        const Ref<GameObject>* texts[] = {&m->text1, &m->text2, &m->text3,
+                                          &m->text4, &m->text5, &m->text6};
+        std::string shown;
+        for (int i = 0; i < 6; ++i)
+            if ((*texts[i])->activeSelf()) shown += "text" + std::to_string(i + 1);
+        EXPECT_EQ(shown, c.greeting);
+    }
+}
+
+}  // namespace
+}  // namespace md

@@ -181,6 +181,11 @@ merchant("Special Shop", {},
          [shop_item(n, goods, icon, cost, at, "coins") for (n, goods, icon, cost), at in zip(COIN_ITEMS, COIN_SPOTS)],
          "A travelling merchant at a level's shop spot: three items for the run's coins, bought with the "
          "interact button.", "prefabs/Level/Special Shop")
+merchant("Secret Shop", {"secretMerc": True},
+         ["Psst. Nobody finds me.", "Our secret, yes?", "Come back with coins."] * 2,
+         [shop_item(n, goods, icon, cost, at, "coins") for (n, goods, icon, cost), at in zip(COIN_ITEMS, COIN_SPOTS)],
+         "The secret merchant, hidden deeper down: the coin merchant's goods, and the same words for every "
+         "character.", "prefabs/Level/Secret Shop")
 GEM_SPOTS = [(-1.2, -1.9), (1.2, -1.9)]
 merchant("Gem Merchant", {"gemMerc": True},
          ["Gems buy the best.", "Enjoy it!", "You need more gems.",

@@ -347,7 +347,8 @@ class SceneWriter:
             manager["Artifact"] = {"template": f"prefabs/Items/Artifacts/{art}" if art
                                    else "prefabs/Level/Artifact"}
         if refs["$"]:
-            manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
+            # "shop: prefabs/Level/Secret Shop" puts another merchant at the level's shop spot.
+            manager["specialShop"] = {"template": s.get("shop", "prefabs/Level/Special Shop")}
         if s.get("isCamp"):
             manager["isCamp"] = True
         # A boss arena: "boss: normal", "wide" or "tall" (the camera each gets).
