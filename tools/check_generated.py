@@ -23,6 +23,7 @@ GENERATORS = [
     "tools/enemies/make_templates.py",
     "tools/gen_sounds.py",
     "tools/items/make_pickups.py",
+    "tools/items/make_shops.py",
     "tools/levels/make_levels.py",
     "tools/levels/make_rooms.py",
     "tools/player/make_abilities.py",

@@ -1270,6 +1270,23 @@ def deny(r):
     return out
 
 
+@sound("vend", "UI", "A vending machine drops a gun: a clunk, a rattle and a chime")
+def vend(r):
+    clunk = thump(secs(0.25), 180, 70, 0.03, 0.12) * 0.9
+    rattle = grains(r, 6, 0.18, 0.04, (1500, 3500), (0.15, 0.35), start=0.05)
+    chime = bell(secs(0.5), hz("G5"), [(1, 1.0, 1.0), (2.0, 0.3, 0.5)], 0.3) * 0.5
+    return clunk + rattle + chime.delayed(0.22)
+
+
+@sound("shop_buy", "UI", "A merchant's sale: coins counted onto the counter")
+def shop_buy(r):
+    out = silence(0)
+    for k, name in enumerate(["E6", "G6", "B6"]):
+        d = detune(r, 5)
+        out = out + (note(hz(name) * d, 0.18, "square", 0.15, cutoff=5000) * 0.45).delayed(0.06 * k)
+    return out + knock(r, secs(0.2), [(420, 1.0, 1.0), (980, 0.4, 0.6)], 0.08).delayed(0.02) * 0.5
+
+
 @sound("pause", "UI", "Opening the pause menu")
 def pause(r):
     a = note(hz("A5"), 0.12, "sine", 0.12) + note(hz("A5"), 0.12, "tri", 0.12) * 0.4

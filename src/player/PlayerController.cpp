@@ -14,6 +14,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/ArtifactManager.h"
 #include "progression/PickupManager.h"
+#include "progression/ShopItem.h"
 #include "progression/TraitManager.h"
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
@@ -882,6 +883,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
     GameObject* o = other->gameObject();
     if (o->CompareTag("Shop Item")) {
         if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = true;
+        if (ShopItem* item = o->GetComponent<ShopItem>()) item->isInZone = true;
         Hud::get().showInteract(true);
     } else if (o->CompareTag("Pickups")) {
         StartCoroutine(flashColor(), "flashColor");
@@ -891,6 +893,7 @@ void PlayerController::OnTriggerEnter2D(Collider2D* other) {
 void PlayerController::OnTriggerExit2D(Collider2D* other) {
     if (!other || !other->gameObject()->CompareTag("Shop Item")) return;
     if (PickupManager* pickups = PickupManager::instance.get()) pickups->inShopZone = false;
+    if (ShopItem* item = other->gameObject()->GetComponent<ShopItem>()) item->isInZone = false;
     Hud::get().showInteract(false);
 }
 

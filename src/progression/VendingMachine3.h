@@ -1,20 +1,20 @@
 #pragma once
-// The second gem vending machine. Only the time of its last sale, which the profile keeps, is
-// here yet; registering `instance` at its start, selling and cooling down arrive with its own
-// issue.
-#include <string>
-
-#include "engine/core/GameObject.h"
+// The second gem vending machine: a VendingMachine with its own profile time (vendingTime3) and,
+// with premium odds, a gun dropped a little further to the right.
+#include "progression/VendingMachine.h"
 
 namespace md {
 
-class VendingMachine3 : public Component {
-    MD_COMPONENT(VendingMachine3, Component)
+class VendingMachine3 : public VendingMachine {
+    MD_COMPONENT(VendingMachine3, VendingMachine)
     static Ref<VendingMachine3> instance;
 
-    std::string lastVendTime;  // UTC date-and-time text; empty = no running timer
+    static void describe(ClassBuilder<VendingMachine3>&) {}
 
-    static void describe(ClassBuilder<VendingMachine3>& b);
+  protected:
+    void registerInstance() override;
+    std::string* profileTime() override;
+    float spawnOffsetX() const override { return isPrem ? 1.5f : -1.3f; }
 };
 
 }  // namespace md

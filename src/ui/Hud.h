@@ -149,6 +149,13 @@ class Hud {
     // The window saying that the leaderboard needs a signed-in player; the controls stay hidden
     // until it is closed.
     virtual void showNoLoginWindow() {}
+
+    // ---- camp shops ----
+    // The advertisement machine's confirmation (its button asks for the advertisement).
+    virtual void confirmAdItem() {}
+    // The gem merchant's sale closed its confirmation; or the player had too few gems.
+    virtual void closeShopWindow() {}
+    virtual void showNotEnoughGems() {}
 };
 
 // The HUD's text formats, shared by the HUD and by the few labels gameplay owns itself.

@@ -3,8 +3,13 @@
 #include "player/PlayerController.h"
 #include "progression/CharacterSelectManager.h"
 #include "progression/CharacterSelector.h"
+#include "progression/GrenadeCraft.h"
+#include "progression/GunRack.h"
 #include "progression/Locker.h"
 #include "progression/PickupManager.h"
+#include "progression/VendingMachine.h"
+#include "progression/VendingMachine2.h"
+#include "progression/VendingMachine3.h"
 #include "run/LevelManager.h"
 #include "services/Leaderboards.h"
 #include "ui/UIController.h"
@@ -13,6 +18,31 @@
 namespace md {
 
 Ref<PickupButton> PickupButton::instance;
+
+namespace {
+
+// The camp's machines and bench, in the order the button asks them.
+bool campShop() {
+    if (VendingMachine* m = VendingMachine::instance.get(); m && m->inVendZone) {
+        m->buttonClicked();
+        return true;
+    }
+    if (VendingMachine2* m = VendingMachine2::instance.get(); m && m->inVendZone) {
+        m->buttonClicked();
+        return true;
+    }
+    if (VendingMachine3* m = VendingMachine3::instance.get(); m && m->inVendZone) {
+        m->buttonClicked();
+        return true;
+    }
+    if (GrenadeCraft* bench = GrenadeCraft::instance.get(); bench && bench->inZone) {
+        bench->craftConfirm();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 void PickupButton::Awake() {
     Button::Awake();
@@ -46,13 +76,21 @@ void PickupButton::Interact() {
             stand->change2 = true;
     if (manager->inShopZone) {
         // In the camp the gem shop's confirmation answers; in a level the merchant does.
-        if (!camp) p->buyItem = true;
+        if (!camp)
+            p->buyItem = true;
+        else if (UIController* ui = UIController::instance.get())
+            ui->confirmGemItem();
+        return;
+    }
+    if (GunRack* rack = GunRack::instance.get(); camp && rack && rack->isRack) {
+        if (UIController* ui = UIController::instance.get()) ui->GunLog();
         return;
     }
     if (Locker* locker = Locker::instance.get(); camp && locker && locker->isLocker) {
         if (UIController* ui = UIController::instance.get()) ui->CheckCharacter();
         return;
     }
+    if (camp && campShop()) return;
     if (Leaderboards* board = Leaderboards::instance.get(); board && board->inBoardZone) {
         board->ShowLeaderBoard();
         return;

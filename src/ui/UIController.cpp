@@ -9,6 +9,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "progression/ExpManager.h"
+#include "progression/PickupManager.h"
 #include "progression/SaveSystem.h"
 #include "progression/SkinManager.h"
 #include "progression/TraitManager.h"
@@ -252,7 +253,8 @@ void UIController::describe(ClassBuilder<UIController>& b) {
         .op("confirmGemItem", &UIController::confirmGemItem)
         .op("buyGemItem", &UIController::buyGemItem)
         .op("confirmAdItem", &UIController::confirmAdItem)
-        .op("DeActiveSelect", &UIController::DeActiveSelect);
+        .op("DeActiveSelect", &UIController::DeActiveSelect)
+        .op("confirmCraft", &UIController::confirmCraft);
 }
 
 void UIController::Awake() {
@@ -495,13 +497,7 @@ void UIController::playAdLife() {
 }
 
 void UIController::adRewardGun() {
-    // The machine's draw is reached by name, so the HUD does not depend on the machine's code.
-    if (VendingMachine2* machine = VendingMachine2::instance.get()) {
-        if (const OpBase* op = machine->classInfo().findOp("PlayAd"))
-            op->call(machine, OpArg::none());
-        else
-            Log::error("VendingMachine2 has no PlayAd operation; the ad's gun was not granted");
-    }
+    if (VendingMachine2* machine = VendingMachine2::instance.get()) machine->PlayAd();
     closeAdConfirm();
     EnableButtons();
 }
@@ -948,6 +944,56 @@ void UIController::buyGemItem() {
 void UIController::confirmAdItem() {
     SetActive(confirmAdWindow, true);
     openPanel();
+}
+
+void UIController::closeShopWindow() {
+    closeWindow();
+}
+
+void UIController::showNotEnoughGems() {
+    SetActive(notEnoughWindow, true);
+}
+
+void UIController::craftGun(int Cost, const std::string& Name) {
+    gunName = Name;
+    craftCost = Cost;
+    setText(partsInfo1, textOf(craftConfirmText) + std::to_string(Cost));
+    SetActive(confirmWindow3, true);
+    spawnConfirm();
+}
+
+void UIController::confirmCraft() {
+    LevelManager* session = LevelManager::instance.get();
+    PickupManager* pickups = PickupManager::instance.get();
+    if (!session || !pickups) return;
+    std::vector<GameObject*> guns;
+    for (const Ref<GameObject>& t : pickups->gunPickups)
+        if (GameObject* o = t.get(); o && o->name == gunName) guns.push_back(o);
+    if (session->currentParts < craftCost) {
+        SetActive(notEnoughWindow2, true);
+    } else if (guns.empty()) {
+        // Parts are only taken for a gun that can be made.
+        Log::error("no gun pickup named \"" + gunName + "\" to craft; no parts were taken");
+        SetActive(confirmWindow3, false);
+    } else {
+        session->currentParts -= craftCost;
+        showParts(session->currentParts);
+        GameObject* spot = pickups->pickupSpawn1.get();
+        const Vec3 at = spot ? spot->transform().position() : transform().position();
+        const float turn = spot ? spot->transform().rotation() : 0.0f;
+        for (GameObject* gun : guns) {
+            Instantiate(pickups->spawnEffect.get(), at, turn);
+            Instantiate(gun, at, turn);
+        }
+        closeWindow();
+        SetActive(gunLogMenu, false);
+        for (const Ref<GameObject>* list : {&commonGuns, &rareGuns, &uniqueGuns, &epicGuns})
+            SetActive(*list, false);
+        allowMove(true);
+        EnableButtons();
+        if (CharTracker* profile = CharTracker::instance.get()) profile->SavePlayer();
+    }
+    spawnConfirm();
 }
 
 // ---- the HUD facade ----

@@ -186,7 +186,12 @@ class UIController : public Component, public Hud {
     // The camp's gem shop item and the advertisement machine ask before they act.
     void confirmGemItem();
     void buyGemItem();
-    void confirmAdItem();
+    void confirmAdItem() override;
+    void closeShopWindow() override;
+    void showNotEnoughGems() override;
+    // The gun log's craft buttons: the confirmation with the price, then the craft itself.
+    void craftGun(int Cost, const std::string& Name);
+    void confirmCraft();
     // The camp's character selection screen is done: it goes, and the controls came back with
     // its end.
     void DeActiveSelect();

@@ -560,6 +560,51 @@ def vending_machine(lit):
     return outlined(img)
 
 
+def merchant(look):
+    """A travelling trader behind a small counter: look 0 a hooded dealer in purple with a lamp,
+    look 1 the scruffy fox-eared peddler in green the Raccoon meets."""
+    img = Img(24, 30)
+    robe, dark, trim = ("v", "V", "h") if look == 0 else ("g", "G", "y")
+    # Body and hood.
+    img.ellipse(12, 9, 6, 6, robe)
+    img.rect(6, 12, 17, 22, robe)
+    img.rect(15, 12, 17, 22, dark)
+    img.ellipse(12, 10, 4, 4, "q")
+    # Face in the hood's shade: two bright eyes.
+    img.set(10, 10, "H")
+    img.set(14, 10, "H")
+    if look == 0:
+        img.rect(11, 2, 13, 3, trim)
+    else:
+        for x0 in (6, 16):
+            img.rect(x0, 1, x0 + 1, 4, "o")
+            img.set(x0, 1, "p")
+        img.rect(11, 13, 13, 14, "c")
+    img.rect(6, 16, 17, 16, trim)
+    # The counter in front, with coins on it.
+    img.rect(1, 20, 22, 23, "n")
+    img.rect(1, 20, 22, 20, "t")
+    img.rect(1, 24, 22, 25, "b")
+    for x in (3, 19):
+        img.rect(x, 26, x + 1, 29, "b")
+    img.rect(4, 18, 6, 19, "y")
+    img.set(5, 18, "h")
+    # A lamp on the counter.
+    img.rect(18, 15, 20, 19, "Y")
+    img.rect(19, 16, 19, 18, "H")
+    return img.outline("k")
+
+
+def shop_stand():
+    """A low stone plinth a shop item sits on."""
+    img = Img(16, 10)
+    img.rect(1, 2, 14, 8, "2")
+    img.rect(1, 2, 14, 3, "3")
+    img.rect(1, 8, 14, 9, "1")
+    img.rect(3, 4, 12, 4, "4")
+    return img.outline("k")
+
+
 def campfire(step):
     img = Img(S, S)
     logs = Img(S, S)
@@ -663,6 +708,9 @@ def build(folder):
     p.frame("Locker_Open", locker(True))
     p.frame("VendingMachine_0", vending_machine(False))
     p.frame("VendingMachine_1", vending_machine(True))
+    p.frame("Merchant_0", merchant(0))
+    p.frame("Merchant_1", merchant(1))
+    p.frame("ShopStand", shop_stand())
     for i in range(3):
         p.frame("Campfire_%d" % i, campfire(i))
     paths.append(p.write(folder))

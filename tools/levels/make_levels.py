@@ -322,6 +322,19 @@ class SceneWriter:
                 refs[key].append(f"/Points/{n}")
         return {"name": "Points", "children": children}, refs
 
+    def pickup_manager(self):
+        """Vended, crafted and bought guns appear with the spawn effect; "pickupSpawn: [x, y]"
+        names the cell where the camp's crafted guns appear."""
+        manager = {"type": "PickupManager", "spawnEffect": {"template": "prefabs/Items/Effects/Gun Spawn"}}
+        if "pickupSpawn" in self.s:
+            manager["pickupSpawn1"] = "/Pickup Spawn 1"
+        return manager
+
+    def pickup_spawn(self):
+        if "pickupSpawn" not in self.s:
+            return []
+        return [{"name": "Pickup Spawn 1", "transform": {"position": self.pos(self.world(*self.s["pickupSpawn"]))}}]
+
     def scene(self):
         floor, terrain, things, enemy_cells = self.build()
         points, refs = self.point_objects()
@@ -351,7 +364,8 @@ class SceneWriter:
             manager["randomCompanionPoint"] = refs["&"]
             manager["Companion"] = {"template": f"prefabs/Companions/{s['companion']}"}
         if refs["$"]:
-            manager["specialShop"] = {"template": "prefabs/Level/Special Shop"}
+            # "shop: prefabs/Level/Secret Shop" puts another merchant at the level's shop spot.
+            manager["specialShop"] = {"template": s.get("shop", "prefabs/Level/Special Shop")}
         if s.get("isCamp"):
             manager["isCamp"] = True
         # A boss arena: "boss: normal", "wide" or "tall" (the camera each gets).
@@ -366,7 +380,7 @@ class SceneWriter:
         objects = [
             {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
             {"name": "Timer", "components": [timer]},
-            {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+            {"name": "Pickup Manager", "components": [self.pickup_manager()]},
             {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": s.get("maxLvl", MAX_LEVEL)}]},
             {"name": "Player Spawn", "transform": {"position": self.pos(self.world(*start))},
              "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
@@ -380,7 +394,7 @@ class SceneWriter:
                                                    "nodeSize": 0.5, "obstacleLayers": OBSTACLE_LAYERS}]},
             points,
             self.camera_bounds(),
-        ] + extra
+        ] + extra + self.pickup_spawn()
         for lineno, p in self.props:
             if "cell" in p:
                 x, y = p.pop("cell")
@@ -504,7 +518,8 @@ def generated_scene(name, settings):
     objects = [
         {"name": "Level Manager", "components": [manager, {"type": "LevelTitle", "title": s["title"]}]},
         {"name": "Timer", "components": [{"type": "TimerController"}]},
-        {"name": "Pickup Manager", "components": [{"type": "PickupManager"}]},
+        {"name": "Pickup Manager", "components": [{"type": "PickupManager",
+                                                    "spawnEffect": {"template": "prefabs/Items/Effects/Gun Spawn"}}]},
         {"name": "Exp Manager", "components": [{"type": "ExpManager", "maxLvl": s.get("maxLvl", MAX_LEVEL)}]},
         {"name": "Player Spawn", "components": [{"type": "PlayerSpawn", "player": {"template": s.get("player", "prefabs/Player/Bunny")},
                                                  "profile": {"template": "prefabs/Profile"}}]},

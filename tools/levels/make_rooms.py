@@ -56,7 +56,7 @@ LANE_OK = set(".d:ocp~x+hkt") | set(kit.ENEMIES)
 
 BUFFS = ["prefabs/Items/Pickups/Exp Bonus", "prefabs/Items/Pickups/Parts Bonus"]
 PICKUPS = {"h": "prefabs/Items/Pickups/Heart", "k": "prefabs/Items/Pickups/Key"}
-SHOP_GUN_ORE = "prefabs/Breakable/Ores/Shop Ores/Shop Gun Ore"
+SHOP_GUN_ORE = "prefabs/Breakable/Ores/Shop Ores/Shop Gun Display"
 
 
 class RoomError(Exception):

@@ -563,6 +563,83 @@ def info_label(name, y, size=(560, 80), color=CREAM):
                 wrapped("", 24, align="UpperCenter", color=color))
 
 
+# ---- the gun log (opened at the camp's gun rack) ----
+
+# Tabs by rarity, in the order of the log's lists: the pickup flag each holds, the tab's caption,
+# its operation and the parts a craft of that rarity costs.
+GUN_TABS = [(None, "Common", "openCommon", 20), ("Uncommon", "Rare", "openRare", 40),
+            ("Rare", "Unique", "openUnique", 80), ("Legend", "Epic", "openEpic", 150)]
+GUN_LIST_FIELDS = ["commonGuns", "rareGuns", "uniqueGuns", "epicGuns"]
+
+
+def gun_pickups():
+    """(weapon name, gun code, rarity flag, sprite) of every gun pickup but the default pistol."""
+    folder = os.path.join(ROOT, "templates/prefabs/Items/Weapon Pickups")
+    out = []
+    for f in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, f)) as fh:
+            t = json.loads("\n".join(l for l in fh.read().split("\n") if not l.startswith("//")))
+        g = next(c for c in t["components"] if c["type"] == "GunPickup")
+        if not g.get("isLocked"):
+            continue
+        sprite = next(c for c in t["components"] if c["type"] == "SpriteRenderer")["sprite"]
+        rarity = next((k for k in ("Uncommon", "Rare", "Legend") if g.get(k)), None)
+        out.append((t["name"], g["gunCode"], rarity, sprite))
+    return sorted(out, key=lambda e: e[1])
+
+
+def gun_entry(i, name, code, sprite, cost):
+    craft = node("Craft", rect([0.5, 0], [0, 14], [180, 52], pivot=[0.5, 0]), image(color=INK, raycast=True),
+                 {"type": "CraftController", "gunName": name, "cost": cost, "clickSound": "click"},
+                 children=[node("Face", stretch(3), image(color="#2e6a3e")),
+                           label("Label", stretch(), "Craft  %d" % cost, 22, align="MiddleCenter"),
+                           icon("Parts", rect([1, 0.5], [-8, 0], [28, 28], pivot=[1, 0.5]), "Icon_Parts")])
+    locked = node("Locked", stretch(), image(color=[0.04, 0.03, 0.07, 0.7]),
+                  children=[icon("Lock Icon", rect([0.5, 0.5], [0, 16], [48, 48]), "Icon_Lock"),
+                            menu_button("Craft Locked", rect([0.5, 0], [0, 14], [180, 52], pivot=[0.5, 0]),
+                                        "Not found", "craftLocked", "#45286a", size=22)])
+    unlocked = node("Unlocked", stretch(), children=[craft], active=False)
+    return node(name, rect([0, 1], [16 + i * 272, 0], [256, 300], pivot=[0, 1]),
+                image(color=[0.1, 0.07, 0.14, 1]),
+                {"type": "GunLog", "gunCode": code, "unlockedUI": "Unlocked", "lockedUI": "Locked"},
+                children=[icon("Gun", rect([0.5, 1], [0, -40], [200, 120], pivot=[0.5, 1]), sprite),
+                          label("Name", rect([0.5, 1], [0, -176], [240, 36], pivot=[0.5, 1]), name, 22,
+                                align="MiddleCenter"),
+                          unlocked, locked])
+
+
+def gun_log_menu():
+    guns = gun_pickups()
+    lists = []
+    for (flag, caption, _, cost), field in zip(GUN_TABS, GUN_LIST_FIELDS):
+        entries = [gun_entry(i, n, code, sprite, cost)
+                   for i, (n, code, _, sprite) in enumerate(g for g in guns if g[2] == flag)]
+        lists.append(node(caption + " Guns", rect([0, 1], [40, -170], [1120, 320], pivot=[0, 1]),
+                          children=entries, active=flag is None))
+    tabs = [menu_button("Tab " + caption, rect([0, 1], [40 + i * 190, -96], [176, 52], pivot=[0, 1]), caption, op,
+                        "#3b2d52")
+            for i, (_, caption, op, _) in enumerate(GUN_TABS)]
+    # The backdrop's rim takes the tab's rarity tint; the inner plate stays dark.
+    kids = [node("Backdrop", stretch(8), panel_image("Panel_Paper")),
+            node("Inner", stretch(22), image(color=WINDOW)),
+            label("Title", rect([0, 1], [40, -28], [500, 50], pivot=[0, 1]), "Gun Log", 38, color=GOLD),
+            label("Hint", rect([0, 0], [40, 28], [1000, 40], pivot=[0, 0]),
+                  "Guns you have found can be crafted from parts.", 22, color=CREAM, font="Regular"),
+            menu_button("Close", rect([1, 1], [-28, -28], [64, 64], pivot=[1, 1]), "X", "closeMenu", "#681c30",
+                        action="pause", sound="back", size=30)] + tabs + lists
+    menu = node("Gun Log", stretch(), image(color=[0, 0, 0, 0.6], raycast=True), active=False,
+                children=[node("Window", rect([0.5, 0.5], [0, 0], [1200, 620]), panel_image(), children=kids)])
+    locked_msg = node("Craft Locked Message", rect([0.5, 0], [0, 120], [700, 56], pivot=[0.5, 0]),
+                      image(color=INK), active=False,
+                      children=[label("Label", stretch(), "Find this gun in the caves before crafting it.", 24,
+                                      align="MiddleCenter")])
+    fields = {"gunLogMenu": "Gun Log", "gunRackColor": "Gun Log/Window/Backdrop",
+              "craftLockedMsg": "Craft Locked Message"}
+    for (_, caption, _, _), field in zip(GUN_TABS, GUN_LIST_FIELDS):
+        fields[field] = "Gun Log/Window/%s Guns" % caption
+    return [menu, locked_msg], fields
+
+
 def camp_panels():
     ok = window_button("OK", [0, 30], "OK", "closeWindow", "#2f55a4")
     localized(next(c for c in ok["children"] if c["name"] == "Label"), "window.ok")
@@ -601,9 +678,21 @@ def camp_panels():
     # The gun crafting and gem shop confirmations share the camp's window rules: closing one
     # closes them all, and the gem shop's gives the controls back.
     craft = camp_window("Confirm Window 3", "craft.confirm.title", "Craft this gun?", None, "",
-                        [copy.deepcopy(ok)], extra=[info_label("Parts Info", -92)])
+                        two("Craft", "craft.yes", "confirmCraft"),
+                        extra=[info_label("Parts Info", -92),
+                               node("Craft Confirm Text", rect(C, [0, 0], [10, 10]), text("Parts: ", 10),
+                                    active=False)])
+    # The gem merchant's item: gems, or a watched advertisement instead.
+    gem_buttons = [window_button("Buy", [-200, 30], "Buy", "buyGemItem", "#2e6a3e", width=170, sound="confirm"),
+                   window_button("Watch Ad", [0, 30], "Watch ad", "playAdBuff", "#2f55a4", width=170),
+                   window_button("No", [200, 30], "Cancel", "closeWindow", "#681c30", width=170, sound="back")]
     gem_item = camp_window("Confirm Window 4", "gemItem.confirm.title", "Buy this item?", None, "",
-                           [copy.deepcopy(ok)])
+                           gem_buttons)
+    ad_gun = camp_window("Confirm Ad Window", "adGun.confirm.title", "Watch an ad for a gun?", None,
+                         "The machine drops a random gun after the advertisement.",
+                         [window_button("Yes", [-130, 30], "Watch", "playAdGun", "#2e6a3e", sound="confirm"),
+                          window_button("No", [130, 30], "Cancel", "closeAdConfirm", "#681c30", sound="back")])
+    log, log_fields = gun_log_menu()
     not_enough_parts = camp_window("Not Enough 2", "window.notEnoughParts.title", "Not enough parts",
                                    "window.notEnoughParts.body", "Collect more parts to craft this.",
                                    [copy.deepcopy(ok)])
@@ -623,9 +712,12 @@ def camp_panels():
         "characterSkin": ["Character Menu/Window/Skins/Skins " + name for _, name, _ in CHARACTERS],
         "cost2": "Texts/Cost 2", "cost3": "Texts/Cost 3", "skinActiveText": "Texts/Skin Active",
         "selectScreen": "Select Screen",
+        "craftConfirmText": "Confirm Window 3/Window/Craft Confirm Text",
+        "confirmAdWindow": "Confirm Ad Window",
     }
-    return [sources, character_menu(), take, taken, warning, craft, gem_item, not_enough_parts,
-            select_screen()], fields
+    fields.update(log_fields)
+    return [sources, character_menu()] + log + [take, taken, warning, craft, gem_item, ad_gun,
+                                              not_enough_parts, select_screen()], fields
 
 
 # The selection screen's heroes besides the Bunny, in the profile's character order.

@@ -235,6 +235,11 @@ w('templates/prefabs/Breakable/Ores/Shop Ores/Shop Gun Ore.json',
   tile("Shop Gun Ore", "Ore_Gun", tag="Shop Item", isShopItem=True, shouldDropGun=True,
        commonDrops=[], uncommonDrops=[], rareDrops=[], legendDrops=[], Range1=50, Range2=20, Range3=5),
   'A shop display: turns into its gun when the level starts.')
+w('templates/prefabs/Breakable/Ores/Shop Ores/Shop Gun Display.json',
+  tile("Shop Gun Display", "Ore_Gun", tag="Shop Item", isShopItem=True, shouldDropGun=True,
+       commonDrops=GUN_DROPS["common"], uncommonDrops=GUN_DROPS["uncommon"], rareDrops=GUN_DROPS["rare"],
+       legendDrops=GUN_DROPS["legend"], Range1=50, Range2=20, Range3=5),
+  'A gun display of a generated level\'s shop room: turns into a gun by the rarity roll when the level starts.')
 
 w('templates/prefabs/Breakable/Ore Spot.json',
   {"name": "Ore Spot", "components": [{"type": "OreSpawnManager",
