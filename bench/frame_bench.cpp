@@ -8,7 +8,8 @@
 //   draw_calls       median of what a frame's drawing hands the renderer one call at a time
 //   allocs_per_frame heap allocations a frame over the 600 frames (the first second left out)
 // BM_Frame_RaidPeak is the raid scene brought up to 200 living enemies first (its waves sent
-// every half second, the clock held and the hero kept from harm, untimed), then the same fight.
+// every half second, the clock held and the hero kept from harm, untimed), then the same fight
+// with the oldest enemies beyond 200 sent away each frame.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -38,17 +39,23 @@ constexpr int kSettleFrames = 60;
 constexpr int kFrames = 600;
 constexpr std::size_t kRaidPeak = 200;
 
+std::vector<GameObject*> living;
+
 std::size_t livingEnemies() {
-    std::size_t n = 0;
+    living.clear();
     for (GameObject* o : FindGameObjectsWithTag("Enemy"))
-        if (auto* e = o->GetComponent<EnemyController>(); e && e->health > 0) ++n;
-    return n;
+        if (auto* e = o->GetComponent<EnemyController>(); e && e->health > 0) living.push_back(o);
+    return living.size();
 }
 
-// The raid's clock never runs out and its hero never falls.
+// The raid's clock never runs out and its hero never falls; the waves go on, and the oldest
+// enemies beyond the peak go, so the fight stays at its peak instead of growing.
 void holdTheRaid() {
     if (TimerController* t = TimerController::instance.get()) t->timeValue = 100;
     if (PlayerHealth* h = PlayerHealth::instance.get()) h->invincCount = 10;
+    livingEnemies();
+    for (std::size_t i = 0; living.size() > kRaidPeak && i < living.size() - kRaidPeak; ++i)
+        Destroy(living[i]);
 }
 
 bool bringUpTheRaid() {
