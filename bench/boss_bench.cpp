@@ -26,6 +26,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kOrbs = 300;
+// The Warden, the Golem (with its fist and pillars), the Sentinel and the Heart.
+const char* const kScenes[] = {"4", "8", "12", "13"};
 
 struct Fight {
     BossController* boss = nullptr;
@@ -34,16 +36,16 @@ struct Fight {
     std::string error;
     int spawned = 0;
 
-    Fight() {
+    explicit Fight(const char* scene) {
         Log::setConsoleLevel(LogLevel::Error);
         Input::setScreenSize(1280, 720);
         Engine::get().reset();
-        if (!Engine::get().loadSceneNow("4", &error)) return;
+        if (!Engine::get().loadSceneNow(scene, &error)) return;
         for (int i = 0; i < 2; ++i) frame();
         boss = BossController::instance.get();
         PlayerController* player = PlayerController::instance.get();
         if (!boss || !player) {
-            error = "the crypt has no boss or no player";
+            error = std::string(scene) + " has no boss or no player";
             return;
         }
         // Close enough to wake it, then through the entrance and into the second form; it cannot
@@ -51,14 +53,17 @@ struct Fight {
         player->transform().setPosition(boss->transform().position() - Vec3{0, 6, 0});
         Input::setMousePosition({640, 120});
         Input::setMouseButton(0, true);
-        for (int i = 0; i < 150; ++i) frame();
-        boss->currentHealth = 400;
+        for (int i = 0; i < 240; ++i) frame();
+        boss->currentHealth = sequenceEnd() - 1 > 0 ? sequenceEnd() - 1 : 1;
         boss->TakeDamage(0);
         boss->currentHealth = 1 << 30;
         anim = boss->bossAnim.get();
         orb = Resources::Load("prefabs/Enemies/Shared/EnemyOrbRing");
         for (int i = 0; i < 120; ++i) frame();
         if (!boss->secondPhase) error = "the boss did not reach its second form";
+    }
+    int sequenceEnd() const {
+        return boss->sequences.empty() ? 0 : boss->sequences.front().endSequenceHealth;
     }
     ~Fight() {
         Input::reset();
@@ -85,8 +90,8 @@ struct Fight {
     }
 };
 
-void BM_BossLogic(benchmark::State& state) {
-    Fight f;
+void bossLogic(benchmark::State& state, const char* scene) {
+    Fight f(scene);
     if (!f.error.empty()) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -104,8 +109,8 @@ void BM_BossLogic(benchmark::State& state) {
     }
 }
 
-void BM_WholeFrame(benchmark::State& state) {
-    Fight f;
+void wholeFrame(benchmark::State& state, const char* scene) {
+    Fight f(scene);
     if (!f.error.empty()) {
         state.SkipWithError(f.error.c_str());
         return;
@@ -124,18 +129,33 @@ void BM_WholeFrame(benchmark::State& state) {
 }  // namespace
 
 // Ten seconds of the fight each: the boss logic is far too quick to set the length of its case.
-BENCHMARK(BM_BossLogic)->Unit(benchmark::kMicrosecond)->Iterations(600);
-BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond)->Iterations(600);
+// One pair of cases for each boss scene, named after it ("BM_BossLogic_8").
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const char* scene : kScenes) {
+        const std::string s(scene);
+        benchmark::RegisterBenchmark(("BM_BossLogic_" + s).c_str(), bossLogic, scene)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(600);
+        benchmark::RegisterBenchmark(("BM_WholeFrame_" + s).c_str(), wholeFrame, scene)
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(600);
+    }
+    return true;
+}();
 
 }  // namespace md
 
 int main(int argc, char** argv) {
     return md::bench::runWithSummary(argc, argv, [](const md::bench::CaseTimes& t) {
-        const double logic = t("BM_BossLogic"), whole = t("BM_WholeFrame");
-        if (logic <= 0 || whole <= 0) return;
-        std::printf(
-            "\nboss fight peak (%d orbs), per frame: boss logic %.4f ms (goal < 0.1), whole frame "
-            "%.3f ms; boss logic / whole frame %.4f\n",
-            md::kOrbs, logic / 1000, whole / 1000, logic / whole);
+        std::printf("\nboss fight peak (%d orbs), per frame:\n", md::kOrbs);
+        for (const char* scene : md::kScenes) {
+            const std::string n = std::string("_") + scene;
+            const double logic = t("BM_BossLogic" + n), whole = t("BM_WholeFrame" + n);
+            if (logic <= 0 || whole <= 0) continue;
+            std::printf(
+                "  scene %-3s boss logic %.4f ms (goal < 0.1), whole frame %.3f ms; logic / frame "
+                "%.4f\n",
+                scene, logic / 1000, whole / 1000, logic / whole);
+        }
     });
 }

@@ -907,6 +907,44 @@ def boss_roar(r):
     return lowpass(saturate((voice + breath) * shape, 2.4), 4000)
 
 
+@sound("boss_slam", "Enemies", "A boss's fist or body hitting the floor: a heavy stone slam")
+def boss_slam(r):
+    d = detune(r)
+    n = secs(0.9)
+    hit = thump(n, 90 * d, 28 * d, 0.04, 0.55, attack=0.001)
+    crack = lowpass(noise(n, r), glide(5200, 400, 0.03), 0.9) * env(n, 0.0005, 0.09)
+    stone = knock(r, n, [(140, 1.0, 1.0), (233, 0.6, 0.8), (410, 0.3, 0.5)], 0.22, d)
+    grit = grains(r, 12, 0.45, 0.02, (700, 2400), (0.1, 0.3), start=0.04)
+    return saturate(hit * 1.3 + crack * 0.7 + stone * 0.6 + grit, 2.2)
+
+
+@sound("boss_crumble", "Enemies", "A boss falling apart: stone cracking, then a long slide of rubble")
+def boss_crumble(r):
+    d = detune(r)
+    n = secs(1.8)
+    crack = bandpass(noise(n, r), 1300, 0.8) * env(n, 0.0005, 0.12)
+    slide = lowpass(noise(n, r), glide(1800, 260, 0.5), 0.9) * swell(n, 0.25, 1.3)
+    low = lowpass(noise(n, r), 110, 0.9) * swell(n, 0.1, 1.4)
+    thuds = (thump(n, 80 * d, 34 * d, 0.04, 0.35).delayed(0.35) * 0.8 +
+             thump(n, 70 * d, 30 * d, 0.04, 0.4).delayed(0.8) * 0.6)
+    rubble = grains(r, 40, 1.4, 0.03, (500, 2600), (0.1, 0.35), start=0.05)
+    return saturate(crack * 0.8 + slide * 0.7 + low * 1.4 + thuds + rubble, 2.0)
+
+
+@sound("boss_shriek", "Enemies", "The last boss waking or breaking: a wet, rising shriek over a heartbeat")
+def boss_shriek(r):
+    d = detune(r)
+    n = secs(2.0)
+    jitter = smooth_noise(n, r, 24)
+    pitch = [d * (150 + 260 * min(1, (i / SR) / 0.9)) * (1 + 0.05 * jitter.d[i]) for i in range(n)]
+    throat = osc(pitch, n, "saw") + osc([p * 1.5 for p in pitch], n, "square", duty=0.3) * 0.3
+    voice = bandpass(throat, 900, 2.5) + bandpass(throat, 2100, 4.0) * 0.5 + lowpass(throat, 300) * 0.4
+    beat = (thump(n, 60 * d, 35 * d, 0.03, 0.25) + thump(n, 60 * d, 35 * d, 0.03, 0.25).delayed(0.22) * 0.7)
+    beats = beat + beat.delayed(0.9) * 0.8
+    shape = adsr(n, 0.3, 0.5, 0.8, 1.2, 0.7)
+    return lowpass(saturate(voice * shape * 0.8 + beats * 1.2, 2.2), 5000)
+
+
 # =================================================================================================
 # Pickups
 

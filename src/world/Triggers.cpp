@@ -12,6 +12,7 @@
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
+#include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "ui/Hud.h"
 #include "world/LaterParts.h"
@@ -158,6 +159,11 @@ void ObjectAnimation::FadeScreen() {
 
 void ObjectAnimation::NextScene() {
     SceneManager::LoadScene(sceneToLoad);
+    // The story's end closes the run as the last level's exit does: the camp brings a fresh
+    // hero instead of carrying this one in with the run's health and clock.
+    if (rules::isCamp(sceneToLoad))
+        if (PlayerController* player = PlayerController::instance.get())
+            Destroy(player->gameObject());
 }
 
 void ObjectAnimation::DisableUI() {

@@ -1,6 +1,6 @@
 // The Vault Warden's crypt played headless by a scripted player (tests/bosses/warden_fight.input):
 // the Warden wakes, fights through both forms and falls; its death grants the experience and
-// opens the exit, and the exit leads back up to the camp.
+// opens the exit, and the exit leads on down to the next boss.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,7 +84,7 @@ TEST_F(WardenFightTest, AScriptedPlayerBeatsTheWardenAndLeavesByItsExit) {
     EXPECT_EQ((*exp)["maxExp"]["items"][0].get<int>(), 1100);
 
     const Json home = play(3450, "home");
-    EXPECT_EQ(home["scene"], "0") << "the exit leads back up to the camp";
+    EXPECT_EQ(home["scene"], "8") << "the exit leads on down to the Golem's Hall";
     for (const std::string& e : errors_) ADD_FAILURE() << "logged: " << e;
 }
 

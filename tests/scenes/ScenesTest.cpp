@@ -17,14 +17,19 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/platform/Settings.h"
+#include "engine/platform/services/OfflineGameServices.h"
+#include "engine/platform/services/ServiceSettings.h"
 #include "engine/platform/services/Services.h"
 #include "player/PlayerController.h"
 #include "progression/CharTracker.h"
+#include "progression/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "support/Exits.h"
 #include "support/GameTest.h"
 #include "support/MiniBosses.h"
 #include "world/LevelExit.h"
+#include "world/Triggers.h"
 
 namespace md {
 namespace {
@@ -75,6 +80,9 @@ TEST(Scenes, EachScenePlaysAScriptedRunWithoutAnError) {
         {"2", true, 8},
         {"3", true, 8},
         {"4", true, 0},
+        {"8", true, 0},
+        {"12", true, 0},
+        {"13", true, 0},
         {"Endless 1", true, 8},
         {"Endless 2", true, 8},
         {"Endless 3", true, 8},
@@ -198,7 +206,15 @@ class SceneChainTest : public test::GameTest {
     }
 };
 
-TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossBackToTheCamp) {
+TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossesToTheStoryEnd) {
+    // Signed in, so that the story's end posts its clear time: fresh offline services for this
+    // test's data folder and settings.
+    services::uninstall();
+    Settings::shared().setFloat(services::keys::kCallbackDelay, 0);
+    services::gameServices().activate();
+    services::gameServices().authenticate([](services::SignInStatus) {});
+    frames(30);
+    ASSERT_TRUE(services::gameServices().isAuthenticated());
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("0", &error)) << error;
     frames(2);
@@ -207,7 +223,7 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossBackToTh
     ASSERT_TRUE(firstPlayer) << "the camp brings no player";
     const Ref<GameObject> runPlayer(firstPlayer);
 
-    const std::vector<std::string> chain = {"0", "1", "2", "3", "4", "0"};
+    const std::vector<std::string> chain = {"0", "1", "2", "3", "4", "8", "12", "13", "Story End"};
     for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
         SCOPED_TRACE("from \"" + chain[i] + "\"");
         ASSERT_EQ(Engine::get().activeSceneName(), chain[i]);
@@ -238,8 +254,35 @@ TEST_F(SceneChainTest, TheExitsLeadFromTheCampThroughTheLevelsAndTheBossBackToTh
         frames(2);
         EXPECT_EQ(Engine::get().activeSceneName(), chain[i + 1]);
     }
-    // The last level's exit ended the run: the camp has a fresh player, and only one.
-    EXPECT_FALSE(runPlayer) << "the run's player outlived the last level";
+    // At the top of the way up the light ends the story: the clear time is shown, kept in the
+    // profile's story flag and posted, and the camp follows.
+    ASSERT_EQ(Engine::get().activeSceneName(), "Story End");
+    EXPECT_EQ(PlayerController::instance->gameObject(), runPlayer.get());
+    ObjectAnimation* end = nullptr;
+    for (GameObject* o : Engine::get().objects())
+        if (o && !o->isTemplate() && (end = o->GetComponent<ObjectAnimation>())) break;
+    ASSERT_TRUE(end) << "the way up holds no story end";
+    const double played = PlayerController::instance->playTime;
+    EXPECT_GT(played, 10) << "the run's clock came along from the levels";
+    PlayerController::instance->transform().setPosition(end->transform().position());
+    ASSERT_TRUE(leave("Story End", 12)) << "the story end did not lead on";
+    frames(2);
+    EXPECT_EQ(Engine::get().activeSceneName(), "0");
+    EXPECT_TRUE(logged("Updated Leaderboard"));
+    auto& offline = static_cast<services::OfflineGameServices&>(services::gameServices());
+    const services::LeaderboardView board =
+        offline.leaderboard(services::leaderboardId(Settings::shared()));
+    ASSERT_EQ(board.entries.size(), 1u);
+    EXPECT_GE(board.entries[0].score, static_cast<std::int64_t>(played) * 1000);
+    ASSERT_TRUE(CharTracker::instance);
+    EXPECT_EQ(CharTracker::instance->storyCode, 1) << "the camp's profile forgot the story";
+    ASSERT_TRUE(LevelManager::instance);
+    EXPECT_EQ(LevelManager::instance->storyCode, 1);
+    const std::optional<PlayerData> saved = SaveSystem::LoadPlayer();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->storyDone, 1);
+    // The story's end ended the run: the camp has a fresh player, and only one.
+    EXPECT_FALSE(runPlayer) << "the run's player outlived the story's end";
     ASSERT_TRUE(PlayerController::instance);
     int players = 0;
     for (GameObject* o : Engine::get().objects())

@@ -87,6 +87,9 @@ SOUNDS = [
     ("Slime Death", "slime_squish", 0.75, "A slime bursting."),
     ("Enemy Shot", "enemy_shoot", 0.5, "An enemy firing."),
     ("Boss Roar", "boss_roar", 0.8, "A boss entering or changing phase."),
+    ("Boss Slam", "boss_slam", 0.8, "A boss's fist or body hitting the floor."),
+    ("Boss Crumble", "boss_crumble", 0.8, "A boss falling apart."),
+    ("Boss Shriek", "boss_shriek", 0.8, "The last boss waking or breaking."),
     # pickups
     ("Pickup Coin", "coin", 0.6, "A coin collected."),
     ("Pickup Gem", "gem", 0.6, "A gem collected."),
