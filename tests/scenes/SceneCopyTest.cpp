@@ -84,7 +84,8 @@ void free(std::vector<GameObject*>& roots) {
 class SceneCopyTest : public test::EngineTest {};
 
 TEST_F(SceneCopyTest, ASceneReadAgainIsExactlyWhatItsFileBuilds) {
-    for (const char* scene : {"0", "1", "3", "4", "Title Scene", "Raid Depth 1", "Endless 1"}) {
+    for (const char* scene :
+         {"0", "1", "3", "4", "8", "13", "Story End", "Title Scene", "Raid Depth 1", "Endless 1"}) {
         SCOPED_TRACE(scene);
         Resources::clear();  // the first reading below comes from the file
         std::vector<GameObject*> first, again, third;
