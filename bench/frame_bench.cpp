@@ -5,7 +5,11 @@
 //   logic_ms         median thread CPU of Engine::frame (logic, physics, animation, visibility)
 //   p99_logic_ms     its 99th percentile;  worst_logic_ms  its slowest frame
 //   draw_ms          median thread CPU of the drawing
+//   draw_calls       median of what a frame's drawing hands the renderer one call at a time
 //   allocs_per_frame heap allocations a frame over the 600 frames (the first second left out)
+// BM_Frame_RaidPeak is the raid scene brought up to 200 living enemies first (its waves sent
+// every half second, the clock held and the hero kept from harm, untimed), then the same fight
+// with the oldest enemies beyond 200 sent away each frame.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -15,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "enemies/EnemyController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Presenter.h"
+#include "player/PlayerHealth.h"
 #include "progression/SaveSystem.h"
+#include "run/LevelManager.h"
+#include "run/TimerController.h"
 #include "support/AllocationCounter.h"
 
 namespace md {
@@ -29,6 +37,40 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr int kSettleFrames = 60;
 constexpr int kFrames = 600;
+constexpr std::size_t kRaidPeak = 200;
+
+std::vector<GameObject*> living;
+
+std::size_t livingEnemies() {
+    living.clear();
+    for (GameObject* o : FindGameObjectsWithTag("Enemy"))
+        if (auto* e = o->GetComponent<EnemyController>(); e && e->health > 0) living.push_back(o);
+    return living.size();
+}
+
+// The raid's clock never runs out and its hero never falls; the waves go on, and the oldest
+// enemies beyond the peak go, so the fight stays at its peak instead of growing.
+void holdTheRaid() {
+    if (TimerController* t = TimerController::instance.get()) t->timeValue = 100;
+    if (PlayerHealth* h = PlayerHealth::instance.get()) h->invincCount = 10;
+    livingEnemies();
+    for (std::size_t i = 0; living.size() > kRaidPeak && i < living.size() - kRaidPeak; ++i)
+        Destroy(living[i]);
+}
+
+bool bringUpTheRaid() {
+    Engine::get().frame(kStep);
+    LevelManager* session = LevelManager::instance.get();
+    if (!session) return false;
+    session->spawnTime = 0.5f;
+    for (int i = 0; i < 60 * 180 && livingEnemies() < kRaidPeak; ++i) {
+        holdTheRaid();
+        Input::beginFrame();
+        Engine::get().frame(kStep);
+        SaveSystem::pollOutcomes();
+    }
+    return livingEnemies() >= kRaidPeak;
+}
 
 double threadCpuMs() {
     timespec t{};
@@ -54,7 +96,7 @@ std::unique_ptr<Presenter> openPresenter() {
 
 }  // namespace
 
-void BM_Frame(benchmark::State& state, const char* scene) {
+void BM_Frame(benchmark::State& state, const char* scene, bool raid) {
     Log::setConsoleLevel(LogLevel::Error);
     static std::unique_ptr<Presenter> presenter = openPresenter();
     if (!presenter) {
@@ -71,7 +113,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
     }();
     SaveSystem::startWriter();
     Input::setScreenSize(1280, 720);
-    std::vector<double> logic, draw;
+    std::vector<double> logic, draw, calls;
     long allocs = 0;
     for (auto _ : state) {
         Engine::get().reset();
@@ -80,10 +122,15 @@ void BM_Frame(benchmark::State& state, const char* scene) {
             state.SkipWithError(error.c_str());
             break;
         }
+        if (raid && !bringUpTheRaid()) {
+            state.SkipWithError("the raid never reached its peak");
+            break;
+        }
         Input::setMousePosition({1100, 360});
         Input::setMouseButton(0, true);
         for (int i = 0; i < kSettleFrames + kFrames; ++i) {
             const bool counted = i >= kSettleFrames;
+            if (raid) holdTheRaid();
             Input::beginFrame();
             if (counted) test::startCountingAllocations();
             double t0 = threadCpuMs();
@@ -96,6 +143,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
             if (counted) {
                 logic.push_back(t1 - t0);
                 draw.push_back(t2 - t1);
+                calls.push_back(presenter->drawCalls());
             }
         }
         Input::setMouseButton(0, false);
@@ -106,6 +154,7 @@ void BM_Frame(benchmark::State& state, const char* scene) {
     state.counters["p99_logic_ms"] = percentile(logic, 0.99);
     state.counters["worst_logic_ms"] = percentile(logic, 1.0);
     state.counters["draw_ms"] = percentile(draw, 0.5);
+    state.counters["draw_calls"] = percentile(calls, 0.5);
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / frames : 0;
 }
 
@@ -115,10 +164,13 @@ int main(int argc, char** argv) {
     struct Scene {
         const char* name;
         const char* file;
+        bool raid;
     };
-    for (const Scene& s : {Scene{"BM_Frame_Camp", "0"}, Scene{"BM_Frame_Burrow", "1"},
-                           Scene{"BM_Frame_GlowrootHollow", "2"}, Scene{"BM_Frame_BoneVault", "3"}})
-        benchmark::RegisterBenchmark(s.name, md::BM_Frame, s.file)
+    for (const Scene& s :
+         {Scene{"BM_Frame_Camp", "0", false}, Scene{"BM_Frame_Burrow", "1", false},
+          Scene{"BM_Frame_GlowrootHollow", "2", false}, Scene{"BM_Frame_BoneVault", "3", false},
+          Scene{"BM_Frame_RaidPeak", "Raid Depth 1", true}})
+        benchmark::RegisterBenchmark(s.name, md::BM_Frame, s.file, s.raid)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     benchmark::Initialize(&argc, argv);

@@ -516,17 +516,25 @@ void EnemyController::spawnBullet(GameObject* tmpl, GameObject* at, GameObject* 
     // Muzzles sit on or inside the body, and an aimed shot may cross it on its way out: a shot
     // never ends on the enemy that fired it. Nor on its own volley, whose shots may leave from
     // one point.
-    const std::vector<Collider2D*> theirs = copy->GetComponentsInChildren<Collider2D>(true);
-    for (Collider2D* mine : gameObject()->GetComponentsInChildren<Collider2D>(true))
-        for (Collider2D* t : theirs) Physics2D::IgnoreCollision(mine, t);
+    // Buffers kept between shots, so that firing allocates nothing once warm.
+    static std::vector<Collider2D*> theirs, mine;
+    theirs.clear();
+    copy->GetComponentsInChildren<Collider2D>(theirs, true);
+    mine.clear();
+    gameObject()->GetComponentsInChildren<Collider2D>(mine, true);
+    for (Collider2D* m : mine)
+        for (Collider2D* t : theirs) Physics2D::IgnoreCollision(m, t);
     if (volleyFrame_ != Time::frameCount()) {
         volley_.clear();
         volleyFrame_ = Time::frameCount();
     }
     for (const Ref<GameObject>& sibling : volley_)
-        if (GameObject* other = sibling.get())
-            for (Collider2D* o : other->GetComponentsInChildren<Collider2D>(true))
+        if (GameObject* other = sibling.get()) {
+            mine.clear();
+            other->GetComponentsInChildren<Collider2D>(mine, true);
+            for (Collider2D* o : mine)
                 for (Collider2D* t : theirs) Physics2D::IgnoreCollision(o, t);
+        }
     volley_.emplace_back(copy);
     if (!decoyTarget) return;
     if (auto* b = copy->GetComponent<EnemyBullet>()) {

@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/SceneLoader.h"
 
 namespace md {
 
@@ -19,6 +20,30 @@ AnimationSystem& AnimationSystem::instance() {
 
 // Animators must be stepped even when no code names the system before the first frame.
 [[maybe_unused]] static const bool kJoined = (AnimationSystem::instance(), true);
+
+namespace {
+
+void readControllers(const GameObject& root) {
+    for (const auto& c : root.components())
+        if (const auto* a = dynamic_cast<const Animator*>(c.get()); a && !a->controller.empty()) {
+            // A controller that cannot be read keeps its reason; the animator reports it when it
+            // first runs, as before.
+            std::string error;
+            AnimatorController::load(a->controller, error);
+        }
+    for (const Transform* child : root.transform().children())
+        readControllers(*child->gameObject());
+}
+
+}  // namespace
+
+void AnimationSystem::sceneBuilt(const std::vector<GameObject*>& roots) {
+    if (readScenes_.insert(Engine::get().activeSceneName()).second)
+        for (const GameObject* r : roots) readControllers(*r);
+    Resources::forEachLoaded([&](GameObject* t) {
+        if (readTemplates_.insert(t).second) readControllers(*t);
+    });
+}
 
 void AnimationSystem::add(Animator* a) {
     if (a->systemSlot_ != -1) return;
@@ -97,6 +122,8 @@ void AnimationSystem::reset() {
     pending_.clear();
     holes_ = 0;
     reported_.clear();
+    readTemplates_.clear();
+    readScenes_.clear();
     Animator::dropSpareRuntimes();
     AnimatorController::clearCache();
 }

@@ -21,6 +21,10 @@ class AnimationSystem final : public EngineSystem {
 
     void animate(float dt) override;
     void reset() override;
+    // Reads the controllers of a new scene's animators, and of the templates read so far, before
+    // anything in it runs: a controller is parsed once per session, and parsing it on an
+    // object's first activation (an exit opening, the first enemy shot) was a hitch in play.
+    void sceneBuilt(const std::vector<GameObject*>& roots) override;
 
     // Animators currently running (tests and the benchmark).
     int runningCount() const;
@@ -41,6 +45,8 @@ class AnimationSystem final : public EngineSystem {
     int holes_ = 0;
     bool stepping_ = false;
     std::set<std::string> reported_;
+    std::set<const GameObject*> readTemplates_;
+    std::set<std::string> readScenes_;
 };
 
 }  // namespace md

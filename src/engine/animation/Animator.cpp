@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/core/Pool.h"
+
 #include <cmath>
 #include <set>
 
@@ -312,16 +314,28 @@ void AnimatorOps::dropSpareRuntimes() {
     spareRuntimes().clear();
 }
 
+namespace {
+// The controller paths of destroyed animators: a copy takes one's buffer, so that spawning a
+// bullet or an effect does not allocate its path anew.
+pool::Spares<std::string>& spareControllerNames() {
+    static auto* spares = new pool::Spares<std::string>();
+    return *spares;
+}
+}  // namespace
+
 Animator::Animator(const Animator& other)
     : Component(other),
-      controller(other.controller),
+      controller(spareControllerNames().take()),
       keepStateOnDisable(other.keepStateOnDisable),
       speed(other.speed),
-      rt_(AnimatorOps::takeRuntime(other.controller)) {}
+      rt_(AnimatorOps::takeRuntime(other.controller)) {
+    controller = other.controller;
+}
 
 Animator::~Animator() {
     if (systemSlot_ != -1) AnimationSystem::instance().remove(this);
     AnimatorOps::giveRuntime(std::move(rt_));
+    spareControllerNames().give(std::move(controller));
 }
 
 int AnimatorOps::parameter(const Animator& a, std::string_view name, AnimParamType type,

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,11 +47,34 @@ struct State {
     std::vector<float> channelVolume = std::vector<float>(kChannels, 1.0f);
     std::map<std::string, double, std::less<>> lastStart;
     std::function<void(std::string_view, float)> listener;
+    // Looping sources whose clip is still being decoded: they start when it is ready.
+    std::vector<Ref<AudioSource>> waiting;
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// Clips decoded on a thread of their own, so that a scene's sounds are ready before they are
+// first played and no frame pays for the decoding (the music alone takes tens of milliseconds).
+// The worker only reads files and decodes; the clip table, the log and every channel stay with
+// the main thread, which collects the results.
+struct Decoder {
+    std::mutex m;
+    std::condition_variable work;  // the worker waits for names here
+    std::condition_variable done;  // the main thread waits for a clip here
+    std::deque<std::string> queue;
+    std::set<std::string, std::less<>> pending;  // queued or being decoded
+    std::vector<std::pair<std::string, Mix_Chunk*>> ready;
+    std::function<void(std::string_view)> beforeDecode;
+    bool stop = false;
+    std::thread thread;
+};
+
+Decoder& decoder() {
+    static Decoder d;
+    return d;
 }
 
 std::string clipFile(std::string_view clip) {
@@ -59,25 +86,181 @@ std::string clipFile(std::string_view clip) {
 // Sound clips are short effects; a bigger file is a mistake, not a sound.
 constexpr std::size_t kMaxClipBytes = 32u << 20;
 
-Mix_Chunk* chunk(std::string_view clip) {
-    State& s = state();
-    if (!s.open || clip.empty()) return nullptr;
-    auto it = s.clips.find(clip);
-    if (it != s.clips.end()) return it->second;
-    const std::string path = clipFile(clip);
-    // Read through our own reader, which never waits on a FIFO and bounds the size; the mixer
-    // decodes the whole clip from memory.
+// Read through our own reader, which never waits on a FIFO and bounds the size; the mixer
+// decodes the whole clip from memory into the device's format. Safe on the decoder's thread:
+// it reads the opened format and touches nothing else of the mixer.
+Mix_Chunk* decode(const std::string& path) {
     Mix_Chunk* c = nullptr;
     if (auto bytes = files::read(path, kMaxClipBytes)) {
         if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())))
             c = Mix_LoadWAV_RW(rw, 1);
     }
+    return c;
+}
+
+void decoderLoop() {
+    Decoder& d = decoder();
+    std::unique_lock lock(d.m);
+    for (;;) {
+        d.work.wait(lock, [&] { return d.stop || !d.queue.empty(); });
+        if (d.stop) return;
+        std::string clip = std::move(d.queue.front());
+        d.queue.pop_front();
+        auto hook = d.beforeDecode;
+        lock.unlock();
+        if (hook) hook(clip);
+        Mix_Chunk* c = decode(clipFile(clip));
+        lock.lock();
+        d.ready.emplace_back(std::move(clip), c);
+        d.done.notify_all();
+    }
+}
+
+// Ends the worker; a decode under way finishes first. Whatever was decoded and not collected is
+// freed.
+void stopDecoder() {
+    Decoder& d = decoder();
+    {
+        std::lock_guard lock(d.m);
+        if (!d.thread.joinable()) return;
+        d.stop = true;
+        d.queue.clear();
+    }
+    d.work.notify_all();
+    d.thread.join();
+    std::lock_guard lock(d.m);
+    for (auto& [name, c] : d.ready)
+        if (c) Mix_FreeChunk(c);
+    d.ready.clear();
+    d.pending.clear();
+    d.stop = false;
+}
+
+// Moves what the worker finished into the clip table (main thread only). Call with d.m held.
+void collectLocked() {
+    State& s = state();
+    Decoder& d = decoder();
+    for (auto& [name, c] : d.ready) {
+        d.pending.erase(name);
+        if (!c && s.missing.insert(name).second)
+            Log::warning("sound \"" + name + "\": cannot load " +
+                         Assets::displayName(clipFile(name)));
+        if (!s.clips.emplace(name, c).second && c) Mix_FreeChunk(c);
+    }
+    d.ready.clear();
+}
+
+bool decoding(std::string_view clip) {
+    Decoder& d = decoder();
+    std::lock_guard lock(d.m);
+    collectLocked();
+    return d.pending.count(clip) > 0;
+}
+
+void queueDecode(std::string_view clip) {
+    State& s = state();
+    if (!s.open || clip.empty() || s.clips.count(clip)) return;
+    Decoder& d = decoder();
+    {
+        std::lock_guard lock(d.m);
+        if (!d.pending.insert(std::string(clip)).second) return;
+        d.queue.emplace_back(clip);
+        if (!d.thread.joinable()) d.thread = std::thread(decoderLoop);
+    }
+    d.work.notify_one();
+}
+
+Mix_Chunk* chunk(std::string_view clip) {
+    State& s = state();
+    if (!s.open || clip.empty()) return nullptr;
+    auto it = s.clips.find(clip);
+    if (it != s.clips.end()) return it->second;
+    {
+        // On its way from the worker: a one-shot has to sound now, so it waits for it.
+        Decoder& d = decoder();
+        std::unique_lock lock(d.m);
+        collectLocked();
+        if (d.pending.count(clip)) {
+            d.done.wait(lock, [&] {
+                collectLocked();
+                return !d.pending.count(clip);
+            });
+        }
+        it = s.clips.find(clip);
+        if (it != s.clips.end()) return it->second;
+    }
+    const std::string path = clipFile(clip);
+    Mix_Chunk* c = decode(path);
     if (!c && s.missing.insert(std::string(clip)).second)
         Log::warning("sound \"" + std::string(clip) + "\": cannot load " +
                      Assets::displayName(path));
     s.clips.emplace(std::string(clip), c);
     return c;
 }
+
+// Starts the looping sources whose clip has arrived.
+void startWaitingLoops() {
+    State& s = state();
+    if (s.waiting.empty()) return;
+    std::vector<Ref<AudioSource>> waiting;
+    waiting.swap(s.waiting);
+    for (const Ref<AudioSource>& r : waiting) {
+        AudioSource* a = r.get();
+        if (!a) continue;
+        if (decoding(a->clip))
+            s.waiting.push_back(r);
+        else
+            a->Play();
+    }
+}
+
+void forgetWaiting(const AudioSource* a) {
+    auto& w = state().waiting;
+    w.erase(std::remove_if(w.begin(), w.end(),
+                           [a](const Ref<AudioSource>& r) { return !r || r.get() == a; }),
+            w.end());
+}
+
+// Every clip that the objects of a tree can play, inactive ones included.
+void clipsOfTree(const GameObject* root, std::set<std::string, std::less<>>& out) {
+    for (const auto& c : root->components())
+        if (const auto* a = dynamic_cast<const AudioSource*>(c.get()); a && !a->clip.empty())
+            out.insert(a->clip);
+    for (const Transform* child : root->transform().children())
+        clipsOfTree(child->gameObject(), out);
+}
+
+// Queues the decoding of a new scene's clips (its objects', and those of every template read so
+// far, which is what the scene's objects spawn) before anything in it is awake: its music and
+// the sounds of its first fight are decoded off the frame.
+class ClipLoader final : public EngineSystem {
+  public:
+    static ClipLoader& get() {
+        static ClipLoader loader;
+        return loader;
+    }
+    void sceneBuilt(const std::vector<GameObject*>& roots) override {
+        if (!state().open) return;
+        std::set<std::string, std::less<>> clips;
+        // A scene entered again brings the same clips, and they are kept for the session.
+        if (scannedScenes_.insert(Engine::get().activeSceneName()).second)
+            for (const GameObject* r : roots) clipsOfTree(r, clips);
+        // Templates stay for the session, so each is looked through once.
+        Resources::forEachLoaded([&](GameObject* t) {
+            if (scannedTemplates_.insert(t).second) clipsOfTree(t, clips);
+        });
+        for (const std::string& clip : clips) queueDecode(clip);
+    }
+    void endOfFrame() override { startWaitingLoops(); }
+    void reset() override {
+        scannedTemplates_.clear();
+        scannedScenes_.clear();
+    }
+
+  private:
+    std::set<const GameObject*> scannedTemplates_;
+    std::set<std::string> scannedScenes_;
+};
 
 int toMixVolume(float v) {
     if (!std::isfinite(v)) v = 0;
@@ -143,12 +326,17 @@ bool open(bool headless) {
     Mix_AllocateChannels(kChannels);
     Mix_MasterVolume(toMixVolume(s.master));
     s.open = true;
+    Engine::get().addSystem(&ClipLoader::get());
     return true;
 }
 
 void close() {
     State& s = state();
     if (!s.open) return;
+    Engine::get().removeSystem(&ClipLoader::get());
+    ClipLoader::get().reset();
+    stopDecoder();
+    s.waiting.clear();
     Mix_HaltChannel(-1);
     for (auto& [name, c] : s.clips)
         if (c) Mix_FreeChunk(c);
@@ -215,6 +403,33 @@ void stopAll() {
     if (state().open) Mix_HaltChannel(-1);
 }
 
+void preload(std::string_view clip) {
+    queueDecode(clip);
+}
+
+bool clipReady(std::string_view clip) {
+    if (decoding(clip)) return false;
+    return state().clips.count(clip) > 0;
+}
+
+void waitForClips() {
+    Decoder& d = decoder();
+    {
+        std::unique_lock lock(d.m);
+        d.done.wait(lock, [&] {
+            collectLocked();
+            return d.pending.empty();
+        });
+    }
+    startWaitingLoops();
+}
+
+void setBeforeDecodeHook(std::function<void(std::string_view clip)> hook) {
+    Decoder& d = decoder();
+    std::lock_guard lock(d.m);
+    d.beforeDecode = std::move(hook);
+}
+
 }  // namespace Audio
 
 // ---------------------------------------------------------------------------------------------
@@ -222,6 +437,12 @@ void stopAll() {
 void AudioSource::Play() {
     Stop();
     looping_ = loop;
+    // A loop (the music) whose clip is still decoding starts when it is ready, a frame or a few
+    // later, rather than making this frame wait.
+    if (loop && state().open && decoding(clip)) {
+        state().waiting.emplace_back(this);
+        return;
+    }
     Mix_Chunk* c = chunk(clip);
     if (!c) return;
     const int ch = start(clip, c, loop, volume, repeatGap);
@@ -235,6 +456,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     looping_ = false;
     State& s = state();
+    if (!s.waiting.empty()) forgetWaiting(this);
     if (channel_ >= 0 && s.open && s.owner[static_cast<std::size_t>(channel_)] == ticket_ &&
         ticket_ != 0) {
         // A short fade rather than a cut, which would click.

@@ -42,4 +42,16 @@ void setPlayListener(std::function<void(std::string_view clip, float volume)> li
 int playOneShot(std::string_view clip, float volume = 1);
 void stopAll();
 
+// Clips are decoded once per session. When a scene loads, the clips of its objects and of the
+// templates read so far are decoded on a thread of their own; a one-shot asked for before its
+// clip is ready waits for it, a loop starts once it is ready. preload queues one more clip.
+void preload(std::string_view clip);
+// Decoded and kept (a clip that cannot be loaded counts too, as known to be silent).
+bool clipReady(std::string_view clip);
+// Waits until every queued clip is decoded and starts the loops waiting for theirs (tests,
+// benchmarks).
+void waitForClips();
+// Runs on the decoding thread before each clip (tests hold the decoder with it). Empty: none.
+void setBeforeDecodeHook(std::function<void(std::string_view clip)> hook);
+
 }  // namespace md::Audio

@@ -875,6 +875,7 @@ void Engine::enterScene(std::string_view name, const std::vector<GameObject*>& r
         collectTree(r, tree);
         for (GameObject* o : tree) register_(o);
     }
+    for (EngineSystem* s : impl_->systems) s->sceneBuilt(roots);
     for (GameObject* r : roots) {
         Ref<GameObject> alive(r);
         if (alive && r->activeSelf_ && !r->activeInHierarchy_) activate(r);

@@ -29,6 +29,8 @@ class EngineSystem {
     virtual void animate(float dt) {}
     virtual void endOfFrame() {}
     virtual void beforeSceneUnload() {}
+    // A new scene's objects have joined the world, dormant still: nothing awake or enabled yet.
+    virtual void sceneBuilt(const std::vector<GameObject*>& roots) {}
     virtual void afterSceneLoad() {}
     virtual void reset() {}
 };

@@ -510,6 +510,71 @@ bool SceneBuilder::buildSceneFromText(const std::string& text, const std::string
     return true;
 }
 
+namespace {
+
+// The copies of several trees at once, so that a reference from one tree into another (a
+// scene's "/Camp/Exit") points into the copies too.
+std::vector<GameObject*> cloneForest(const std::vector<GameObject*>& originals) {
+    EngineAccess::CloneMap map;
+    std::vector<Component*> withRefs;
+    std::vector<GameObject*> copies;
+    copies.reserve(originals.size());
+    for (const GameObject* o : originals)
+        copies.push_back(EngineAccess::cloneObject(*o, map, withRefs));
+    std::sort(map.begin(), map.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    MapRemapper remapper(map);
+    for (Component* c : withRefs)
+        for (const auto& f : c->classInfo().fields)
+            if (f->hasRefs) f->remap(c, remapper);
+    return copies;
+}
+
+// A dormant copy of each scene read this session, by file: entering a scene again copies it
+// instead of reading, parsing and checking its file once more (the biggest part of a switch).
+// Like templates, a scene file changed during the session shows only in the next one. The few
+// most recent are kept, enough for a whole run of the story.
+class SceneCopies {
+  public:
+    struct Entry {
+        std::string path;
+        std::vector<GameObject*> roots;
+    };
+    static constexpr std::size_t kKept = 8;
+
+    Entry* find(const std::string& path) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->path == path) {
+                // The newest at the back.
+                std::rotate(it, it + 1, entries_.end());
+                return &entries_.back();
+            }
+        return nullptr;
+    }
+    void keep(const std::string& path, std::vector<GameObject*> roots) {
+        if (entries_.size() >= kKept) {
+            for (GameObject* r : entries_.front().roots) SceneBuilder::deleteTree(r);
+            entries_.erase(entries_.begin());
+        }
+        entries_.push_back({path, std::move(roots)});
+    }
+    void clear() {
+        for (Entry& e : entries_)
+            for (GameObject* r : e.roots) SceneBuilder::deleteTree(r);
+        entries_.clear();
+    }
+
+  private:
+    std::vector<Entry> entries_;
+};
+
+SceneCopies& sceneCopies() {
+    static auto* c = new SceneCopies();
+    return *c;
+}
+
+}  // namespace
+
 bool SceneBuilder::buildScene(std::string_view name, std::vector<GameObject*>& roots,
                               std::string& errors) {
     if (!validResourcePath(name, false)) {
@@ -523,8 +588,14 @@ bool SceneBuilder::buildScene(std::string_view name, std::vector<GameObject*>& r
             "scene \"" + std::string(name) + "\" not found (" + Assets::displayName(path) + ")";
         return false;
     }
+    if (SceneCopies::Entry* kept = sceneCopies().find(path)) {
+        roots = cloneForest(kept->roots);
+        return true;
+    }
     if (!readFileText(path, text, errors)) return false;
-    return buildSceneFromText(text, Assets::displayName(path), roots, errors);
+    if (!buildSceneFromText(text, Assets::displayName(path), roots, errors)) return false;
+    sceneCopies().keep(path, cloneForest(roots));
+    return true;
 }
 
 namespace {
@@ -661,12 +732,19 @@ void Add(std::string_view path, GameObject* dormantRoot) {
     c.failed.erase(std::string(path));
 }
 
+void forEachLoaded(const std::function<void(GameObject*)>& fn) {
+    for (const auto& [path, root] : cache().loaded)
+        if (root) fn(root);
+}
+
 void clear() {
     TemplateCache& c = cache();
     for (auto& [path, root] : c.loaded) SceneBuilder::deleteTree(root);
     c.loaded.clear();
     c.failed.clear();
     c.loading.clear();
+    // A scene's copy may refer to templates, which are gone now.
+    sceneCopies().clear();
 }
 
 }  // namespace Resources

@@ -17,6 +17,7 @@
 // levels deep, the trees of the templates they copy included. Once a file is read, each
 // component's required fields must be set and its data checks pass (see ClassBuilder), or the
 // file does not load.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,8 @@ GameObject* LoadOrError(std::string_view path, std::string& error);
 void Add(std::string_view path, GameObject* dormantRoot);
 // Forgets every loaded template (Engine::reset calls it).
 void clear();
+// Each template read so far this session (dormant roots), in path order.
+void forEachLoaded(const std::function<void(GameObject*)>& fn);
 }  // namespace Resources
 
 }  // namespace md

@@ -20,7 +20,7 @@ bool near(float a, float b) {
 }
 
 // Joins rectangles that share a whole edge: first along rows, then along columns.
-void mergeRuns(std::vector<Rect>& rects, bool rows) {
+void mergeRuns(std::vector<Rect>& rects, std::vector<Rect>& merged, bool rows) {
     auto lo = [rows](const Rect& r) { return rows ? r.y0 : r.x0; };
     auto hi = [rows](const Rect& r) { return rows ? r.y1 : r.x1; };
     auto start = [rows](const Rect& r) { return rows ? r.x0 : r.y0; };
@@ -29,7 +29,7 @@ void mergeRuns(std::vector<Rect>& rects, bool rows) {
         if (!near(hi(a), hi(b))) return hi(a) < hi(b);
         return start(a) < start(b);
     });
-    std::vector<Rect> merged;
+    merged.clear();
     for (const Rect& r : rects) {
         if (!merged.empty()) {
             Rect& m = merged.back();
@@ -45,7 +45,7 @@ void mergeRuns(std::vector<Rect>& rects, bool rows) {
         }
         merged.push_back(r);
     }
-    rects = std::move(merged);
+    rects.swap(merged);
 }
 
 }  // namespace
@@ -66,15 +66,17 @@ void CompositeCollider2D::clearBoxes() {
 }
 
 void CompositeCollider2D::buildShapes(std::vector<ColliderShape>& out) const {
-    std::vector<Rect> rects;
-    rects.reserve(boxes_.size());
+    // Scratch kept between builds: a shape rebuilt while it toggles (a HUD piece shown and
+    // hidden) or while tiles are dug allocates nothing once warm.
+    static std::vector<Rect> rects, merged;
+    rects.clear();
     for (const CompositeBox& b : boxes_) {
         Vec2 c = b.center + offset();
         Vec2 h{std::fabs(b.size.x) * 0.5f, std::fabs(b.size.y) * 0.5f};
         rects.push_back({c.x - h.x, c.y - h.y, c.x + h.x, c.y + h.y});
     }
-    mergeRuns(rects, true);
-    mergeRuns(rects, false);
+    mergeRuns(rects, merged, true);
+    mergeRuns(rects, merged, false);
     for (const Rect& r : rects)
         out.push_back(ColliderShape::box({(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f},
                                          {r.x1 - r.x0, r.y1 - r.y0}));

@@ -170,6 +170,18 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
             return std::hash<std::uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
         }
     };
+    // Every enemy shot ignores its shooter, so pairs come and go all through a fight: their
+    // nodes come from the engine's recycled blocks rather than the system allocator.
+    template <class T>
+    struct PooledAllocator {
+        using value_type = T;
+        PooledAllocator() = default;
+        template <class U>
+        PooledAllocator(const PooledAllocator<U>&) {}  // NOLINT: rebinding converts implicitly
+        T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+        void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+        friend bool operator==(const PooledAllocator&, const PooledAllocator&) { return true; }
+    };
 
     // A scope in which exits are only queued; the outermost one delivers them on the way out.
     struct Busy {
@@ -274,7 +286,8 @@ class PhysicsWorld final : public EngineSystem, public b2ContactFilter, public b
     // removing can nest.
     pool::Spares<std::vector<Collider2D*>> spareColliderLists_;
     pool::Spares<std::vector<std::uint32_t>> spareIdLists_;
-    std::unordered_set<IgnoreKey, IgnoreHash> ignores_;
+    std::unordered_set<IgnoreKey, IgnoreHash, std::equal_to<IgnoreKey>, PooledAllocator<IgnoreKey>>
+        ignores_;
     std::uint32_t layerMask_[32];
     std::uint32_t nextSerial_ = 1;
     std::uint32_t queryStamp_ = 1;

@@ -28,6 +28,9 @@ class Presenter {
     virtual bool pumpEvents() = 0;
     // Draws the running world's current frame (offscreen when headless).
     virtual void draw() = 0;
+    // What the last draw handed to the renderer one call at a time (sprite copies, geometry
+    // batches, fills): the figure batching brings down.
+    virtual int drawCalls() const { return 0; }
     // Saves the last drawn frame as PNG.
     virtual bool saveScreenshot(const std::string& path, std::string* error) = 0;
     // The last drawn frame as RGBA bytes, rows from the top (tests).

@@ -201,6 +201,7 @@ void SdlPainter::beginFrame(SDL_Texture* target, int width, int height) {
     width_ = width;
     height_ = height;
     ++frame_;
+    drawCalls_ = 0;
     SDL_SetRenderTarget(renderer_, target_);
     hasClip_ = false;
     applyClip();
@@ -236,6 +237,7 @@ void SdlPainter::fill(Color color) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_Rect r =
         hasClip_ ? SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h} : SDL_Rect{0, 0, width_, height_};
+    ++drawCalls_;
     SDL_RenderFillRect(renderer_, &r);
 }
 
@@ -254,6 +256,7 @@ void SdlPainter::flush() {
             SDL_SetTextureBlendMode(batchTexture_, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer_, mode);
+        ++drawCalls_;
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
                            static_cast<int>(vertices_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
@@ -297,6 +300,7 @@ void SdlPainter::quad(const SpriteFrame* frame, const Vec2 corners[4], Color tin
                                     : blendOf(material));
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        ++drawCalls_;
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -362,6 +366,7 @@ void SdlPainter::beginLightMap(Color ambient) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_Rect all{0, 0, lightW_, lightH_};
+    ++drawCalls_;
     SDL_RenderFillRect(renderer_, &all);
     inLightMap_ = true;
 }
@@ -421,6 +426,7 @@ void SdlPainter::radialLight(Vec2 center, float inner, float outer, Color color,
     const SDL_FRect dst{(center.x - static_cast<float>(lightArea_.x) - outer) * k,
                         (center.y - static_cast<float>(lightArea_.y) - outer) * k, outer * 2 * k,
                         outer * 2 * k};
+    ++drawCalls_;
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
@@ -438,6 +444,7 @@ void SdlPainter::endLightMap() {
                         static_cast<float>(lightMapW_) / lightScale_,
                         static_cast<float>(lightMapH_) / lightScale_};
     (void)src;
+    ++drawCalls_;
     SDL_RenderCopyF(renderer_, lightMap_, &srcPixels, &dst);
 }
 
@@ -675,6 +682,7 @@ void SdlPainter::text(const TextPaint& t) {
     const SDL_Color c = toSdl(t.color);
     SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(e.texture, c.a);
+    ++drawCalls_;
     SDL_RenderCopy(renderer_, e.texture, nullptr, &dst);
 }
 

@@ -26,6 +26,8 @@ class SdlPainter final : public Painter {
     // Drawing goes into `target` (a target texture of the given size) until endFrame.
     void beginFrame(SDL_Texture* target, int width, int height);
     void endFrame();
+    // Copies, geometry batches and fills handed to the renderer since beginFrame.
+    int drawCalls() const { return drawCalls_; }
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -113,6 +115,7 @@ class SdlPainter final : public Painter {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, TextEntry> texts_;
     std::uint64_t frame_ = 0;
+    int drawCalls_ = 0;
 };
 
 }  // namespace md

@@ -173,6 +173,7 @@ class SdlPresenter final : public Presenter {
         return true;
     }
 
+    int drawCalls() const override { return painter_ ? painter_->drawCalls() : 0; }
     void draw() override {
         applyScreenRequest();
         int w = options_.width, h = options_.height;

@@ -2,9 +2,13 @@
 // volume, and silence (with no errors) when there is no sound device.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -26,7 +30,9 @@ class AudioTest : public test::EngineTest {
     void TearDown() override {
         Engine::get().reset();
         Audio::setPlayListener(nullptr);
+        Audio::setBeforeDecodeHook(nullptr);
         Audio::close();
+        Assets::setOverlay("");
         Audio::setMasterVolume(1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         test::EngineTest::TearDown();
@@ -145,6 +151,106 @@ TEST_F(AudioTest, AButtonPlaysItsClickSoundOnlyWhenItActs) {
     b->Press();
     EXPECT_EQ(heard_.size(), 1u);
     EXPECT_EQ(clicks, 2);
+}
+
+// Holds the decoding thread until released, so a test can look at a frame that comes before a
+// clip is ready.
+class DecoderGate {
+  public:
+    DecoderGate() {
+        Audio::setBeforeDecodeHook([this](std::string_view) {
+            std::unique_lock lock(m_);
+            open_.wait(lock, [this] { return released_; });
+        });
+    }
+    ~DecoderGate() { release(); }
+    void release() {
+        {
+            std::lock_guard lock(m_);
+            released_ = true;
+        }
+        open_.notify_all();
+    }
+
+  private:
+    std::mutex m_;
+    std::condition_variable open_;
+    bool released_ = false;
+};
+
+TEST_F(AudioTest, ASceneLoadDecodesItsClipsOffTheFrameAndItsMusicStartsOnceDecoded) {
+    ASSERT_TRUE(Audio::open(true));
+    listen();
+    // A template read before the scene and placed nowhere in it: what the scene's objects spawn.
+    std::vector<GameObject*> roots;
+    std::string errors;
+    ASSERT_TRUE(SceneBuilder::buildSceneFromText(
+        R"({"objects": [{"name": "Shot", "components": [{"type": "AudioSource", "clip": "rifle"}]}]})",
+        "fixture", roots, errors))
+        << errors;
+    Resources::Add("test/Shot", roots[0]);
+    Assets::setOverlay(std::string(MD_TEST_DIR) + "/engine/audio/clips");
+
+    auto gate = std::make_unique<DecoderGate>();
+    std::string error;
+    ASSERT_TRUE(Engine::get().loadSceneNow("Clip Scene", &error)) << error;
+    // The load returned with the decoder held: nothing of the scene was decoded on this thread,
+    // and the music has not started, though it counts as playing.
+    AudioSource* music = Engine::get().findObjectOfType<AudioSource>();
+    ASSERT_EQ(music->gameObject()->name, "Music");
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(heard_.empty());
+    for (const char* clip : {"music_camp", "door_open", "coin", "rifle"}) {
+        SCOPED_TRACE(clip);
+        EXPECT_FALSE(Audio::clipReady(clip));
+    }
+    frames(2);
+    EXPECT_TRUE(heard_.empty());
+
+    gate->release();
+    Audio::waitForClips();
+    for (const char* clip : {"music_camp", "door_open", "coin", "rifle"}) {
+        SCOPED_TRACE(clip);
+        EXPECT_TRUE(Audio::clipReady(clip));
+    }
+    EXPECT_FALSE(Audio::clipReady("explosion"));  // in nothing the scene holds
+    EXPECT_EQ(heard_, std::vector<std::string>{"music_camp"});
+    frames(1);
+    EXPECT_EQ(heard_.size(), 1u);  // started once, not again at the end of the frame
+    EXPECT_TRUE(complaints_.empty()) << complaints_.front();
+}
+
+TEST_F(AudioTest, ALoopStoppedOrDestroyedBeforeItsClipArrivesNeverStarts) {
+    ASSERT_TRUE(Audio::open(true));
+    listen();
+    auto gate = std::make_unique<DecoderGate>();
+    Audio::preload("music_level");
+    Audio::preload("laser");
+    AudioSource* stopped = source("music_level", true);
+    AudioSource* destroyed = source("laser", true);
+    AudioSource* kept = source("music_level", true);
+    EXPECT_TRUE(stopped->isPlaying());
+    stopped->gameObject()->SetActive(false);
+    EXPECT_FALSE(stopped->isPlaying());
+    Destroy(destroyed->gameObject());
+    frames(1);
+    gate->release();
+    Audio::waitForClips();
+    frames(1);
+    EXPECT_EQ(heard_, std::vector<std::string>{"music_level"});
+    EXPECT_TRUE(kept->isPlaying());
+
+    // A one-shot asked for while its clip is on its way waits for it and plays.
+    heard_.clear();
+    gate = std::make_unique<DecoderGate>();
+    Audio::preload("coin");
+    std::thread opener([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        gate->release();
+    });
+    EXPECT_GE(Audio::playOneShot("coin"), 0);
+    opener.join();
+    EXPECT_EQ(heard_, std::vector<std::string>{"coin"});
 }
 
 }  // namespace
