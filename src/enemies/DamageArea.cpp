@@ -17,7 +17,6 @@
 #include "player/PlayerHealth.h"
 #include "progression/TraitManager.h"
 #include "world/DestructibleTile.h"
-#include "world/LaterParts.h"
 
 namespace md {
 
@@ -228,8 +227,7 @@ void DamageArea::touchCompanion(GameObject* o, bool fireSpared) {
     CompanionController* companion = o->GetComponent<CompanionController>();
     if (!companion) companion = o->GetComponentInParent<CompanionController>();
     if (!companion) return;
-    // Companions take their hits through their own operation once it is in the build.
-    world::callIfPresent(companion, "DamageCompanion");
+    companion->DamageCompanion();
     pushAwayFromArea(o);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "weapons/PlayerBullet.h"
+#include "weapons/RicochetScript.h"
 
 namespace md {
 
@@ -108,8 +109,8 @@ void EnemyBodyPart::contact(GameObject* other, Contact kind) {
             hit(*enemy, bullet->avgDmg);
         } else if (HomingProjectile* homing = carried<HomingProjectile>(other)) {
             hit(*enemy, homing->avgDmg);
-        } else if (Component* ricochet = late::componentNamed(other, "RicochetScript")) {
-            hit(*enemy, numberOf(ricochet, "avgDmg"));
+        } else if (RicochetScript* ricochet = carried<RicochetScript>(other)) {
+            hit(*enemy, ricochet->avgDmg);
         } else if (Component* stab = late::componentNamed(other, "DamageEnemy");
                    stab && kind == Contact::Trigger) {
             hit(*enemy, numberOf(stab, "stabDamage"));
