@@ -1,6 +1,6 @@
 // Companions along the run, in the shipped levels: one called out at a stand with the interact
 // key follows the player down the hatch into the next level and comes out at the player's start;
-// a unit of the level stays behind; in the Warden's Crypt only the summoned wisp goes on.
+// a unit of the level stays behind; in the Warden's Crypt only the summoned glim goes on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -126,14 +126,14 @@ TEST_F(CompanionRouteTest, ACompanionCalledAtAStandFollowsIntoTheNextLevel) {
     }
 }
 
-TEST_F(CompanionRouteTest, OnlyTheSummonedWispGoesOnIntoTheWardensCrypt) {
+TEST_F(CompanionRouteTest, OnlyTheSummonedGlimGoesOnIntoTheWardensCrypt) {
     std::string error;
     ASSERT_TRUE(Engine::get().loadSceneNow("3", &error)) << error;
     frames(2);
     awaitFadeIn();
-    ASSERT_EQ(companions("Wisp").size(), 1u) << "the Bone Vault's companion";
-    Ref<CompanionController> wisp = companions("Wisp")[0];
-    EXPECT_TRUE(wisp->playerSummon);
+    ASSERT_EQ(companions("Glim").size(), 1u) << "the Bone Vault's companion";
+    Ref<CompanionController> glim = companions("Glim")[0];
+    EXPECT_TRUE(glim->playerSummon);
     CharacterSelector* s = stand("Boar Stand");
     ASSERT_TRUE(s);
     PlayerController::instance->transform().setPosition(s->transform().position() + Vec3{1, 0, 0});
@@ -146,9 +146,9 @@ TEST_F(CompanionRouteTest, OnlyTheSummonedWispGoesOnIntoTheWardensCrypt) {
     leaveLevel();
     ASSERT_EQ(Engine::get().activeSceneName(), "4");
     EXPECT_FALSE(boar) << "a hired companion stays out of the boss's lair";
-    EXPECT_TRUE(wisp) << "the summoned one goes on";
+    EXPECT_TRUE(glim) << "the summoned one goes on";
     frames(60);
-    EXPECT_TRUE(wisp);
+    EXPECT_TRUE(glim);
 }
 
 }  // namespace

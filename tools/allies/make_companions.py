@@ -85,7 +85,7 @@ def bullet(name, sprite, damage, speed, life, comment, radius=0.08):
 bullet("Pea", "Bullet_Pellet", 18, 10, 0.9, "The otter's pistol shot: light and quick.")
 bullet("Twin", "Bullet_Pellet", 14, 11, 0.8, "One of the badger's two pistol shots.")
 bullet("Slug", "Bullet_Pellet", 30, 9, 0.35, "The boar's shotgun slug: heavy, and spent within a few steps.", radius=0.12)
-bullet("Spark", "Bullet_Pellet", 12, 9, 1.0, "The wisp's spark of light.")
+bullet("Spark", "Bullet_Pellet", 12, 9, 1.0, "The glim's spark of light.")
 
 # name: (sprite prefix, gun sprite or None, health, bullet, comment, flags)
 KINDS = {
@@ -116,7 +116,7 @@ KINDS = {
                   turnFirepoint=True, moveSpeed=2.6, dashSpeed=7, dashCooldown=1.2, dashInvinc=0.4, rangeToChasePlayer=30,
                   playerGapRange=3.5, wanderLength=0.45, pauseLength=1.0, rangeToShootEnemy=6, timeBetweenShots=0.8,
                   skillLength=0.6, skillCooldown=4, skillChance=6)),
-    "Wisp": (None, 3, "Spark", "A spirit the player calls up: it follows into boss lairs, where the others stay behind, "
+    "Glim": (None, 3, "Spark", "A spirit the player calls up: it follows into boss lairs, where the others stay behind, "
              "and throws sparks at what it sees.",
              dict(shouldChasePlayer=True, shouldWander=True, hasGun=True, isMerc=True, playerSummon=True, moveSpeed=3.4,
                   rangeToChasePlayer=30, playerGapRange=3, wanderLength=0.6, pauseLength=1.1, rangeToShootEnemy=7,
@@ -206,7 +206,7 @@ for name, (gun, health, shot, comment, flags) in KINDS.items():
         if flags.get("turnFirepoint"):
             cc["gunArmSub"] = "Arm/Gun"
     elif shot:
-        # a gun of light: the wisp throws its sparks from its hands
+        # a gun of light: the glim throws its sparks from its hands
         children.append({"name": "Arm", "children": [{"name": "FirePoint", "transform": {"position": [0.4, 0]}},
                                                      {"name": "Muzzle", "transform": {"position": [0.4, 0]}}]})
         cc.update(gunArm="Arm", firePoint="Arm/FirePoint", muzzlePoint="Arm/Muzzle")
@@ -224,7 +224,7 @@ for name, (gun, health, shot, comment, flags) in KINDS.items():
         comps.append({"type": "TriggerCC", "isDot": True, "ccDmg": 8, "dmgDuration": 0, "Duration": 100000000})
     if name == "Hedgehog":
         comps.append({"type": "TriggerCC", "isDot": True, "ccDmg": 15, "dmgDuration": 0, "Duration": 100000000})
-    if name == "Wisp":
+    if name == "Glim":
         children[0]["components"].append({"type": "Light2D", "color": [0.55, 0.7, 1], "intensity": 1.2,
                                           "pointLightOuterRadius": 2.5})
     w(f"{R}/templates/{C}{name}.json", {"name": name, "tag": "Companion", "layer": COMPANION_LAYER,

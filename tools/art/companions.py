@@ -181,7 +181,7 @@ FROG = Hero(
 )
 
 WISP = Hero(
-    "Wisp",
+    "Glim",
     head="""
         ....aaaa....
         ..aaaaaaaa..
@@ -214,7 +214,7 @@ COMPANIONS = [
     (BOAR, "Boar: a tusked brawler with a shotgun who fights up close."),
     (HEDGEHOG, "Hedgehog: a melee unit that rolls into enemies on its spines."),
     (FROG, "Frog: a jumper whose croak is a shock ring."),
-    (WISP, "Wisp: a spirit of blue light the player calls up; it follows even into boss lairs."),
+    (WISP, "Glim: a spirit of blue light the player calls up; it follows even into boss lairs."),
 ]
 
 
