@@ -311,10 +311,13 @@ TEST_F(CompanionTest, ShotsNeedASightLineAndDualGunsFireTwice) {
         k->isDual = c.dual;
         k->firePoint2 = k->firePoint;
         GameObject* los = Engine::get().createObject("LOS", &k->transform());
-        los->AddComponent<LineOfSight>()->canSee = c.clearSight;
+        LineOfSight* sight = los->AddComponent<LineOfSight>();
         k->LOS = los;
         enemy({5, 0, 0});
-        frames(60 * 2);
+        // The sight box starts seeing; what it sees afterwards is the test's to say.
+        frames(1);
+        sight->canSee = c.clearSight;
+        frames(60 * 2 - 1);
         // Detected in the first step, targeted 0.3 s later, then a shot every half second.
         EXPECT_NEAR(count("Shot"), c.perShot * 4, c.perShot);
     }
@@ -485,10 +488,12 @@ TEST_F(CompanionTest, TheSkillFiresOnItsChanceAndItsEventSpawnsTheAttack) {
         k->skillChance = c.chance;
         k->skillLength = k->skillCooldown = 0.01f;
         GameObject* los = Engine::get().createObject("LOS", &k->transform());
-        los->AddComponent<LineOfSight>()->canSee = c.sight;
+        LineOfSight* sight = los->AddComponent<LineOfSight>();
         k->LOS = los;
         enemy({5, 0, 0});
-        frames(3);
+        frames(1);  // the sight box starts seeing; then the case says what it sees
+        sight->canSee = c.sight;
+        frames(2);
         int triggers = 0;
         for (int i = 0; i < 40; ++i) {
             k->skillCounter = k->skillCoolCounter = 0;

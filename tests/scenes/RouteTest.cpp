@@ -159,6 +159,9 @@ class RouteTest : public test::GameTest {
         PlayerController* player = PlayerController::instance.get();
         ASSERT_TRUE(health && player);
         health->invincCount = 0;
+        // The companions that came along stay out of the shot's way: it is the player's hit.
+        for (GameObject* o : Engine::get().objects())
+            if (o && !o->isTemplate() && o->CompareTag("Companion")) Destroy(o);
         step();  // the invincibility's end lets the enemies' attacks through again
         const int before = health->currentHealth;
         GameObject* orb = Resources::Load("prefabs/Enemies/Shared/EnemyOrb");
