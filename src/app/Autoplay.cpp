@@ -46,6 +46,8 @@ constexpr double kSwitchShare = 0.7;  // a goal of the same kind this much cheap
 constexpr long kProgressFrames = 60;
 constexpr int kStallsBeforeAside = 3;
 constexpr long kAsideFrames = 15 * 60;
+constexpr long kUnharmedFrames = 20 * 60;  // an enemy chased this long without harm is left
+constexpr long kUnharmedAsideFrames = 120 * 60;
 constexpr long kWiggleFrames = 40;
 constexpr float kSeenRadius = 5;
 constexpr float kSightRange = 10;
@@ -479,6 +481,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
         if (!keep) target_ = next;
         if (target_.object.get() != before) {
             lastTargetHealth_ = std::numeric_limits<int>::max();
+            lastHurt_ = frame_;
             if (std::getenv("MD_AUTOPLAY_TRACE"))
                 Log::info("autoplay: frame " + std::to_string(frame_) + " goal " +
                           std::to_string(int(target_.kind)) + " " +
@@ -494,6 +497,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
     static constexpr std::array<const char*, 5> kGoalNames = {"none", "exit", "enemy", "pickup",
                                                               "explore"};
     status_->goal = kGoalNames[static_cast<std::size_t>(target_.kind)];
+    status_->target = target_.object ? target_.object->name : std::string();
 
     // The way there and the first dirt in it.
     Vec2 move{}, dig{};
@@ -594,11 +598,21 @@ void Autoplay::playLevel(GameObject* playerObject) {
         const int targetHealth = healthOf(target_.object.get());
         const bool hurting = targetHealth < lastTargetHealth_;
         lastTargetHealth_ = targetHealth;
+        if (hurting || target_.kind != Goal::Enemy) lastHurt_ = frame_;
+        // An enemy that takes no harm for long (a ghost in the rock, out of every shot's
+        // reach) is put aside however the chase seems to go.
+        const bool unharmed = target_.kind == Goal::Enemy && frame_ - lastHurt_ > kUnharmedFrames;
         const bool fighting = (foe && foe == target_.object.get() && hurting) ||
                               (target_.kind == Goal::Exit && (target_.point - pos).magnitude() < 1);
         const bool closer = now < lastCost_ || (pos - lastPosition_).magnitude() > 1.0f;
-        if (!fighting && !closer && ++stalls_ >= kStallsBeforeAside) {
-            aside_.push_back({target_.object.get(), target_.point, frame_ + kAsideFrames});
+        if (unharmed || (!fighting && !closer && ++stalls_ >= kStallsBeforeAside)) {
+            lastHurt_ = frame_;
+            // Whatever held the hero where it stood is marked on the map, so the next way goes
+            // round it.
+            if (!unharmed && lastMove_ != Vec2{}) map_.markRock(pos + lastMove_ * 0.6f);
+            // One that takes no harm stays aside much longer: it will not take any soon.
+            aside_.push_back({target_.object.get(), target_.point,
+                              frame_ + (unharmed ? kUnharmedAsideFrames : kAsideFrames)});
             ++status_->stuckTimes;
             stalls_ = 0;
             replanAt_ = frame_;
@@ -659,6 +673,7 @@ void Autoplay::playLevel(GameObject* playerObject) {
     // The trigger is let go now and then (and on a scene's first frames), so that every fire
     // button the scenes bring takes a fresh press, as a player's finger would give it.
     if (status_->framesInScene < 3 || frame_ % 120 == 0) fire = false;
+    lastMove_ = move;
     stickTo("leftx", "lefty", move);
     stickTo("rightx", "righty", aim * kAimPush);
     Input::setPadAxis("righttrigger", fire ? 1.0f : 0.0f);

@@ -23,7 +23,8 @@ namespace md {
 // shows it.
 class AutoplayStatus : public Component {
     MD_COMPONENT(AutoplayStatus, Component)
-    std::string goal;                        // "exit", "enemy", "pickup", "explore", "menu", ...
+    std::string goal;    // "exit", "enemy", "pickup", "explore", "menu", ...
+    std::string target;  // the name of the object it is after (empty for a place)
     std::vector<std::string> scenesVisited;  // in the order entered, each entry once per visit
     int framesInScene = 0;
     int stuckTimes = 0;  // goals put aside because the bot could not get closer
@@ -32,6 +33,7 @@ class AutoplayStatus : public Component {
 
     static void describe(ClassBuilder<AutoplayStatus>& b) {
         b.field("goal", &AutoplayStatus::goal)
+            .field("target", &AutoplayStatus::target)
             .field("scenesVisited", &AutoplayStatus::scenesVisited)
             .field("framesInScene", &AutoplayStatus::framesInScene)
             .field("stuckTimes", &AutoplayStatus::stuckTimes)
@@ -108,6 +110,8 @@ class Autoplay {
     bool mouseDown_ = false, interactDown_ = false, dashDown_ = false, ultimateDown_ = false;
     int onExit_ = 0;
     int lastTargetHealth_ = 0;
+    long lastHurt_ = 0;
+    Vec2 lastMove_{};
     long nextMenuPress_ = 0;
     std::vector<const GameObject*> takenGuns_;
 };

@@ -53,6 +53,12 @@ BotMap::Cell BotMap::cell(GridCell c) const {
     return cells_[index(c)];
 }
 
+void BotMap::markRock(Vec2 p) {
+    if (!grid_) return;
+    const GridCell c = grid_->worldToCell(p);
+    if (grid_->inBounds(c) && index(c) != floodStart_) cells_[index(c)] = Cell::Rock;
+}
+
 BotMap::Cell BotMap::cellAt(Vec2 p) const {
     return grid_ ? cell(grid_->worldToCell(p)) : Cell::Rock;
 }

@@ -35,6 +35,9 @@ class BotMap {
     const GridGraph* grid() const { return grid_; }
 
     Cell cell(GridCell c) const;
+    // What the bot found it cannot pass though the grid says open (a trap, a prop the grid does
+    // not count): the node under p is rock from now on, for this map.
+    void markRock(Vec2 p);
     Cell cellAt(Vec2 p) const;
 
     // Costs of the cheapest ways from `from` to every node (eight neighbours; a diagonal step

@@ -112,7 +112,7 @@ TEST(BotMapTest, TheCheapestWayDigsOnlyWhenTheFloorGoesNowhereNearAsCheaply) {
     }
 }
 
-TEST(BotMapTest, DugDirtBecomesFloorOnTheNextRefresh) {
+TEST(BotMapTest, DugDirtBecomesFloorAndWhatHeldTheBotBecomesRock) {
     Drawn d({"XXXXXXX", "...#...", "XXXXXXX"});
     ASSERT_EQ(d.map.cell({3, 1}), BotMap::Cell::Dirt);
     d.grid.setWalkable({3, 1}, true);
@@ -121,6 +121,10 @@ TEST(BotMapTest, DugDirtBecomesFloorOnTheNextRefresh) {
     bool reached = false;
     EXPECT_EQ(d.dirtOnTheWay(0, 1, 6, 1, &reached), 0);
     EXPECT_TRUE(reached);
+    // Something the grid calls open that held the bot (a trap) closes the corridor for it.
+    d.map.markRock(d.centre(3, 1));
+    d.dirtOnTheWay(0, 1, 6, 1, &reached);
+    EXPECT_FALSE(reached);
 }
 
 TEST(AutoplayTest, DashesSquareToTheShotAboutToLandAndOnlyThen) {
@@ -221,7 +225,7 @@ TEST_F(AutoplayRouteTest, TheBotClearsTheFirstDepthFromTheCamp) {
         }
         ASSERT_LT(frame - enteredAt, kSceneBudget)
             << "stuck in scene " << current << " entered at frame " << enteredAt << ", goal "
-            << bot.status()->goal;
+            << bot.status()->goal << " " << bot.status()->target;
         const PlayerHealth* health = PlayerHealth::instance.get();
         const bool dead = health && health->currentHealth <= 0;
         if (dead && !wasDead) ++deaths;
