@@ -21,6 +21,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/CharTracker.h"
 #include "support/GameTest.h"
+#include "support/Player.h"
 
 namespace md {
 namespace {
@@ -149,20 +150,9 @@ TEST(AutoplayTest, DashesSquareToTheShotAboutToLandAndOnlyThen) {
     }
 }
 
-class AutoplayRouteTest : public test::GameTest {
+class AutoplayRouteTest : public test::DesktopGameTest {
   protected:
-    void SetUp() override {
-        test::GameTest::SetUp();
-        Input::reset();
-        Input::setScreenSize(1280, 720);
-        DesktopControls::get().setBindings(Bindings::defaults());
-    }
-    void TearDown() override {
-        Input::reset();
-        DesktopControls::get().reset();
-        test::GameTest::TearDown();
-    }
-    static std::string scene() { return Engine::get().activeSceneName(); }
+    static std::string scene() { return test::scene(); }
 };
 
 // The bot alone, from the title: it presses Start, walks the camp to its hatch, and in the first

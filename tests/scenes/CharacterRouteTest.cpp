@@ -23,6 +23,7 @@
 #include "support/Exits.h"
 #include "support/GameTest.h"
 #include "support/MiniBosses.h"
+#include "support/Player.h"
 #include "ui/UIController.h"
 #include "weapons/Gun.h"
 #include "world/LevelExit.h"
@@ -30,49 +31,13 @@
 namespace md {
 namespace {
 
-class CharacterRouteTest : public test::GameTest {
+class CharacterRouteTest : public test::DesktopGameTest {
   protected:
-    void SetUp() override {
-        test::GameTest::SetUp();
-        Input::reset();
-        Input::setScreenSize(1280, 720);
-        DesktopControls::get().setBindings(Bindings::defaults());
-        MainQueue::clear();
-        services::AdvertisingConfig ads;
-        ads.callbackDelay = 0;
-        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
-    }
-    void TearDown() override {
-        Input::reset();
-        test::GameTest::TearDown();
-        services::uninstall();
-        MainQueue::clear();
-    }
-    static void step() {
-        Input::beginFrame();
-        frames(1);
-    }
-    static void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) step();
-    }
-    static void tap(const char* key) {
-        Input::beginFrame();
-        Input::setKey(key, true);
-        frames(1);
-        step();
-        Input::beginFrame();
-        Input::setKey(key, false);
-        frames(1);
-    }
-    static GameObject* find(const std::string& path) {
-        for (GameObject* o : Engine::get().objects())
-            if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == path) return o;
-        return nullptr;
-    }
-    static bool shown(const std::string& path) {
-        GameObject* o = find(path);
-        return o && o->activeInHierarchy();
-    }
+    static void step() { test::step(); }
+    static void seconds(double s) { test::seconds(s); }
+    static void tap(const char* key) { test::tap(key); }
+    static GameObject* find(const std::string& path) { return test::find(path); }
+    static bool shown(const std::string& path) { return test::shown(path); }
     static void click(const std::string& path) {
         GameObject* o = find(path);
         ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";

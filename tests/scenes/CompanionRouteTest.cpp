@@ -16,40 +16,21 @@
 #include "progression/CharacterSelector.h"
 #include "run/LevelManager.h"
 #include "support/GameTest.h"
+#include "support/Player.h"
 #include "ui/UIController.h"
 
 namespace md {
 namespace {
 
-class CompanionRouteTest : public test::GameTest {
+class CompanionRouteTest : public test::DesktopGameTest {
   protected:
-    void SetUp() override {
-        test::GameTest::SetUp();
-        Input::reset();
-        Input::setScreenSize(1280, 720);
-        DesktopControls::get().setBindings(Bindings::defaults());
-        MainQueue::clear();
-    }
     void TearDown() override {
-        Input::reset();
         Engine::get().reset();
         CompanionController::resetJumpLayers();
-        test::GameTest::TearDown();
-        MainQueue::clear();
+        test::DesktopGameTest::TearDown();
     }
-    static void step() {
-        Input::beginFrame();
-        frames(1);
-    }
-    static void tap(const char* key) {
-        Input::beginFrame();
-        Input::setKey(key, true);
-        frames(1);
-        step();
-        Input::beginFrame();
-        Input::setKey(key, false);
-        frames(1);
-    }
+    static void step() { test::step(); }
+    static void tap(const char* key) { test::tap(key); }
     // The controls answer once the level has faded in.
     static void awaitFadeIn() {
         UIController* ui = UIController::instance.get();

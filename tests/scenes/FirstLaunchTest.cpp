@@ -31,28 +31,18 @@ using test::seconds;
 using test::shown;
 using test::step;
 
-class FirstLaunchTest : public test::GameTest {
+class FirstLaunchTest : public test::DesktopGameTest {
   protected:
     void SetUp() override {
-        test::GameTest::SetUp();
-        Input::reset();
-        Input::setScreenSize(1280, 720);
-        DesktopControls::get().setBindings(Bindings::defaults());
-        MainQueue::clear();
-        services::AdvertisingConfig ads;
-        ads.callbackDelay = 0;
-        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
+        test::DesktopGameTest::SetUp();
         Settings::shared().deleteKey("langCode");
         Settings::shared().deleteKey("volume");
         Localization::shared().selectLocale(0);
     }
     void TearDown() override {
-        Input::reset();
         Settings::shared().deleteKey("langCode");
         Localization::shared().selectLocale(0);
-        test::GameTest::TearDown();
-        services::uninstall();
-        MainQueue::clear();
+        test::DesktopGameTest::TearDown();
     }
     static std::optional<PlayerData> saved() {
         std::string error;

@@ -1,12 +1,18 @@
 #pragma once
 // A player's hands on the shipped scenes: stepping frames with fresh input, tapping keys,
 // pressing the buttons on screen by their path, and waiting for a scene.
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MainQueue.h"
+#include "engine/input/DesktopControls.h"
 #include "engine/input/Input.h"
+#include "engine/platform/services/OfflineAdvertising.h"
+#include "engine/platform/services/Services.h"
 #include "engine/ui/Button.h"
 #include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace md::test {
 
@@ -52,5 +58,28 @@ inline bool press(const std::string& path) {
     b->Press();
     return true;
 }
+
+// A desktop player's session on the shipped scenes: a 1280 by 720 screen, the default bindings,
+// nothing held down, and the offline advertisements answering at once.
+class DesktopGameTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Input::reset();
+        Input::setScreenSize(1280, 720);
+        DesktopControls::get().setBindings(Bindings::defaults());
+        MainQueue::clear();
+        services::AdvertisingConfig ads;
+        ads.callbackDelay = 0;
+        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
+    }
+    void TearDown() override {
+        Input::reset();
+        DesktopControls::get().reset();
+        GameTest::TearDown();
+        services::uninstall();
+        MainQueue::clear();
+    }
+};
 
 }  // namespace md::test
