@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "progression/CharTracker.h"
 #include "progression/GunPickup.h"
+#include "progression/PickupManager.h"
 
 namespace md {
 
@@ -67,6 +69,21 @@ GameObject* drawGun(const GunRarityLists& lists, int r, bool premium) {
     if (!list) return nullptr;
     return (*list)[static_cast<std::size_t>(Random::Range(0, static_cast<int>(list->size())))]
         .get();
+}
+
+bool fillGunLists(std::vector<Ref<GameObject>>& common, std::vector<Ref<GameObject>>& uncommon,
+                  std::vector<Ref<GameObject>>& unique, std::vector<Ref<GameObject>>& legend) {
+    CharTracker* profile = CharTracker::instance.get();
+    PickupManager* pickups = PickupManager::instance.get();
+    if (!profile || !profile->unlockedGuns || profile->unlockedGuns->size() == 0 || !pickups)
+        return false;
+    GunRarityLists l{common, uncommon, unique, legend};
+    l.add(pickups->gunPickups);
+    common = std::move(l.common);
+    uncommon = std::move(l.uncommon);
+    unique = std::move(l.unique);
+    legend = std::move(l.legend);
+    return true;
 }
 
 }  // namespace md

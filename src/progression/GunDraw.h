@@ -16,6 +16,12 @@ struct GunRarityLists {
     bool empty() const;
 };
 
+// Sorts the pickup manager's gun pickups into a machine's four lists (its own fields, kept between
+// tries); false, with the lists untouched, while the profile has no found guns yet or there is no
+// pickup manager.
+bool fillGunLists(std::vector<Ref<GameObject>>& common, std::vector<Ref<GameObject>>& uncommon,
+                  std::vector<Ref<GameObject>>& unique, std::vector<Ref<GameObject>>& legend);
+
 // The list the odds give for roll r: regular 60-99 common, 30-59 uncommon, 10-29 rare, 0-9
 // legendary; premium 30-99 rare, 0-29 legendary. When that list is empty the draw falls back,
 // so that a sale never lands on nothing while some gun exists: regular rare and legendary rolls

@@ -63,17 +63,7 @@ GunRarityLists VendingMachine::lists() const {
 }
 
 void VendingMachine::AddGunsList() {
-    CharTracker* profile = CharTracker::instance.get();
-    PickupManager* pickups = PickupManager::instance.get();
-    if (!profile || !profile->unlockedGuns || profile->unlockedGuns->size() == 0 || !pickups)
-        return;
-    GunRarityLists l = lists();
-    l.add(pickups->gunPickups);
-    common = l.common;
-    uncommon = l.uncommon;
-    unique = l.unique;
-    legend = l.legend;
-    checkGunsList = true;
+    if (fillGunLists(common, uncommon, unique, legend)) checkGunsList = true;
 }
 
 void VendingMachine::Update() {
