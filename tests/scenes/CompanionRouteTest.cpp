@@ -103,7 +103,9 @@ TEST_F(CompanionRouteTest, ACompanionCalledAtAStandFollowsIntoTheNextLevel) {
         const Vec3 at = hired->transform().position();
         const Vec3 me = PlayerController::instance->transform().position();
         EXPECT_LT((at - me).magnitude(), 2.f) << "it comes out by the player";
-        if (std::string(c.scene) == "1") EXPECT_TRUE(companions("Hedgehog").empty());
+        if (std::string(c.scene) == "1") {
+            EXPECT_TRUE(companions("Hedgehog").empty());
+        }
     }
 }
 

@@ -166,7 +166,9 @@ TEST_F(TitleMenuTest, StartLeadsANewPlayerToTheCutsceneAndOthersToTheCamp) {
         EXPECT_EQ(Engine::get().activeSceneName(), "Title Scene") << "left before the fade";
         ASSERT_TRUE(reach(done ? "Loading" : "Cutscene1", 2));
         EXPECT_EQ(Engine::get().sceneLoadCount(), loadsBefore + 1);
-        if (done) EXPECT_TRUE(reach("0", 5)) << "the loading screen did not lead to the camp";
+        if (done) {
+            EXPECT_TRUE(reach("0", 5)) << "the loading screen did not lead to the camp";
+        }
     }
 }
 
