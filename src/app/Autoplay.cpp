@@ -62,12 +62,17 @@ constexpr float kFightRange = 6;        // an enemy in sight this close is fough
 constexpr float kInteractReach = 1.2f;  // a gun pickup within this is asked for
 constexpr float kAimPush = 0.8f;        // the aiming stick this far aims without firing
 
+// The health of an enemy, mini boss or boss (0 for anything else).
+int healthOf(const GameObject* o) {
+    if (!o) return 0;
+    if (const auto* e = o->GetComponent<EnemyController>()) return e->health;
+    if (const auto* m = o->GetComponent<MiniBossController>()) return m->health;
+    if (const auto* b = o->GetComponent<BossController>()) return b->currentHealth;
+    return 0;
+}
+
 bool alive(const GameObject* o) {
-    if (!o || !o->activeInHierarchy()) return false;
-    if (const auto* e = o->GetComponent<EnemyController>()) return e->health > 0;
-    if (const auto* m = o->GetComponent<MiniBossController>()) return m->health > 0;
-    if (const auto* b = o->GetComponent<BossController>()) return b->currentHealth > 0;
-    return false;
+    return o && o->activeInHierarchy() && healthOf(o) > 0;
 }
 
 std::uint32_t maskOf(const std::vector<int>& layers) {
@@ -75,14 +80,6 @@ std::uint32_t maskOf(const std::vector<int>& layers) {
     for (int layer : layers)
         if (layer >= 0 && layer < 32) mask |= 1u << layer;
     return mask;
-}
-
-int healthOf(const GameObject* o) {
-    if (!o) return 0;
-    if (const auto* e = o->GetComponent<EnemyController>()) return e->health;
-    if (const auto* m = o->GetComponent<MiniBossController>()) return m->health;
-    if (const auto* b = o->GetComponent<BossController>()) return b->currentHealth;
-    return 0;
 }
 
 // Where a fighter's body is: a boss's moving body may be a part of its object, which stays put.
@@ -641,7 +638,8 @@ void Autoplay::playLevel(GameObject* playerObject) {
     }
 
     // Shots about to land: dash out of their way.
-    std::vector<Shot> shots;
+    std::vector<Shot>& shots = shots_;
+    shots.clear();
     {
         static thread_local std::vector<GameObject*> found;
         FindGameObjectsWithTag("Bullets", found);

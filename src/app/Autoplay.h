@@ -114,6 +114,7 @@ class Autoplay {
     Vec2 lastMove_{};
     long nextMenuPress_ = 0;
     std::vector<const GameObject*> takenGuns_;
+    std::vector<Shot> shots_;  // this frame's enemy shots, kept so the buffer is reused
 };
 
 }  // namespace md

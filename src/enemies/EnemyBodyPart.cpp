@@ -3,7 +3,6 @@
 #include "enemies/DamageArea.h"
 #include "enemies/EnemyController.h"
 #include "enemies/HomingProjectile.h"
-#include "enemies/LateLinks.h"
 #include "enemies/SnakeManager.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -28,10 +27,6 @@ T* carried(GameObject* o) {
     for (const auto& c : o->components())
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
-}
-
-int numberOf(Component* c, std::string_view field) {
-    return static_cast<int>(late::numberField(c, field));
 }
 
 }  // namespace
@@ -111,9 +106,6 @@ void EnemyBodyPart::contact(GameObject* other, Contact kind) {
             hit(*enemy, homing->avgDmg);
         } else if (RicochetScript* ricochet = carried<RicochetScript>(other)) {
             hit(*enemy, ricochet->avgDmg);
-        } else if (Component* stab = late::componentNamed(other, "DamageEnemy");
-                   stab && kind == Contact::Trigger) {
-            hit(*enemy, numberOf(stab, "stabDamage"));
         } else {
             return;
         }
@@ -121,8 +113,6 @@ void EnemyBodyPart::contact(GameObject* other, Contact kind) {
         return;
     }
     if (other->CompareTag("Buff Effect") && kind == Contact::Trigger) {
-        if (Component* stab = late::componentNamed(other, "DamageEnemy"))
-            hit(*enemy, numberOf(stab, "stabDamage"));
         flash();
         return;
     }

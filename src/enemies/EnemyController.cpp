@@ -60,16 +60,6 @@ Text* firstLabel(GameObject* o) {
     return o ? o->GetComponentInChildren<Text>(true) : nullptr;
 }
 
-// The homing body of a flying enemy belongs to a part that may not be in the build yet; it is
-// reached by class name, so a template that carries them works before and after
-// they land, and a missing one is skipped.
-Component* componentOfClass(const GameObject* o, const ClassInfo* cls) {
-    if (!o || !cls) return nullptr;
-    for (const auto& c : o->components())
-        if (c && c->classInfo().isA(*cls)) return c.get();
-    return nullptr;
-}
-
 }  // namespace
 
 void DamageUI::describe(ClassBuilder<DamageUI>& b) {

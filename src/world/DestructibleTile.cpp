@@ -12,7 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "player/PlayerController.h"
 #include "progression/ArtifactManager.h"
-#include "world/LaterParts.h"
+#include "world/RandomEntry.h"
 
 namespace md {
 

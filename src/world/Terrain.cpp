@@ -12,7 +12,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerController.h"
-#include "world/LaterParts.h"
+#include "world/RandomEntry.h"
 
 namespace md {
 

@@ -15,7 +15,6 @@
 #include "run/GameRules.h"
 #include "run/LevelManager.h"
 #include "ui/Hud.h"
-#include "world/LaterParts.h"
 
 namespace md {
 

@@ -79,7 +79,9 @@ TEST_F(DeepBossesTest, EachBossWakesGoesThroughBothFormsAndFallsWithItsViewAndIt
         Engine::get().reset();
         open(c.scene);
         ASSERT_TRUE(camera());
-        if (c.cameraSize > 0) EXPECT_FLOAT_EQ(camera()->orthographicSize, c.cameraSize);
+        if (c.cameraSize > 0) {
+            EXPECT_FLOAT_EQ(camera()->orthographicSize, c.cameraSize);
+        }
         const float sizeBefore = camera()->orthographicSize;
         GameObject* barrier = boss().exitBarrier.get();
         EXPECT_EQ(barrier != nullptr, c.barrier);
@@ -118,7 +120,9 @@ TEST_F(DeepBossesTest, EachBossWakesGoesThroughBothFormsAndFallsWithItsViewAndIt
         EXPECT_TRUE(boss().healthDrop->activeSelf());
         EXPECT_FALSE(cameraAnimator()->GetBool("Shift")) << "the view settles back";
         frames(300);  // the death animation runs to its end
-        if (c.barrier) EXPECT_FALSE(barrierRef) << "the rockfall is still there";
+        if (c.barrier) {
+            EXPECT_FALSE(barrierRef) << "the rockfall is still there";
+        }
     }
     for (const std::string& e : errors()) ADD_FAILURE() << "logged: " << e;
 }

@@ -370,7 +370,9 @@ TEST_F(SpecialEnemyTest, OrbitGoesRoundItsStartThePlayerOrWhereThePlayerStood) {
             player->transform().setPosition({0.1f * (i + 1), 0, 0});
             frames(1);
             const Vec3 at = o->transform().position();
-            if (i > 0 && c.follow) EXPECT_NEAR(dist(at, player->transform().position()), 2, 1e-3f);
+            if (i > 0 && c.follow) {
+                EXPECT_NEAR(dist(at, player->transform().position()), 2, 1e-3f);
+            }
         }
         EXPECT_NEAR(dist(o->transform().position(), {c.centre.x, c.centre.y, 0}), 2, 1e-3f);
     }

@@ -38,18 +38,7 @@ class CharacterRouteTest : public test::DesktopGameTest {
     static void tap(const char* key) { test::tap(key); }
     static GameObject* find(const std::string& path) { return test::find(path); }
     static bool shown(const std::string& path) { return test::shown(path); }
-    static void click(const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
-        const Vec2 at = o->GetComponent<RectTransform>()->screenPosition();
-        Input::beginFrame();
-        Input::setMousePosition({at.x, static_cast<float>(Input::screenHeight()) - at.y});
-        Input::setMouseButton(0, true);
-        frames(1);
-        Input::beginFrame();
-        Input::setMouseButton(0, false);
-        frames(1);
-    }
+    static void click(const std::string& path) { test::click(path); }
     static std::vector<std::string> guns() {
         std::vector<std::string> names;
         for (const Ref<Gun>& g : PlayerController::instance->availableGuns)

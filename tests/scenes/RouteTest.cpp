@@ -36,82 +36,31 @@
 #include "support/Exits.h"
 #include "support/GameTest.h"
 #include "support/MiniBosses.h"
+#include "support/Player.h"
 #include "ui/UIController.h"
 #include "world/LevelExit.h"
 
 namespace md {
 namespace {
 
-class RouteTest : public test::GameTest {
+class RouteTest : public test::DesktopGameTest {
   protected:
-    void SetUp() override {
-        test::GameTest::SetUp();
-        Input::reset();
-        Input::setScreenSize(1280, 720);
-        DesktopControls::get().setBindings(Bindings::defaults());
-        MainQueue::clear();
-        services::AdvertisingConfig ads;
-        ads.callbackDelay = 0;
-        ads.countdownSeconds = 0.5;
-        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
-    }
-    void TearDown() override {
-        Input::reset();
-        test::GameTest::TearDown();
-        services::uninstall();
-        MainQueue::clear();
-    }
+    RouteTest() { advertising.countdownSeconds = 0.5; }
 
-    static void step() {
-        Input::beginFrame();
-        frames(1);
-    }
-    static void seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) step();
-    }
+    static void step() { test::step(); }
+    static void seconds(double s) { test::seconds(s); }
     // A key pressed for two frames, then let go, as a quick player's tap.
-    static void tap(const char* key) {
-        Input::beginFrame();
-        Input::setKey(key, true);
-        frames(1);
-        step();
-        Input::beginFrame();
-        Input::setKey(key, false);
-        frames(1);
-    }
-    static std::string scene() { return Engine::get().activeSceneName(); }
+    static void tap(const char* key) { test::tap(key); }
+    static std::string scene() { return test::scene(); }
     // Steps until the active scene is `name`, at most `limit` seconds.
-    static bool reach(const std::string& name, double limit) {
-        for (int i = 0; i < limit * 60 && scene() != name; ++i) step();
-        return scene() == name;
-    }
-    static GameObject* find(const std::string& path) {
-        for (GameObject* o : Engine::get().objects())
-            if (o && !o->isTemplate() && !o->pendingDestroy() && o->path() == path) return o;
-        return nullptr;
-    }
-    static bool shown(const std::string& path) {
-        GameObject* o = find(path);
-        return o && o->activeInHierarchy();
-    }
+    static bool reach(const std::string& name, double limit) { return test::reach(name, limit); }
+    static GameObject* find(const std::string& path) { return test::find(path); }
+    static bool shown(const std::string& path) { return test::shown(path); }
     static void press(const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
-        o->GetComponent<Button>()->Press();
+        ASSERT_TRUE(test::press(path)) << path << " is not on screen";
     }
     // A mouse click on an on-screen button, as a player in a window makes it.
-    static void click(const std::string& path) {
-        GameObject* o = find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
-        const Vec2 at = o->GetComponent<RectTransform>()->screenPosition();
-        Input::beginFrame();
-        Input::setMousePosition({at.x, static_cast<float>(Input::screenHeight()) - at.y});
-        Input::setMouseButton(0, true);
-        frames(1);
-        Input::beginFrame();
-        Input::setMouseButton(0, false);
-        frames(1);
-    }
+    static void click(const std::string& path) { test::click(path); }
     static std::optional<PlayerData> savedProfile() {
         std::string error;
         auto data = SaveSystem::readFile(SaveSystem::path(), &error);

@@ -1,6 +1,8 @@
 #pragma once
 // A player's hands on the shipped scenes: stepping frames with fresh input, tapping keys,
 // pressing the buttons on screen by their path, and waiting for a scene.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/platform/services/OfflineAdvertising.h"
 #include "engine/platform/services/Services.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineTest.h"
 #include "support/GameTest.h"
 
@@ -59,19 +62,34 @@ inline bool press(const std::string& path) {
     return true;
 }
 
+// A mouse click on an on-screen button, as a player in a window makes it.
+inline void click(const std::string& path) {
+    GameObject* o = find(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not on screen";
+    const Vec2 at = o->GetComponent<RectTransform>()->screenPosition();
+    Input::beginFrame();
+    Input::setMousePosition({at.x, static_cast<float>(Input::screenHeight()) - at.y});
+    Input::setMouseButton(0, true);
+    Engine::get().frame(kFrame);
+    Input::beginFrame();
+    Input::setMouseButton(0, false);
+    Engine::get().frame(kFrame);
+}
+
 // A desktop player's session on the shipped scenes: a 1280 by 720 screen, the default bindings,
-// nothing held down, and the offline advertisements answering at once.
+// nothing held down, and the offline advertisements answering at once (a fixture may change
+// `advertising` before its set-up runs).
 class DesktopGameTest : public GameTest {
   protected:
+    DesktopGameTest() { advertising.callbackDelay = 0; }
     void SetUp() override {
         GameTest::SetUp();
         Input::reset();
         Input::setScreenSize(1280, 720);
         DesktopControls::get().setBindings(Bindings::defaults());
         MainQueue::clear();
-        services::AdvertisingConfig ads;
-        ads.callbackDelay = 0;
-        services::install(nullptr, nullptr, std::make_unique<services::OfflineAdvertising>(ads));
+        services::install(nullptr, nullptr,
+                          std::make_unique<services::OfflineAdvertising>(advertising));
     }
     void TearDown() override {
         Input::reset();
@@ -80,6 +98,8 @@ class DesktopGameTest : public GameTest {
         services::uninstall();
         MainQueue::clear();
     }
+
+    services::AdvertisingConfig advertising;
 };
 
 }  // namespace md::test
