@@ -27,6 +27,7 @@
 #include "player/PlayerHealth.h"
 #include "progression/GunPickup.h"
 #include "progression/Pickups.h"
+#include "ui/CutsceneController.h"
 #include "world/LevelExit.h"
 
 namespace md {
@@ -363,17 +364,21 @@ Autoplay::Target Autoplay::chooseTarget(Vec2 from) {
     for (GameObject* o : Engine::get().objects()) {
         if (!o || !o->activeInHierarchy()) continue;
         const LevelExit* exit = o->GetComponent<LevelExit>();
-        if (!exit || !exit->enabled() || setAside(o)) continue;
+        // The opening film's trigger is its way on, as a hatch is a level's.
+        const CutsceneController* film = exit ? nullptr : o->GetComponent<CutsceneController>();
+        const bool isExit = (exit && exit->enabled()) || (film && film->enabled());
+        if (!isExit || setAside(o)) continue;
+        const bool isBonus = exit && exit->isBonus;
         const Vec2 p = o->transform().position().xy();
         std::uint32_t c = cost(p);
         // An exit the grid sees no way to (a barrier gone that the grid has not heard of) is
         // still walked to in a straight line, after every exit with a known way.
         if (c == BotMap::kUnreached)
             c = BotMap::kUnreached / 2 + static_cast<std::uint32_t>((p - from).magnitude() * 100);
-        if (!exit->isBonus && c < hatchCost) {
+        if (!isBonus && c < hatchCost) {
             hatchCost = c;
             hatch = {Goal::Exit, o, p};
-        } else if (exit->isBonus && c < bonusCost) {
+        } else if (isBonus && c < bonusCost) {
             bonusCost = c;
             bonus = {Goal::Exit, o, p};
         }
